@@ -1,0 +1,84 @@
+#pragma once
+// The narrow seams through which a backend plugs into the engine: audio output,
+// device services, the persistent store, the ad plug-in and analytics delivery.
+// Input and the clock come in through Engine::input() and Engine::frame(); drawing
+// goes out through Engine::buildDrawList().
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/math.h"
+
+namespace zv::engine {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // A source is identified by a number the engine chooses.
+    virtual void play(std::uint32_t source, ClipId clip, bool loop, float volume) = 0;
+    virtual void stop(std::uint32_t source) = 0;
+    virtual void setVolume(std::uint32_t source, float volume) = 0;
+    virtual bool isPlaying(std::uint32_t source) const = 0;
+    virtual void oneShot(ClipId clip, float volume) = 0;
+    virtual void setListener(float volume, bool paused) = 0;
+};
+
+class DeviceServices {
+public:
+    virtual ~DeviceServices() = default;
+    virtual std::string graphicsVersion() = 0;
+    virtual std::string model() = 0;
+    virtual std::string operatingSystem() = 0;
+    virtual LocalDateTime now() = 0;
+    virtual void openURL(std::string_view url) = 0;
+    virtual void share(std::string_view subject, std::string_view text) = 0;
+    virtual void vibrate(std::int64_t milliseconds) = 0;
+    virtual void vibrateStandard() = 0;
+    // One read of `url`: true when the server answered with a success status.
+    virtual bool probe(std::string_view url, double timeoutSeconds) = 0;
+    virtual void cancelNotifications() = 0;
+    virtual int scheduleNotification(double delaySeconds, std::string_view title,
+                                     std::string_view message, Color iconColor, int icon) = 0;
+    virtual void quit() = 0;
+};
+
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+    virtual std::optional<std::int32_t> get(std::string_view key) = 0;
+    virtual void set(std::string_view key, std::int32_t value) = 0;
+};
+
+// The ad plug-in. It reports events through Engine::postAdEvent, which the engine
+// delivers between frames.
+class AdPlugin {
+public:
+    virtual ~AdPlugin() = default;
+    virtual void initialise(bool testing) = 0;
+    virtual bool isReady() = 0;
+    virtual void load(std::string_view adUnitId) = 0;
+    virtual void show() = 0;
+    // Advances the plug-in's own clock (loading takes about a second).
+    virtual void tick(double /*unscaledSeconds*/) {}
+};
+
+class AnalyticsSink {
+public:
+    virtual ~AnalyticsSink() = default;
+    virtual void initialise() = 0;
+    virtual void progression(std::string_view status, std::string_view p1, std::string_view p2) = 0;
+};
+
+struct Backend {
+    AudioDevice* audio = nullptr;
+    DeviceServices* device = nullptr;
+    StoreBackend* store = nullptr;
+    AdPlugin* ads = nullptr;
+    AnalyticsSink* analytics = nullptr;
+};
+
+}  // namespace zv::engine

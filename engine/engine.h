@@ -1,0 +1,118 @@
+#pragma once
+// The engine as backends and the runner see it: one instance drives the object
+// world, the frame loop, routines, contacts, UI, tweens, audio and the trace.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/backend.h"
+#include "engine/draw_list.h"
+#include "engine/font.h"
+#include "engine/trace.h"
+
+namespace zv::engine {
+
+struct EngineOptions {
+    std::uint64_t seed = 1;
+    double fixedStep = 0.02;
+};
+
+// What the backend tells the engine about input before each frame.
+class InputState {
+public:
+    void setTouchCount(int count) { touches_ = count; }
+    int touchCount() const { return touches_; }
+    void keyDown(std::string name);
+    bool wentDown(std::string_view name) const;
+    // Pointer events in canvas pixels (origin top left, y down). A press that lands on
+    // an interactable button calls it; a drag or the wheel over a scroll view scrolls it.
+    void pointerDown(Vec2 canvas);
+    void pointerMove(Vec2 canvas);
+    void pointerUp(Vec2 canvas);
+    void wheel(float notches);  // positive scrolls the content up
+    bool pointerHeld() const { return pointerHeld_; }
+    // Whether the pointer press that is held began on a UI element (a button or a
+    // scroll view); such a press is not a touch on the play field.
+    bool pointerOnUI() const { return pointerOnUI_; }
+
+private:
+    friend class Engine;
+    int touches_ = 0;
+    std::vector<std::string> keysThisFrame_;
+    std::vector<std::string> keysPending_;
+    struct PointerEvent {
+        enum Kind { Down, Move, Up, Wheel } kind;
+        Vec2 at;
+        float wheel = 0;
+    };
+    std::vector<PointerEvent> pointerEvents_;
+    bool pointerHeld_ = false;
+    bool pointerOnUI_ = false;
+};
+
+class Engine {
+public:
+    Engine(Backend backend, EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // Loads a registered scene at once (the first scene of the program).
+    void boot(std::string_view sceneName);
+    // Runs one whole frame that lasted `unscaledSeconds`.
+    void frame(double unscaledSeconds);
+
+    InputState& input() { return input_; }
+    Trace& trace() { return trace_; }
+    Backend& backend() { return backend_; }
+    int frameNumber() const;
+    double unscaledTime() const;
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+    // Drawing: the world under the camera, then the UI, then the immediate-mode GUI.
+    void buildDrawList(DrawList& out);
+    void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+    const Font* font() const { return font_.get(); }
+    void setScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
+    // The runner's `press NAME`.
+    enum class Press { Pressed, NotFound, Inactive, NotInteractable };
+    Press press(std::string_view objectName);
+    // The phone's back button: presses the top-most active back button (a panel's
+    // close control); false when none is showing.
+    bool pressBack();
+
+    // Ad plug-in events, delivered between frames on the main thread.
+    void postAdEvent(std::string name, std::string message);
+
+    // The game adds its shared state to `state` records.
+    void setStateWriter(std::function<void(JsonObject&)> writer) { stateWriter_ = std::move(writer); }
+    void traceState();
+    std::map<std::string, int> liveObjectsByTag() const;
+    std::size_t liveObjectCount() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    Backend backend_;
+    InputState input_;
+    Trace trace_;
+    std::shared_ptr<const Font> font_;
+    std::function<void(JsonObject&)> stateWriter_;
+    int screenWidth_ = 1920, screenHeight_ = 1080;
+    bool quit_ = false;
+};
+
+}  // namespace zv::engine

@@ -1,0 +1,14 @@
+#pragma once
+// Touches on the screen and keys.
+
+#include <string_view>
+
+namespace zv::Input {
+
+// How many touches are on the screen (fingers, a held mouse button, the space bar).
+int touchCount();
+// True in the frame in which the key went down. Keys are named as SDL names them
+// ("W", "Escape", "F3", "Space").
+bool getKeyDown(std::string_view key);
+
+}  // namespace zv::Input

@@ -1,0 +1,15 @@
+#pragma once
+// Local notifications scheduled on the device.
+
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace zv::LocalNotifications {
+
+// Small icons: 0 bell, 1 clock, 2 event, 3 heart, 4 message, 5 star.
+void cancelAll();
+int send(double delaySeconds, std::string_view title, std::string_view message, Color iconColor,
+         int smallIcon);
+
+}  // namespace zv::LocalNotifications

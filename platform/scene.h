@@ -1,0 +1,265 @@
+#pragma once
+// The scene graph: objects, their transforms, tags, activation and components,
+// templates and their instances, destruction and look-ups.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace zv {
+
+class GameObject;
+class Script;
+class Collider2D;
+class BoxCollider2D;
+class CircleCollider2D;
+class Collider3D;
+class SpriteRenderer;
+class AudioSource;
+class RectTransform;
+class UIText;
+class UIImage;
+class UIButton;
+class ScrollView;
+class ScrollBar;
+class Camera;
+
+// A checked handle to an object: it reads as empty once the object is destroyed.
+class Obj {
+public:
+    Obj() = default;
+    GameObject* get() const;
+    GameObject* operator->() const;  // aborts with a message on an empty handle
+    GameObject& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Obj&) const = default;
+    std::uint32_t slot() const { return slot_; }
+
+private:
+    friend class ObjAccess;
+    std::uint32_t slot_ = 0, generation_ = 0;
+};
+
+// A checked handle to a script: empty once the script's object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* script);  // NOLINT: a script converts to a handle of itself
+    T* get() const { return object_ ? script_ : nullptr; }
+    T* operator->() const;
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    Obj object() const { return object_; }
+
+private:
+    Obj object_;
+    T* script_ = nullptr;
+};
+
+class Template;
+using TemplateRef = std::shared_ptr<const Template>;
+
+// A stored blueprint of an object tree: the build step fills a fresh root object
+// (components, scripts, children) each time the template is instantiated.
+class Template {
+public:
+    using Build = std::function<void(GameObject& root)>;
+    Template(std::string name, Build build) : name_(std::move(name)), build_(std::move(build)) {}
+    static TemplateRef make(std::string name, Build build) {
+        return std::make_shared<const Template>(std::move(name), std::move(build));
+    }
+    const std::string& name() const { return name_; }
+    void build(GameObject& root) const { build_(root); }
+
+private:
+    std::string name_;
+    Build build_;
+};
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    Obj handle() const { return self_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    // Activation: active in hierarchy means it and all its parents are active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool isDestroyed() const { return destroyPending_; }
+    // Objects built by a scene layout (not template instances) are traced.
+    bool fromLayout() const { return fromLayout_; }
+    const std::string& templateName() const { return templateName_; }
+
+    // Hierarchy.
+    Obj parent() const { return parent_; }
+    void setParent(Obj parent, bool keepWorldPosition = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Obj child(int index) const;
+    Obj findChild(std::string_view name) const;
+
+    // Transform. Positions in world units, rotations as Euler angles in degrees.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q);
+    Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().toEuler(); }
+    void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+    Vec3 lossyScale() const;
+    // Moves along the object's own axes (its world rotation, not its scale).
+    void translate(Vec3 delta);
+    Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
+    Vec3 transformPoint(Vec3 local) const;
+
+    // Scripts.
+    template <class T, class... Args>
+    T& addScript(Args&&... args);
+    template <class T>
+    T* getScript() const;
+    const std::vector<std::unique_ptr<Script>>& scripts() const { return scripts_; }
+
+    // Components; at most one of each kind. The add functions replace nothing:
+    // they return the existing component when there is one.
+    BoxCollider2D& addBoxCollider2D(Vec2 size, Vec2 offset = {});
+    CircleCollider2D& addCircleCollider2D(float radius, Vec2 offset = {});
+    Collider2D* collider2D() const { return collider2D_.get(); }
+    BoxCollider2D* boxCollider2D() const;
+    Collider3D& addBoxCollider3D(Vec3 size, Vec3 center = {});
+    Collider3D* collider3D() const { return collider3D_.get(); }
+    SpriteRenderer& addSprite();
+    SpriteRenderer* sprite() const { return sprite_.get(); }
+    AudioSource& addAudioSource();
+    AudioSource* audioSource() const { return audio_.get(); }
+    Camera& addCamera();
+    Camera* camera() const { return camera_.get(); }
+    RectTransform& addRect();
+    RectTransform* rect() const { return rect_.get(); }
+    UIText& addText();
+    UIText* text() const { return text_.get(); }
+    UIImage& addImage();
+    UIImage* image() const { return image_.get(); }
+    UIButton& addButton();
+    UIButton* button() const { return button_.get(); }
+    ScrollView& addScrollView();
+    ScrollView* scrollView() const { return scrollView_.get(); }
+    ScrollBar& addScrollBar();
+    ScrollBar* scrollBar() const { return scrollBar_.get(); }
+
+private:
+    friend class ObjAccess;
+    GameObject() = default;
+    void addScriptInstance(std::unique_ptr<Script> script);
+    void markTransformDirty();
+
+    Obj self_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::string templateName_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    bool fromLayout_ = false;
+    bool survivesLoads_ = false;
+    int scene_ = 0;
+    std::uint64_t order_ = 0;
+    Obj parent_;
+    std::vector<Obj> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<Script>> scripts_;
+    std::unique_ptr<Collider2D> collider2D_;
+    std::unique_ptr<Collider3D> collider3D_;
+    std::unique_ptr<SpriteRenderer> sprite_;
+    std::unique_ptr<AudioSource> audio_;
+    std::unique_ptr<Camera> camera_;
+    std::unique_ptr<RectTransform> rect_;
+    std::unique_ptr<UIText> text_;
+    std::unique_ptr<UIImage> image_;
+    std::unique_ptr<UIButton> button_;
+    std::unique_ptr<ScrollView> scrollView_;
+    std::unique_ptr<ScrollBar> scrollBar_;
+};
+
+// Creates an object of the current scene, active, under `parent` when given.
+Obj createObject(std::string name, Obj parent = {});
+// Builds an instance of a template at a world position and rotation; its scripts
+// exist at once and start in the next frame.
+Obj instantiate(const TemplateRef& blueprint, Vec3 position, Quat rotation = {}, Obj parent = {});
+// Destroys after the current frame's scripts and routines (or after `delay` s of scaled time).
+void destroy(Obj object, float delay = 0);
+// Keeps an object (and its children) alive across single-mode scene loads.
+void dontDestroyOnLoad(Obj object);
+// The first active object with this name, or empty.
+Obj findObject(std::string_view name);
+// Any object with this name, active or not (used by the runner and by tests).
+Obj findObjectIncludingInactive(std::string_view name);
+
+namespace detail {
+Script* findScript(const std::function<bool(Script*)>& matches);
+}
+
+// The first active, enabled-or-not script of class T on an active object, or null.
+template <class T>
+T* findObjectOfType() {
+    return static_cast<T*>(
+        detail::findScript([](Script* s) { return dynamic_cast<T*>(s) != nullptr; }));
+}
+
+}  // namespace zv
+
+#include "platform/script.h"
+
+namespace zv {
+
+template <class T>
+Ref<T>::Ref(T* script) {
+    if (script) {
+        object_ = script->object();
+        script_ = script;
+    }
+}
+
+template <class T>
+T* Ref<T>::operator->() const {
+    T* s = get();
+    if (!s) detail::abortOnEmpty("script handle");
+    return s;
+}
+
+template <class T, class... Args>
+T& GameObject::addScript(Args&&... args) {
+    auto script = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *script;
+    addScriptInstance(std::move(script));
+    return ref;
+}
+
+template <class T>
+T* GameObject::getScript() const {
+    for (auto& s : scripts_)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+}
+
+}  // namespace zv

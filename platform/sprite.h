@@ -1,0 +1,38 @@
+#pragma once
+// World sprites and the camera. The camera is orthographic: 5 world units from the
+// centre of the screen to its top edge, in landscape.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace zv {
+
+using TextureId = std::uint32_t;  // 0 = plain white
+
+// A texture registered by name (the art made at start-up), or 0 when unknown.
+TextureId textureNamed(std::string_view name);
+
+class SpriteRenderer {
+public:
+    TextureId texture = 0;
+    Vec2 size{1, 1};   // world units at scale 1
+    Color color;
+    int sortingOrder = 0;
+    bool enabled = true;
+    // Frames of a flip-book: the texture shown advances every `frameTime` s.
+    TextureId frames[4] = {0, 0, 0, 0};
+    int frameCount = 0;
+    float frameTime = 0.15f;
+    // Cycles the hue over time (the random-colour skin).
+    bool colourCycle = false;
+};
+
+class Camera {
+public:
+    float halfHeight = 5;
+    Color background = Color::rgb(10, 12, 30);
+};
+
+}  // namespace zv

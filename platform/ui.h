@@ -1,0 +1,119 @@
+#pragma once
+// The UI toolkit: a canvas of 1920×1080 reference units (origin bottom left, y up)
+// scaled to the screen; rect transforms, texts, images, buttons, a scroll view,
+// a scroll bar, four-corner gradients and an immediate-mode label.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+#include "platform/sprite.h"
+
+namespace zv {
+
+constexpr float kCanvasWidth = 1920;
+constexpr float kCanvasHeight = 1080;
+
+// Placement inside the parent's rectangle (the canvas for a top-level element).
+class RectTransform {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+};
+
+enum class TextAlign {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// Tints an element from four corner colours while enabled.
+struct Gradient4 {
+    bool enabled = false;
+    Color topLeft, topRight, bottomRight, bottomLeft;
+};
+
+class UIText {
+public:
+    explicit UIText(GameObject& owner) : owner_(&owner) {}
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    float fontSize = 40;
+    Color color;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool enabled = true;
+    Gradient4 gradient;
+    GameObject& gameObject() const { return *owner_; }
+
+private:
+    GameObject* owner_;
+    std::string text_;
+};
+
+class UIImage {
+public:
+    explicit UIImage(GameObject& owner) : owner_(&owner) {}
+    Color color;
+    TextureId texture = 0;
+    // With `filled`, only the left `fillAmount` of the image is drawn.
+    bool filled = false;
+    float fillAmount = 1;
+    bool enabled = true;
+    Gradient4 gradient;
+    GameObject& gameObject() const { return *owner_; }
+
+private:
+    GameObject* owner_;
+};
+
+class UIButton {
+public:
+    bool interactable = true;
+    std::function<void()> onClick;
+    // Faces shown while pressed / while not interactable (a dimmer colour by default).
+    Color disabledTint{0.55f, 0.55f, 0.55f, 1};
+    // A panel's close control: the phone's back button (Escape) presses it.
+    bool backButton = false;
+};
+
+// A vertical scroll area: the child `content` moves up and down inside this
+// object's rectangle, which clips it. Dragging, the mouse wheel and touch scroll it.
+class ScrollView {
+public:
+    Obj content;
+    float contentHeight = 0;
+    float scroll = 0;  // 0 = top, grows as the content moves up
+    float maxScroll(float viewportHeight) const {
+        return contentHeight > viewportHeight ? contentHeight - viewportHeight : 0;
+    }
+};
+
+// The size of the handle of a bar (0..1); drawn as a horizontal fill.
+class ScrollBar {
+public:
+    float size = 0;
+};
+
+struct GUIStyle {
+    TextAlign alignment = TextAlign::UpperLeft;
+    int fontSize = 20;
+    Color textColor;
+};
+
+namespace GUI {
+// Draws a text label this frame; only valid inside onGUI. The rectangle is in
+// screen pixels from the top left, as immediate-mode GUIs have it.
+void label(Rect area, std::string_view text, const GUIStyle& style);
+}  // namespace GUI
+
+namespace Screen {
+int width();
+int height();
+}  // namespace Screen
+
+}  // namespace zv
