@@ -1,0 +1,40 @@
+#pragma once
+// The command line of `zarvella`, parsed once in main().
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zv::app {
+
+struct Screenshot {
+    double atSeconds = 0;
+    std::string path;
+};
+
+struct RunOptions {
+    bool headless = false;
+    std::uint64_t seed = 1;
+    int fps = 60;
+    std::optional<double> seconds;      // stop after this many unscaled seconds
+    std::optional<std::string> store;   // store file; default: the XDG data directory
+    std::optional<std::string> script;  // "-" = standard input
+    std::optional<std::string> trace;   // "-" = standard output
+    std::vector<std::pair<std::string, std::int32_t>> sets;  // stored before boot
+    std::string gpu = "OpenGL ES 3.0";
+    std::optional<std::string> clock;   // YYYY-MM-DDTHH:MM, local time at start
+    bool netUp = false;
+    bool adsReady = true;
+    bool autoplay = false;
+    std::vector<Screenshot> screenshots;
+    std::vector<std::pair<std::string, std::string>> settings;  // --option KEY=VALUE
+    bool fullscreen = false;
+};
+
+// Parses argv; on a malformed option returns nothing and puts the message in `error`.
+std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error);
+std::string usage();
+
+}  // namespace zv::app
