@@ -246,6 +246,15 @@ T* Ref<T>::operator->() const {
     return s;
 }
 
+// The single-instance accessor of the shared scripts: the cached instance, or, when the
+// cache is empty or its object is gone (as after a scene load), the one active object
+// of the class, which is then cached.
+template <class T>
+T* cachedInstance(Ref<T>& cache) {
+    if (!cache) cache = Ref<T>(findObjectOfType<T>());
+    return cache.get();
+}
+
 template <class T, class... Args>
 T& GameObject::addScript(Args&&... args) {
     auto script = std::make_unique<T>(std::forward<Args>(args)...);

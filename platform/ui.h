@@ -107,6 +107,34 @@ class ScrollBar {
     float size = 0;
 };
 
+// A handle to a UI component of a scene object: empty when the object is gone.
+template <class C, C* (GameObject::*Get)() const>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(Obj object) : object_(object) {}  // NOLINT: an object converts to its component
+    C* get() const {
+        GameObject* g = object_.get();
+        return g ? (g->*Get)() : nullptr;
+    }
+    C* operator->() const {
+        C* c = get();
+        if (!c) detail::abortOnEmpty("UI reference");
+        return c;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    Obj object() const { return object_; }
+    GameObject& gameObject() const { return *object_; }
+
+private:
+    Obj object_;
+};
+
+using TextRef = ComponentRef<UIText, &GameObject::text>;
+using ImageRef = ComponentRef<UIImage, &GameObject::image>;
+using ButtonRef = ComponentRef<UIButton, &GameObject::button>;
+using ScrollBarRef = ComponentRef<ScrollBar, &GameObject::scrollBar>;
+
 struct GUIStyle {
     TextAlign alignment = TextAlign::UpperLeft;
     int fontSize = 20;
