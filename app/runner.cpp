@@ -107,7 +107,7 @@ class Run {
                 engine_.input().setTouchCount(0);
                 break;
             case Kind::Press:
-                press(c.argument);
+                pressAndTrace(engine_, c.argument);
                 break;
             case Kind::Key:
                 engine_.input().keyDown(c.argument);
@@ -138,28 +138,6 @@ class Run {
                 return false;
         }
         return true;
-    }
-
-    void press(const std::string& name) {
-        using Press = engine::Engine::Press;
-        Press result = engine_.press(name);
-        engine_.trace().event("press", [&](engine::JsonObject& o) {
-            o.add("obj", name);
-            switch (result) {
-                case Press::Pressed:
-                    o.add("result", "pressed");
-                    break;
-                case Press::NotFound:
-                    o.add("result", "missing");
-                    break;
-                case Press::Inactive:
-                    o.add("result", "ignored").add("why", "inactive");
-                    break;
-                case Press::NotInteractable:
-                    o.add("result", "ignored").add("why", "not interactable");
-                    break;
-            }
-        });
     }
 
     void hit(const ScriptCommand& c) {
@@ -215,6 +193,28 @@ class Run {
 };
 
 }  // namespace
+
+void pressAndTrace(engine::Engine& engine, const std::string& name) {
+    using Press = engine::Engine::Press;
+    Press result = engine.press(name);
+    engine.trace().event("press", [&](engine::JsonObject& o) {
+        o.add("obj", name);
+        switch (result) {
+            case Press::Pressed:
+                o.add("result", "pressed");
+                break;
+            case Press::NotFound:
+                o.add("result", "missing");
+                break;
+            case Press::Inactive:
+                o.add("result", "ignored").add("why", "inactive");
+                break;
+            case Press::NotInteractable:
+                o.add("result", "ignored").add("why", "not interactable");
+                break;
+        }
+    });
+}
 
 int runHeadless(const RunOptions& options) {
     // Everything that can be wrong with the request is found before the store is opened.

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "backends/common/paths.h"
 #include "backends/common/report.h"
@@ -75,6 +76,11 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
         say("cannot keep progress: " + why + "; this session's progress is kept in memory only");
         return;
     }
+    // The journal files that were there before the game touched the file belong to it.
+    std::vector<std::string> companions;
+    for (const char* suffix : {"-wal", "-shm"})
+        if (std::filesystem::exists(path_.string() + suffix)) companions.push_back(suffix);
+
     Open result = open(&why);
     if (result == Open::Ok) return;
     if (result == Open::ReadOnly) {
@@ -89,23 +95,26 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
         return;
     }
 
+    // The damaged file is still open: it is moved before closing, because closing the
+    // last connection would remove its journal, which may hold the latest values.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::filesystem::path aside = asideName(path_);
     std::error_code ec;
     std::filesystem::rename(path_, aside, ec);
-    if (ec) {
+    if (!ec)
+        for (const std::string& suffix : companions)
+            std::filesystem::rename(path_.string() + suffix, aside.string() + suffix, ec);
+    close();
+    if (!std::filesystem::exists(aside)) {
         say("the progress file " + path_.string() + " cannot be read (" + why +
             ") and cannot be moved aside (" + ec.message() +
             "); it is left as it is and this session's progress is kept in memory only");
         return;
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path companion = path_.string() + suffix;
-        if (std::filesystem::exists(companion))
-            std::filesystem::rename(companion, aside.string() + suffix, ec);
-    }
     movedTo_ = aside;
     std::string reopenWhy;
     if (open(&reopenWhy) != Open::Ok) {
+        close();
         say("the progress file " + path_.string() + " could not be read (" + why +
             "); it was moved to " + aside.string() + ", but a new one cannot be made (" +
             reopenWhy + "); this session's progress is kept in memory only");
@@ -136,10 +145,12 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
     close();
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A damaged file stays open for the caller to move aside.
     auto fail = [&](int code) {
         *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        if (isDamage(code)) return Open::Damaged;
         close();
-        return isDamage(code) ? Open::Damaged : Open::Failed;
+        return Open::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
@@ -167,7 +178,6 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
     if (rc != SQLITE_OK) return fail(rc);
     if (!hasTable && otherObjects > 0) {
         *why = "it is a database of something else";
-        close();
         return Open::Damaged;
     }
     if (!hasTable && readOnly) {
@@ -187,7 +197,6 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
         if (rc != SQLITE_OK) return fail(rc);
         if (columns != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"}) {
             *why = "its progress table has a different layout";
-            close();
             return Open::Damaged;
         }
     }
