@@ -8,6 +8,11 @@
 #include <iterator>
 #include <limits>
 
+#include <sys/stat.h>
+#include <regex>
+
+#include "backends/common/analytics_file.h"
+#include "backends/common/reminders.h"
 #include "backends/common/sqlite_store.h"
 #include "tests/support/run_game.h"
 
@@ -42,6 +47,26 @@ std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& 
     std::sort(found.begin(), found.end());
     return found;
 }
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+  public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -180,26 +205,6 @@ TEST_F(StoreTest, WithNoPlaceOnDiskTheStoreLivesInMemoryAndSaysSo) {
     EXPECT_EQ(readBytes(*dir / "blocker"), "x");
 }
 
-// Sets environment variables for one scope and puts the old values back.
-class ScopedEnv {
-  public:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST_F(StoreTest, DefaultPathFollowsXdgDataHome) {
     ScopedEnv env;
     env.set("XDG_DATA_HOME", dir->c_str());
@@ -224,6 +229,155 @@ TEST(StoreInGame, ADamagedFileIsReportedInTheTraceAndTheGameRuns) {
     EXPECT_EQ(filesStartingWith(*dir, "progress.db.damaged-").size(), 1u);
     EXPECT_EQ(SqliteStore(file).get("coins"), 3);
     ASSERT_NE(run.last("end"), nullptr);
+}
+
+// ---- The other files of the data directory ----
+
+TEST(AnalyticsFile, AppendsOneJsonLinePerProgressionEvent) {
+    auto dir = test::makeTempDir();
+    AnalyticsFile sink(*dir / "sub" / "analytics.jsonl");
+    sink.initialise();
+    sink.progression("Start", "1.0.0", "Level 3");
+    sink.progression("Fail", "1.0.0", "Level \"3\"");
+    std::ifstream in(sink.path());
+    std::vector<test::Json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(test::Json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["status"], "Start");
+    EXPECT_EQ(lines[0]["p1"], "1.0.0");
+    EXPECT_EQ(lines[1]["status"], "Fail");
+    EXPECT_EQ(lines[1]["p2"], "Level \"3\"");
+    EXPECT_TRUE(std::regex_match(lines[0]["time"].get<std::string>(),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
+        << lines[0]["time"];
+}
+
+TEST(AnalyticsFile, AWriteFailureIsReportedOnceAndNothingElseHappens) {
+    auto dir = test::makeTempDir();
+    writeBytes(*dir / "blocker", "x");
+    AnalyticsFile sink(*dir / "blocker" / "analytics.jsonl");
+    testing::internal::CaptureStderr();
+    sink.initialise();
+    for (int i = 0; i < 3; ++i) sink.progression("Complete", "1.0.0", "Level 1");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("analytics"), std::string::npos) << err;
+}
+
+// Stand-ins for the session's timer service and notification command that write
+// down how they were called, one argument per line.
+class SessionFakes {
+  public:
+    explicit SessionFakes(const fs::path& dir, bool withNotifySend = true) : dir_(dir) {
+        fs::create_directories(dir / "bin");
+        fs::create_directories(dir / "run");
+        writeBytes(dir / "run" / "bus", "");
+        std::vector<std::string> programs = {"systemd-run", "systemctl"};
+        if (withNotifySend) programs.push_back("notify-send");
+        for (const std::string& program : programs) {
+            fs::path script = dir / "bin" / program;
+            writeBytes(script, "#!/bin/sh\necho " + program + " >> '" + log().string() +
+                                   "'\nfor a in \"$@\"; do echo \"$a\" >> '" + log().string() +
+                                   "'; done\necho --- >> '" + log().string() + "'\n");
+            chmod(script.c_str(), 0755);
+        }
+        env_.set("PATH", (dir / "bin").c_str());
+        env_.set("XDG_RUNTIME_DIR", (dir / "run").c_str());
+    }
+    fs::path log() const { return dir_ / "calls.txt"; }
+    // The calls, each as its program and arguments.
+    std::vector<std::vector<std::string>> calls() const {
+        std::vector<std::vector<std::string>> out(1);
+        std::ifstream in(log());
+        for (std::string line; std::getline(in, line);)
+            if (line == "---")
+                out.emplace_back();
+            else
+                out.back().push_back(line);
+        out.pop_back();
+        return out;
+    }
+
+  private:
+    fs::path dir_;
+    ScopedEnv env_;
+};
+
+test::Json readJson(const fs::path& path) {
+    return test::Json::parse(readBytes(path));
+}
+
+TEST(Reminders, TheOnePendingReminderIsKeptAndReplaced) {
+    auto dir = test::makeTempDir();
+    notify::DesktopReminders reminders(*dir / "data", false, [] {
+        return std::chrono::system_clock::from_time_t(1767268800);  // 2026-01-01T12:00Z
+    });
+    reminders.schedule(43200, "Zarvella", "Dragon is killer of aliens!!!", Color{1, 1, 1, 1}, 3);
+    reminders.schedule(86400, "Zarvella", "Dragon is hungry to kill aliens!!!", Color{1, 1, 1, 1},
+                       5);
+    test::Json r = readJson(reminders.file());
+    EXPECT_EQ(r["delay_s"], 86400);
+    EXPECT_EQ(r["title"], "Zarvella");
+    EXPECT_EQ(r["message"], "Dragon is hungry to kill aliens!!!");
+    EXPECT_EQ(r["icon"], 5);
+    EXPECT_EQ(r["icon_name"], "starred");
+    EXPECT_EQ(r["icon_color"]["a"], 1);
+    EXPECT_FALSE(r.contains("unit"));
+    std::tm due{};
+    ASSERT_NE(strptime(r["due"].get<std::string>().c_str(), "%Y-%m-%dT%H:%M:%S", &due), nullptr);
+    EXPECT_EQ(std::mktime(&due), 1767268800 + 86400);
+    reminders.cancelAll();
+    EXPECT_FALSE(fs::exists(reminders.file()));
+}
+
+TEST(Reminders, TheSessionTimerGetsAnArgumentListAndALaterCancelStopsIt) {
+    auto dir = test::makeTempDir();
+    SessionFakes session(*dir);
+    std::string unit;
+    {
+        notify::DesktopReminders reminders(*dir / "data", true);
+        reminders.schedule(10, "Zarvella", "it's $(late) && \"quoted\"", Color{}, 0);
+        unit = readJson(reminders.file()).value("unit", "");
+    }
+    ASSERT_FALSE(unit.empty());
+    // A later session cancels the reminder the earlier one scheduled.
+    notify::DesktopReminders later(*dir / "data", true);
+    later.cancelAll();
+    EXPECT_FALSE(fs::exists(later.file()));
+
+    auto calls = session.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    std::vector<std::string> expectedRun = {"systemd-run",
+                                            "--user",
+                                            "--quiet",
+                                            "--collect",
+                                            "--unit=" + unit,
+                                            "--on-active=10s",
+                                            "--timer-property=AccuracySec=1s",
+                                            "notify-send",
+                                            "--app-name=Zarvella",
+                                            "--icon=preferences-desktop-notification-bell",
+                                            "--",
+                                            "Zarvella",
+                                            "it's $(late) && \"quoted\""};
+    EXPECT_EQ(calls[0], expectedRun);
+    std::vector<std::string> expectedStop = {"systemctl", "--user",        "--quiet",
+                                             "stop",      unit + ".timer", unit + ".service"};
+    EXPECT_EQ(calls[1], expectedStop);
+}
+
+TEST(Reminders, WithoutANotificationCommandTheReminderIsRecordedOnlyAndSaysSoOnce) {
+    auto dir = test::makeTempDir();
+    SessionFakes session(*dir, false);
+    notify::DesktopReminders reminders(*dir / "data", true);
+    testing::internal::CaptureStderr();
+    reminders.schedule(60, "Zarvella", "one", Color{}, 1);
+    reminders.schedule(60, "Zarvella", "two", Color{}, 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("notify-send"), std::string::npos) << err;
+    EXPECT_EQ(readJson(reminders.file())["message"], "two");
+    EXPECT_TRUE(session.calls().empty());
 }
 
 }  // namespace
