@@ -19,7 +19,11 @@ void makeAll() {
 }
 
 std::string dragonTexture(int skin, int frame) {
-    return "dragon_" + std::to_string(skin) + "_" + std::to_string(frame);
+    std::string name = "dragon_";
+    name += std::to_string(skin);
+    name += '_';
+    name += std::to_string(frame);
+    return name;
 }
 
 }  // namespace zv::assets

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "assets/canvas.h"
 #include "assets/generate.h"
@@ -62,7 +63,7 @@ void glow(Canvas& c, float cx, float cy, float radius, Rgba colour) {
         Box{cx - radius, cy - radius, cx + radius, cy + radius},
         [&](float x, float y) { return sdf::circle(x, y, cx, cy, radius); },
         [&](float x, float y) {
-            const float t = 1 - std::hypot(x - cx, y - cy) / radius;
+            const float t = 1 - sdf::length(x - cx, y - cy) / radius;
             return Rgba{colour.r, colour.g, colour.b, std::uint8_t(colour.a * t * t)};
         });
 }
@@ -130,13 +131,30 @@ engine::TextureData sunset() {
 engine::TextureData nebula() {
     Canvas c(kWidth, kHeight);
     const Rgba pink = hex(0x7a2a8a), blue = hex(0x243a9a);
+    // The clouds are far smoother than a pixel, so the noise is sampled every fourth pixel and
+    // blended in between.
+    constexpr int kCell = 4, kCols = kWidth / kCell + 2, kRows = kHeight / kCell + 2;
+    std::vector<float> pinkNoise(kCols * kRows), blueNoise(kCols * kRows);
+    for (int j = 0; j < kRows; ++j) {
+        for (int i = 0; i < kCols; ++i) {
+            const float x = float(i * kCell), y = float(j * kCell);
+            pinkNoise[j * kCols + i] = fractalNoise(x / 120.0f, y / 90.0f, 4, 51);
+            blueNoise[j * kCols + i] = fractalNoise(x / 90.0f + 9, y / 70.0f, 3, 52);
+        }
+    }
+    auto sample = [&](const std::vector<float>& grid, int x, int y) {
+        const int i = x / kCell, j = y / kCell;
+        const float tx = float(x % kCell) / kCell, ty = float(y % kCell) / kCell;
+        const float* row = &grid[j * kCols + i];
+        const float top = row[0] + (row[1] - row[0]) * tx;
+        const float bottom = row[kCols] + (row[kCols + 1] - row[kCols]) * tx;
+        return top + (bottom - top) * ty;
+    };
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const float n = fractalNoise(x / 120.0f, y / 90.0f, 4, 51);
-            const float m = fractalNoise(x / 90.0f + 9, y / 70.0f, 3, 52);
             Rgba px = hex(0x05040f);
-            px = mix(px, blue, std::clamp((m - 0.45f) * 2.0f, 0.0f, 0.6f));
-            px = mix(px, pink, std::clamp((n - 0.52f) * 2.0f, 0.0f, 0.5f));
+            px = mix(px, blue, std::clamp((sample(blueNoise, x, y) - 0.45f) * 2.0f, 0.0f, 0.6f));
+            px = mix(px, pink, std::clamp((sample(pinkNoise, x, y) - 0.52f) * 2.0f, 0.0f, 0.5f));
             c.set(x, y, px);
         }
     }

@@ -45,7 +45,7 @@ float triangle(float x, float y, float ax, float ay, float bx, float by, float c
     auto edge = [&](float px0, float py0, float px1, float py1) {
         const float ex = px1 - px0, ey = py1 - py0, wx = x - px0, wy = y - py0;
         const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-        return std::hypot(wx - ex * t, wy - ey * t);
+        return length(wx - ex * t, wy - ey * t);
     };
     const float d = std::min({edge(ax, ay, bx, by), edge(bx, by, cx, cy), edge(cx, cy, ax, ay)});
     auto side = [&](float px0, float py0, float px1, float py1) {
@@ -69,7 +69,7 @@ float star(float x, float y, float cx, float cy, float r, float inner) {
     py -= r;
     const float bax = inner * -k1y * r, bay = inner * k1x * r - r;
     const float h = std::clamp((px * bax + py * bay) / (bax * bax + bay * bay), 0.0f, 1.0f);
-    const float len = std::hypot(px - bax * h, py - bay * h);
+    const float len = length(px - bax * h, py - bay * h);
     return py * bax - px * bay > 0 ? len : -len;
 }
 

@@ -65,29 +65,32 @@ class Canvas {
 
 // Signed distances in pixels, negative inside.
 namespace sdf {
+// Plain Euclidean length: std::hypot's overflow care costs a lot over a whole backdrop.
+inline float length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 inline float circle(float x, float y, float cx, float cy, float r) {
-    return std::hypot(x - cx, y - cy) - r;
+    return length(x - cx, y - cy) - r;
 }
 inline float ellipse(float x, float y, float cx, float cy, float rx, float ry) {
     // A cheap approximation: exact on the axes, close enough for art elsewhere.
-    const float k = std::hypot((x - cx) / rx, (y - cy) / ry);
+    const float k = length((x - cx) / rx, (y - cy) / ry);
     return (k - 1) * std::min(rx, ry);
 }
 inline float roundedBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
     const float qx = std::abs(x - cx) - hw + r, qy = std::abs(y - cy) - hh + r;
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-           r;
+    return length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 // A capsule around the segment a-b.
 inline float segment(float x, float y, float ax, float ay, float bx, float by, float r) {
     const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
     const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - dx * t, py - dy * t) - r;
+    return length(px - dx * t, py - dy * t) - r;
 }
 // A triangle with corners in either winding order.
 float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy);
 inline float ring(float x, float y, float cx, float cy, float r, float halfWidth) {
-    return std::abs(std::hypot(x - cx, y - cy) - r) - halfWidth;
+    return std::abs(length(x - cx, y - cy) - r) - halfWidth;
 }
 // A five-pointed star of outer radius r pointing up; `inner` is the inner radius as a share of r.
 float star(float x, float y, float cx, float cy, float r, float inner);

@@ -2,7 +2,9 @@
 // the note before, "-" rests. Drums: k kick, s snare, h hat, combined as in "kh".
 // Every note's tail wraps round to the start so the loops join without a seam.
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,15 +59,27 @@ std::vector<std::string> tokens(const std::string& text) {
     return out;
 }
 
-void addPart(std::vector<float>& out, const Part& part, int steps, float stepSeconds) {
+// Parts, drums included, are written once over their own length and then repeated, so a bass
+// line that turns over every four bars costs four bars of work.
+void tile(std::vector<float>& out, const std::vector<float>& pattern) {
+    if (pattern.empty()) return;
+    for (std::size_t start = 0; start < out.size(); start += pattern.size()) {
+        const std::size_t n = std::min(pattern.size(), out.size() - start);
+        for (std::size_t i = 0; i < n; ++i) out[start + i] += pattern[i];
+    }
+}
+
+std::vector<float> renderPart(const Part& part, int stepSamples) {
     const auto notes = tokens(part.notes);
-    if (notes.empty()) return;
+    const int steps = int(notes.size());
+    std::vector<float> out(std::size_t(steps) * stepSamples, 0.0f);
     const Instrument& in = part.instrument;
+    const float stepSeconds = float(stepSamples) / kSampleRate;
     for (int s = 0; s < steps; ++s) {
-        const int midi = parseNote(notes[s % notes.size()]);
+        const int midi = parseNote(notes[s]);
         if (midi < 0) continue;
         int held = 1;
-        while (s + held < steps && notes[(s + held) % notes.size()] == ".") ++held;
+        while (held < steps && notes[(s + held) % steps] == ".") ++held;
         addTone(out,
                 {.wave = in.wave,
                  .at = s * stepSeconds,
@@ -82,15 +96,15 @@ void addPart(std::vector<float>& out, const Part& part, int steps, float stepSec
                  .lowpassHz = in.lowpassHz},
                 true);
     }
+    return out;
 }
 
-void addDrums(std::vector<float>& out, const std::string& pattern, int steps, float stepSeconds,
-              float volume) {
+std::vector<float> renderDrums(const std::string& pattern, int stepSamples, float volume) {
     const auto hits = tokens(pattern);
-    if (hits.empty()) return;
-    for (int s = 0; s < steps; ++s) {
-        const std::string& hit = hits[s % hits.size()];
-        const float at = s * stepSeconds;
+    std::vector<float> out(hits.size() * stepSamples, 0.0f);
+    for (std::size_t s = 0; s < hits.size(); ++s) {
+        const std::string& hit = hits[s];
+        const float at = float(s * stepSamples) / kSampleRate;
         if (hit.find('k') != std::string::npos) {
             addTone(out,
                     {.wave = Sine,
@@ -144,18 +158,20 @@ void addDrums(std::vector<float>& out, const std::string& pattern, int steps, fl
                     true);
         }
     }
+    return out;
 }
 
 engine::ClipData render(const Song& song) {
-    const float stepSeconds = 60.0f / song.bpm / song.stepsPerBeat;
-    int steps = int(tokens(song.drums).size());
-    for (const Part& p : song.parts) steps = std::max(steps, int(tokens(p.notes).size()));
+    // Whole samples per step, so that repeated parts line up exactly.
+    const int stepSamples = int(std::lround(60.0 / song.bpm / song.stepsPerBeat * kSampleRate));
+    std::size_t steps = tokens(song.drums).size();
+    for (const Part& p : song.parts) steps = std::max(steps, tokens(p.notes).size());
     engine::ClipData clip;
     clip.name = song.name;
     clip.sampleRate = kSampleRate;
-    clip.samples.assign(std::size_t(steps * stepSeconds * kSampleRate), 0.0f);
-    for (const Part& p : song.parts) addPart(clip.samples, p, steps, stepSeconds);
-    addDrums(clip.samples, song.drums, steps, stepSeconds, song.drumVolume);
+    clip.samples.assign(steps * stepSamples, 0.0f);
+    for (const Part& p : song.parts) tile(clip.samples, renderPart(p, stepSamples));
+    tile(clip.samples, renderDrums(song.drums, stepSamples, song.drumVolume));
     finishLoop(clip.samples, 0.8f);
     return clip;
 }

@@ -54,7 +54,10 @@ Palette dragonPalette(int skin) {
 
 Palette rainbowDragonPalette() {
     Palette p = paletteFor({hex(0xe4e4e4), hex(0xffffff), hex(0xf0f0f0), hex(0xffffff)});
-    p.set('o', hex(0x303038)).set('S', hex(0xb4b4b4)).set('V', hex(0xa0a0a0));
+    p.set('o', hex(0x303030))
+        .set('S', hex(0xb4b4b4))
+        .set('V', hex(0xa0a0a0))
+        .set('P', hex(0x101010));
     return p;
 }
 

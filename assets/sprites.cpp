@@ -3,6 +3,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/assets.h"
 #include "assets/generate.h"
@@ -305,22 +307,49 @@ Palette confettiPalette(int colour) {
         const Rgba c = kConfettiColours[colour];
         p.set('1', c).set('2', shade(c, 1.35f)).set('3', shade(c, 0.75f));
     } else {
-        p.set('1', kConfettiColours[0]).set('2', kConfettiColours[1]).set('3', kConfettiColours[3]);
+        for (int i = 0; i < int(kConfettiColours.size()); ++i)
+            p.set(char('1' + i), kConfettiColours[i]);
     }
     return p;
 }
 
 Grid confettiGrid(int colour) {
-    // The multicolour sheet adds green and pink pieces to the red, blue and yellow ones.
     if (colour < int(kConfettiColours.size())) return kConfetti;
+    // The multicolour sheet deals out all five colours, one whole piece at a time.
     Grid g = kConfetti;
-    for (auto& row : g) {
-        for (std::size_t x = 0; x < row.size(); ++x) {
-            if (row[x] == '1' && x % 3 == 0) row[x] = '4';
-            if (row[x] == '2' && x % 2 == 0) row[x] = '5';
+    char next = '1';
+    for (int y = 0; y < int(g.size()); ++y) {
+        for (int x = 0; x < int(g[y].size()); ++x) {
+            const char from = g[y][x];
+            if (from < '1' || from > '3') continue;
+            std::vector<std::pair<int, int>> piece = {{x, y}};
+            g[y][x] = char(next + 'a' - '1');
+            while (!piece.empty()) {
+                const auto [px, py] = piece.back();
+                piece.pop_back();
+                for (auto [nx, ny] :
+                     {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}) {
+                    if (ny < 0 || ny >= int(g.size()) || nx < 0 || nx >= int(g[ny].size()))
+                        continue;
+                    if (g[ny][nx] != from) continue;
+                    g[ny][nx] = char(next + 'a' - '1');
+                    piece.push_back({nx, ny});
+                }
+            }
+            next = next == '5' ? '1' : char(next + 1);
         }
     }
+    // Filled pieces were marked with letters so they are not found again; back to digits.
+    for (auto& row : g)
+        for (char& c : row)
+            if (c >= 'a' && c <= 'e') c = char(c - 'a' + '1');
     return g;
+}
+
+// "coin_" and 2 make "coin_2".
+std::string numbered(std::string base, int index) {
+    base += std::to_string(index);
+    return base;
 }
 
 }  // namespace
@@ -335,12 +364,12 @@ std::vector<engine::TextureData> makeSprites() {
     }
     const Palette rainbow = rainbowDragonPalette();
     for (int f = 0; f < 2; ++f) {
-        out.push_back(pixelTexture("dragon_rainbow_" + std::to_string(f), frames[f], rainbow));
+        out.push_back(pixelTexture(numbered("dragon_rainbow_", f), frames[f], rainbow));
     }
 
     const Palette foes = alienPalette();
     for (int f = 0; f < 2; ++f) {
-        const std::string frame = "_" + std::to_string(f);
+        const std::string frame = numbered("_", f);
         out.push_back(pixelTexture("alien_0" + frame, outlined(kSaucer[f], 'o'), foes));
         Grid squid = kSquidHead;
         squid.insert(squid.end(), kSquidLegs[f].begin(), kSquidLegs[f].end());
@@ -368,8 +397,7 @@ std::vector<engine::TextureData> makeSprites() {
         .set('y', hex(0xfff08a))
         .set('d', hex(0xd88a10))
         .set('W', hex(0xfffbe8));
-    for (int f = 0; f < 4; ++f)
-        out.push_back(pixelTexture("coin_" + std::to_string(f), kCoin[f], gold));
+    for (int f = 0; f < 4; ++f) out.push_back(pixelTexture(numbered("coin_", f), kCoin[f], gold));
 
     Palette heart;
     heart.set('R', hex(0xf0283c))
@@ -396,9 +424,7 @@ std::vector<engine::TextureData> makeSprites() {
     out.push_back(pixelTexture("death", kDeath, puff));
 
     for (int c = 0; c < 6; ++c) {
-        Palette p = confettiPalette(c);
-        p.set('4', kConfettiColours[2]).set('5', kConfettiColours[4]);
-        out.push_back(pixelTexture("confetti_" + std::to_string(c), confettiGrid(c), p));
+        out.push_back(pixelTexture(numbered("confetti_", c), confettiGrid(c), confettiPalette(c)));
     }
     return out;
 }

@@ -30,64 +30,86 @@ float sine(float phase) {
     return table[i] + (table[i + 1] - table[i]) * (pos - i);
 }
 
-float oscillator(Wave wave, float phase, float duty, float noise) {
-    switch (wave) {
-        case Wave::Sine:
-            return sine(phase);
-        case Wave::Square:
-            return phase < duty ? 1.0f : -1.0f;
-        case Wave::Saw:
-            return 2 * phase - 1;
-        case Wave::Triangle:
-            return phase < 0.5f ? 4 * phase - 1 : 3 - 4 * phase;
-        case Wave::Noise:
-            return noise;
-    }
-    return 0;
-}
-
-}  // namespace
-
-void addTone(std::vector<float>& out, const Tone& tone, bool wrap) {
-    const int start = int(tone.at * kSampleRate);
-    const int count = std::max(1, int(tone.length * kSampleRate));
-    if (!wrap && out.size() < std::size_t(start + count)) out.resize(start + count, 0.0f);
-    if (out.empty()) return;
-
+// One voice into `out` from index `at` on, wrapping at the end of `out`. The wave is a template
+// argument so the per-sample loop carries no switch: the songs mix thousands of notes.
+template <Wave W>
+void mixVoice(std::vector<float>& out, std::size_t at, int count, const Tone& tone) {
     const float step = 1.0f / kSampleRate;
     const float slide = tone.toHz > 0 ? std::pow(tone.toHz / tone.hz, 1.0f / count) : 1.0f;
     const int attack = std::max(1, int(tone.attack * kSampleRate));
     const int release = std::max(1, int(tone.release * kSampleRate));
     const float fall = tone.decay > 0 ? std::exp(-step / tone.decay) : 1.0f;
     const float vibrato = tone.vibratoSemitones * std::numbers::ln2_v<float> / 12;
+    const bool filtering = tone.lowpassHz > 0;
     const float smoothing =
         tone.lowpassHz > 0 ? 1 - std::exp(-2 * std::numbers::pi_v<float> * tone.lowpassHz * step)
                            : 1.0f;
 
-    float hz = tone.hz, phase = 0, vibratoPhase = 0, above = 1, filtered = 0, noise = 0;
+    const float lfo = 2 * std::sin(std::numbers::pi_v<float> * tone.vibratoHz * step);
+    float hz = tone.hz, phase = 0, wobble = 0, wobbleCos = 1, above = 1, filtered = 0, noise = 0;
     std::uint32_t seed = 0x9e3779b9u ^ std::uint32_t(tone.hz * 977 + tone.at * 7919);
     for (int i = 0; i < count; ++i) {
-        float env = i < attack ? float(i) / attack : tone.sustain + (1 - tone.sustain) * above;
-        if (i >= attack) above *= fall;
+        float env = 1;
+        if (i < attack) {
+            env = float(i) / attack;
+        } else {
+            env = tone.sustain + (1 - tone.sustain) * above;
+            above *= fall;
+        }
         if (count - i < release) env *= float(count - i) / release;
 
-        const float pitch = vibrato != 0 ? hz * (1 + vibrato * sine(vibratoPhase)) : hz;
+        const float pitch = vibrato != 0 ? hz * (1 + vibrato * wobble) : hz;
         phase += pitch * step;
         if (phase >= 1) {
-            phase -= std::floor(phase);
-            if (tone.wave == Wave::Noise) {
+            phase -= float(int(phase));
+            if constexpr (W == Wave::Noise) {
                 seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
                 noise = float(seed >> 8) / float(1u << 23) - 1;
             }
         }
-        vibratoPhase += tone.vibratoHz * step;
-        vibratoPhase -= std::floor(vibratoPhase);
+        if (vibrato != 0) {
+            // A "magic circle" oscillator: a slow sine for two multiplies a sample.
+            wobble += lfo * wobbleCos;
+            wobbleCos -= lfo * wobble;
+        }
         hz *= slide;
 
-        filtered += (oscillator(tone.wave, phase, tone.duty, noise) - filtered) * smoothing;
-        std::size_t at = std::size_t(start + i);
-        if (wrap) at %= out.size();
+        float wave;
+        if constexpr (W == Wave::Sine) wave = sine(phase);
+        if constexpr (W == Wave::Square) wave = phase < tone.duty ? 1.0f : -1.0f;
+        if constexpr (W == Wave::Saw) wave = 2 * phase - 1;
+        if constexpr (W == Wave::Triangle) wave = phase < 0.5f ? 4 * phase - 1 : 3 - 4 * phase;
+        if constexpr (W == Wave::Noise) wave = noise;
+        filtered = filtering ? filtered + (wave - filtered) * smoothing : wave;
         out[at] += filtered * env * tone.volume;
+        if (++at == out.size()) at = 0;
+    }
+}
+
+}  // namespace
+
+void addTone(std::vector<float>& out, const Tone& tone, bool wrap) {
+    const std::size_t start = std::size_t(tone.at * kSampleRate);
+    const int count = std::max(1, int(tone.length * kSampleRate));
+    if (!wrap && out.size() < start + count) out.resize(start + count, 0.0f);
+    if (out.empty()) return;
+    const std::size_t at = start % out.size();
+    switch (tone.wave) {
+        case Wave::Sine:
+            mixVoice<Wave::Sine>(out, at, count, tone);
+            break;
+        case Wave::Square:
+            mixVoice<Wave::Square>(out, at, count, tone);
+            break;
+        case Wave::Saw:
+            mixVoice<Wave::Saw>(out, at, count, tone);
+            break;
+        case Wave::Triangle:
+            mixVoice<Wave::Triangle>(out, at, count, tone);
+            break;
+        case Wave::Noise:
+            mixVoice<Wave::Noise>(out, at, count, tone);
+            break;
     }
 }
 

@@ -135,7 +135,7 @@ engine::TextureData check() {
 float gearShape(float x, float y, float cx, float cy, float r, int teeth) {
     const float dx = x - cx, dy = y - cy, angle = std::atan2(dy, dx);
     const float tooth = std::clamp(std::cos(angle * teeth) * 2.5f, -1.0f, 1.0f) * 0.5f + 0.5f;
-    const float outer = std::hypot(dx, dy) - (r + r * 0.28f * tooth);
+    const float outer = sdf::length(dx, dy) - (r + r * 0.28f * tooth);
     return sdf::subtract(outer, sdf::circle(x, y, cx, cy, r * 0.38f));
 }
 
@@ -339,11 +339,11 @@ engine::TextureData ornament() {
     Canvas c(128, 128);
     auto petals = [](float x, float y) {
         const float dx = x - 64, dy = y - 64, angle = std::atan2(dy, dx);
-        return std::hypot(dx, dy) - (40 + 18 * std::abs(std::cos(angle * 4)));
+        return sdf::length(dx, dy) - (40 + 18 * std::abs(std::cos(angle * 4)));
     };
     c.fill([&](float x, float y) { return petals(x, y) + 2; },
            [](float x, float y) {
-               const float t = std::hypot(x - 64, y - 64) / 60;
+               const float t = sdf::length(x - 64, y - 64) / 60;
                return mix(hex(0xffe07a, 230), hex(0xff7ab0, 200), std::clamp(t, 0.0f, 1.0f));
            });
     c.fill([](float x, float y) { return gearShape(x, y, 64, 64, 26, 12); }, hex(0xffffff, 120));
@@ -368,7 +368,7 @@ engine::TextureData shadow() {
     Canvas c(128, 48);
     c.fill([](float x, float y) { return sdf::ellipse(x, y, 64, 24, 62, 22); },
            [](float x, float y) {
-               const float t = std::hypot((x - 64) / 62, (y - 24) / 22);
+               const float t = sdf::length((x - 64) / 62, (y - 24) / 22);
                return hex(0x000000, std::uint8_t(150 * std::clamp(1 - t, 0.0f, 1.0f)));
            });
     return c.texture("ui_shadow");
