@@ -162,11 +162,8 @@ class Run {
     }
 
     void refused(const ScriptCommand& c, const std::string& why) {
-        static const char* names[] = {"touch down", "touch up", "press",    "key",
-                                      "net up",     "net down", "ad watch", "ad skip",
-                                      "hit",        "dump",     "quit"};
         engine_.trace().event("refused", [&](engine::JsonObject& o) {
-            o.add("cmd", names[static_cast<int>(c.kind)]).add("line", c.line).add("why", why);
+            o.add("cmd", commandName(c.kind)).add("line", c.line).add("why", why);
         });
     }
 

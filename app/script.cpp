@@ -33,13 +33,18 @@ struct Grammar {
     const char* command;
     const char* word;  // the one fixed argument, or null
     Kind kind;
+    const char* name;  // both together
 };
 constexpr Grammar kFixed[] = {
-    {"touch", "down", Kind::TouchDown}, {"touch", "up", Kind::TouchUp},
-    {"net", "up", Kind::NetUp},         {"net", "down", Kind::NetDown},
-    {"ad", "watch", Kind::AdWatch},     {"ad", "skip", Kind::AdSkip},
-    {"hit", nullptr, Kind::Hit},        {"dump", nullptr, Kind::Dump},
-    {"quit", nullptr, Kind::Quit},
+    {"touch", "down", Kind::TouchDown, "touch down"},
+    {"touch", "up", Kind::TouchUp, "touch up"},
+    {"net", "up", Kind::NetUp, "net up"},
+    {"net", "down", Kind::NetDown, "net down"},
+    {"ad", "watch", Kind::AdWatch, "ad watch"},
+    {"ad", "skip", Kind::AdSkip, "ad skip"},
+    {"hit", nullptr, Kind::Hit, "hit"},
+    {"dump", nullptr, Kind::Dump, "dump"},
+    {"quit", nullptr, Kind::Quit, "quit"},
 };
 
 std::optional<std::string> parseLine(std::string_view text, ScriptCommand& out) {
@@ -72,12 +77,20 @@ std::optional<std::string> parseLine(std::string_view text, ScriptCommand& out) 
     std::string expected;
     for (const Grammar& g : kFixed)
         if (command == g.command && g.word)
-            expected += (expected.empty() ? "" : " or ") + std::string(command) + " " + g.word;
+            expected += (expected.empty() ? "" : " or ") + std::string(g.name);
     if (expected.empty()) return std::string(command) + " takes no arguments";
     return "expected " + expected;
 }
 
 }  // namespace
+
+const char* commandName(Kind kind) {
+    if (kind == Kind::Press) return "press";
+    if (kind == Kind::Key) return "key";
+    for (const Grammar& g : kFixed)
+        if (g.kind == kind) return g.name;
+    return "?";
+}
 
 std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string* error) {
     std::vector<ScriptCommand> commands;

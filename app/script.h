@@ -29,6 +29,9 @@ struct ScriptCommand {
     int line = 0;
 };
 
+// The command as a script writes it ("touch down", "press", …).
+const char* commandName(ScriptCommand::Kind kind);
+
 // The commands in the order they run (by T; lines with the same T in file order).
 // On a malformed line returns nothing, with an error naming the line number.
 std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string* error);
