@@ -16,7 +16,7 @@
 namespace zv::engine {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // A source is identified by a number the engine chooses.
     virtual void play(std::uint32_t source, ClipId clip, bool loop, float volume) = 0;
@@ -28,7 +28,7 @@ public:
 };
 
 class DeviceServices {
-public:
+  public:
     virtual ~DeviceServices() = default;
     virtual std::string graphicsVersion() = 0;
     virtual std::string model() = 0;
@@ -47,7 +47,7 @@ public:
 };
 
 class StoreBackend {
-public:
+  public:
     virtual ~StoreBackend() = default;
     virtual std::optional<std::int32_t> get(std::string_view key) = 0;
     virtual void set(std::string_view key, std::int32_t value) = 0;
@@ -56,7 +56,7 @@ public:
 // The ad plug-in. It reports events through Engine::postAdEvent, which the engine
 // delivers between frames.
 class AdPlugin {
-public:
+  public:
     virtual ~AdPlugin() = default;
     virtual void initialise(bool testing) = 0;
     virtual bool isReady() = 0;
@@ -67,7 +67,7 @@ public:
 };
 
 class AnalyticsSink {
-public:
+  public:
     virtual ~AnalyticsSink() = default;
     virtual void initialise() = 0;
     virtual void progression(std::string_view status, std::string_view p1, std::string_view p2) = 0;

@@ -23,7 +23,7 @@ struct EngineOptions {
 
 // What the backend tells the engine about input before each frame.
 class InputState {
-public:
+  public:
     void setTouchCount(int count) { touches_ = count; }
     int touchCount() const { return touches_; }
     void keyDown(std::string name);
@@ -33,13 +33,13 @@ public:
     void pointerDown(Vec2 canvas);
     void pointerMove(Vec2 canvas);
     void pointerUp(Vec2 canvas);
-    void wheel(float notches);  // positive scrolls the content up
+    void wheel(float notches);  // positive (wheel turned away) scrolls toward the top
     bool pointerHeld() const { return pointerHeld_; }
     // Whether the pointer press that is held began on a UI element (a button or a
     // scroll view); such a press is not a touch on the play field.
     bool pointerOnUI() const { return pointerOnUI_; }
 
-private:
+  private:
     friend class Engine;
     int touches_ = 0;
     std::vector<std::string> keysThisFrame_;
@@ -55,7 +55,7 @@ private:
 };
 
 class Engine {
-public:
+  public:
     Engine(Backend backend, EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -94,9 +94,13 @@ public:
 
     // Ad plug-in events, delivered between frames on the main thread.
     void postAdEvent(std::string name, std::string message);
+    // How long the reachability probe may wait (a setting of the installation).
+    void setProbeTimeout(double seconds);
 
     // The game adds its shared state to `state` records.
-    void setStateWriter(std::function<void(JsonObject&)> writer) { stateWriter_ = std::move(writer); }
+    void setStateWriter(std::function<void(JsonObject&)> writer) {
+        stateWriter_ = std::move(writer);
+    }
     void traceState();
     std::map<std::string, int> liveObjectsByTag() const;
     std::size_t liveObjectCount() const;
@@ -104,7 +108,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
     Backend backend_;
     InputState input_;

@@ -13,7 +13,7 @@
 namespace zv::engine {
 
 class Font {
-public:
+  public:
     virtual ~Font() = default;
     // Bakes the atlas; null with a message in `error` when the file cannot be read or parsed.
     static std::unique_ptr<Font> fromFile(const std::string& path, std::string* error);

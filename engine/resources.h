@@ -27,7 +27,7 @@ struct ClipData {
 };
 
 class Resources {
-public:
+  public:
     static Resources& get();
     // Registering a name twice replaces the earlier data under the same id.
     TextureId addTexture(TextureData data);
@@ -40,7 +40,7 @@ public:
     std::size_t clipCount() const { return clips_.size(); }
     const std::vector<ClipData>& clips() const { return clips_; }
 
-private:
+  private:
     std::vector<TextureData> textures_;  // id = index + 1
     std::vector<ClipData> clips_;
 };

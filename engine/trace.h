@@ -14,10 +14,14 @@ namespace zv::engine {
 
 // A JSON object built field by field, in insertion order.
 class JsonObject {
-public:
+  public:
     JsonObject& add(std::string_view key, std::string_view value);
-    JsonObject& add(std::string_view key, const char* value) { return add(key, std::string_view(value)); }
-    JsonObject& add(std::string_view key, const std::string& value) { return add(key, std::string_view(value)); }
+    JsonObject& add(std::string_view key, const char* value) {
+        return add(key, std::string_view(value));
+    }
+    JsonObject& add(std::string_view key, const std::string& value) {
+        return add(key, std::string_view(value));
+    }
     JsonObject& add(std::string_view key, bool value);
     JsonObject& add(std::string_view key, int value) { return add(key, std::int64_t(value)); }
     JsonObject& add(std::string_view key, std::int64_t value);
@@ -27,7 +31,7 @@ public:
     const std::string& body() const { return body_; }
     std::string str() const { return "{" + body_ + "}"; }
 
-private:
+  private:
     void key(std::string_view k);
     std::string body_;
 };
@@ -35,7 +39,7 @@ private:
 std::string jsonQuote(std::string_view text);
 
 class Trace {
-public:
+  public:
     void setOutput(std::ostream* out) { out_ = out; }
     bool enabled() const { return out_ != nullptr || !listeners_.empty(); }
     void setClock(double seconds, int frame) {
@@ -45,9 +49,11 @@ public:
     // Writes one event; `fields` adds the event's own fields.
     void event(std::string_view ev, const std::function<void(JsonObject&)>& fields = {});
     // Tests may listen to every line.
-    void listen(std::function<void(const std::string& line)> listener) { listeners_.push_back(std::move(listener)); }
+    void listen(std::function<void(const std::string& line)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
 
-private:
+  private:
     std::ostream* out_ = nullptr;
     std::vector<std::function<void(const std::string&)>> listeners_;
     double seconds_ = 0;

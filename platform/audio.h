@@ -14,7 +14,7 @@ using ClipId = std::uint32_t;  // 0 = no clip
 ClipId clipNamed(std::string_view name);
 
 class AudioSource {
-public:
+  public:
     explicit AudioSource(GameObject& owner) : owner_(&owner) {}
     ~AudioSource();
     ClipId clip = 0;
@@ -27,7 +27,7 @@ public:
     void setVolume(float v);
     GameObject& gameObject() const { return *owner_; }
 
-private:
+  private:
     GameObject* owner_;
     bool playing_ = false;
 };

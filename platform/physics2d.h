@@ -14,7 +14,7 @@ namespace zv {
 enum class Shape2D { Box, Circle };
 
 class Collider2D {
-public:
+  public:
     virtual ~Collider2D() = default;
     Shape2D shape() const { return shape_; }
     GameObject& gameObject() const { return *owner_; }
@@ -22,10 +22,11 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     Vec2 offset;
 
-protected:
-    Collider2D(GameObject& owner, Shape2D shape, Vec2 off) : offset(off), shape_(shape), owner_(&owner) {}
+  protected:
+    Collider2D(GameObject& owner, Shape2D shape, Vec2 off)
+        : offset(off), shape_(shape), owner_(&owner) {}
 
-private:
+  private:
     friend class ObjAccess;
     Shape2D shape_;
     GameObject* owner_;
@@ -34,29 +35,31 @@ private:
 };
 
 class BoxCollider2D : public Collider2D {
-public:
-    BoxCollider2D(GameObject& owner, Vec2 size_, Vec2 off) : Collider2D(owner, Shape2D::Box, off), size(size_) {}
+  public:
+    BoxCollider2D(GameObject& owner, Vec2 size_, Vec2 off)
+        : Collider2D(owner, Shape2D::Box, off), size(size_) {}
     // The box's own size, before the object's scale.
     Vec2 size;
 };
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     CircleCollider2D(GameObject& owner, float radius_, Vec2 off)
         : Collider2D(owner, Shape2D::Circle, off), radius(radius_) {}
     float radius;
 };
 
 class Collider3D {
-public:
-    Collider3D(GameObject& owner, Vec3 size_, Vec3 center_) : size(size_), center(center_), owner_(&owner) {}
+  public:
+    Collider3D(GameObject& owner, Vec3 size_, Vec3 center_)
+        : size(size_), center(center_), owner_(&owner) {}
     GameObject& gameObject() const { return *owner_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     Vec3 size;
     Vec3 center;
 
-private:
+  private:
     friend class ObjAccess;
     GameObject* owner_;
     bool enabled_ = true;

@@ -10,7 +10,9 @@ int range(int a, int b);
 // A float in [a, b]: both ends included.
 float range(float a, float b);
 // A whole number from a to b, both ends included.
-inline int between(int a, int b) { return range(a, b + 1); }
+inline int between(int a, int b) {
+    return range(a, b + 1);
+}
 // A point inside the unit sphere.
 Vec3 insideUnitSphere();
 

@@ -23,7 +23,7 @@ struct RoutineSlot;
 }
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         engine::RoutineSlot* slot = nullptr;
         Routine get_return_object() {
@@ -48,7 +48,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> handle_;
 };
@@ -76,8 +76,12 @@ struct WaitFrame {
 };
 
 // Waits `seconds` of scaled game time.
-inline WaitSeconds wait(double seconds) { return {seconds}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds};
+}
 // Waits until the next frame.
-inline WaitFrame nextFrame() { return {}; }
+inline WaitFrame nextFrame() {
+    return {};
+}
 
 }  // namespace zv

@@ -31,7 +31,7 @@ class Camera;
 
 // A checked handle to an object: it reads as empty once the object is destroyed.
 class Obj {
-public:
+  public:
     Obj() = default;
     GameObject* get() const;
     GameObject* operator->() const;  // aborts with a message on an empty handle
@@ -40,7 +40,7 @@ public:
     bool operator==(const Obj&) const = default;
     std::uint32_t slot() const { return slot_; }
 
-private:
+  private:
     friend class ObjAccess;
     std::uint32_t slot_ = 0, generation_ = 0;
 };
@@ -48,7 +48,7 @@ private:
 // A checked handle to a script: empty once the script's object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* script);  // NOLINT: a script converts to a handle of itself
     T* get() const { return object_ ? script_ : nullptr; }
@@ -57,7 +57,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     Obj object() const { return object_; }
 
-private:
+  private:
     Obj object_;
     T* script_ = nullptr;
 };
@@ -68,7 +68,7 @@ using TemplateRef = std::shared_ptr<const Template>;
 // A stored blueprint of an object tree: the build step fills a fresh root object
 // (components, scripts, children) each time the template is instantiated.
 class Template {
-public:
+  public:
     using Build = std::function<void(GameObject& root)>;
     Template(std::string name, Build build) : name_(std::move(name)), build_(std::move(build)) {}
     static TemplateRef make(std::string name, Build build) {
@@ -77,13 +77,13 @@ public:
     const std::string& name() const { return name_; }
     void build(GameObject& root) const { build_(root); }
 
-private:
+  private:
     std::string name_;
     Build build_;
 };
 
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -166,11 +166,10 @@ public:
     ScrollBar& addScrollBar();
     ScrollBar* scrollBar() const { return scrollBar_.get(); }
 
-private:
+  private:
     friend class ObjAccess;
     GameObject() = default;
     void addScriptInstance(std::unique_ptr<Script> script);
-    void markTransformDirty();
 
     Obj self_;
     std::string name_;
@@ -245,6 +244,15 @@ T* Ref<T>::operator->() const {
     T* s = get();
     if (!s) detail::abortOnEmpty("script handle");
     return s;
+}
+
+// The single-instance accessor of the shared scripts: the cached instance, or, when the
+// cache is empty or its object is gone (as after a scene load), the one active object
+// of the class, which is then cached.
+template <class T>
+T* cachedInstance(Ref<T>& cache) {
+    if (!cache) cache = Ref<T>(findObjectOfType<T>());
+    return cache.get();
 }
 
 template <class T, class... Args>

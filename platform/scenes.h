@@ -13,11 +13,11 @@ namespace zv {
 enum class LoadMode { Single, Additive };
 
 class AsyncLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
 
-private:
+  private:
     friend class ObjAccess;
     float progress_ = 0;
     bool done_ = false;
@@ -29,7 +29,8 @@ void registerScene(std::string name, int buildIndex, SceneLayout layout);
 
 namespace SceneManager {
 // Asynchronous loads complete after at least one frame.
-std::shared_ptr<const AsyncLoad> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
+std::shared_ptr<const AsyncLoad> loadSceneAsync(std::string_view name,
+                                                LoadMode mode = LoadMode::Single);
 std::shared_ptr<const AsyncLoad> loadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
 // A plain load takes effect at the end of the current frame.
 void loadScene(std::string_view name, LoadMode mode = LoadMode::Single);

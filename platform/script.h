@@ -26,7 +26,7 @@ namespace detail {
 }
 
 class Script {
-public:
+  public:
     Script() = default;
     Script(const Script&) = delete;
     Script& operator=(const Script&) = delete;
@@ -52,7 +52,7 @@ public:
     virtual void onContact3D(Collider3D& /*other*/) {}
     virtual void onGUI() {}
 
-private:
+  private:
     friend class ObjAccess;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

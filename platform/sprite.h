@@ -15,9 +15,9 @@ using TextureId = std::uint32_t;  // 0 = plain white
 TextureId textureNamed(std::string_view name);
 
 class SpriteRenderer {
-public:
+  public:
     TextureId texture = 0;
-    Vec2 size{1, 1};   // world units at scale 1
+    Vec2 size{1, 1};  // world units at scale 1
     Color color;
     int sortingOrder = 0;
     bool enabled = true;
@@ -30,7 +30,7 @@ public:
 };
 
 class Camera {
-public:
+  public:
     float halfHeight = 5;
     Color background = Color::rgb(10, 12, 30);
 };

@@ -16,13 +16,13 @@
 namespace zv {
 
 class TweenValue {
-public:
-    TweenValue(int v) : number_(v) {}     // NOLINT
-    TweenValue(float v) : number_(v) {}   // NOLINT
-    TweenValue(double v) : number_(v) {}  // NOLINT
-    TweenValue(Vec3 v) : vector_(v), isVector_(true) {}                   // NOLINT
-    TweenValue(const char* v) : text_(v), isText_(true) {}                // NOLINT
-    TweenValue(std::string v) : text_(std::move(v)), isText_(true) {}     // NOLINT
+  public:
+    TweenValue(int v) : number_(v) {}                                  // NOLINT
+    TweenValue(float v) : number_(v) {}                                // NOLINT
+    TweenValue(double v) : number_(v) {}                               // NOLINT
+    TweenValue(Vec3 v) : vector_(v), isVector_(true) {}                // NOLINT
+    TweenValue(const char* v) : text_(v), isText_(true) {}             // NOLINT
+    TweenValue(std::string v) : text_(std::move(v)), isText_(true) {}  // NOLINT
     bool isNumber() const { return !isVector_ && !isText_; }
     bool isVector() const { return isVector_; }
     bool isText() const { return isText_; }
@@ -30,7 +30,7 @@ public:
     Vec3 vector() const { return vector_; }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     double number_ = 0;
     Vec3 vector_;
     std::string text_;

@@ -18,7 +18,7 @@ constexpr float kCanvasHeight = 1080;
 
 // Placement inside the parent's rectangle (the canvas for a top-level element).
 class RectTransform {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -27,9 +27,15 @@ public:
 };
 
 enum class TextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Tints an element from four corner colours while enabled.
@@ -39,7 +45,7 @@ struct Gradient4 {
 };
 
 class UIText {
-public:
+  public:
     explicit UIText(GameObject& owner) : owner_(&owner) {}
     const std::string& text() const { return text_; }
     void setText(std::string text);
@@ -50,13 +56,13 @@ public:
     Gradient4 gradient;
     GameObject& gameObject() const { return *owner_; }
 
-private:
+  private:
     GameObject* owner_;
     std::string text_;
 };
 
 class UIImage {
-public:
+  public:
     explicit UIImage(GameObject& owner) : owner_(&owner) {}
     Color color;
     TextureId texture = 0;
@@ -64,15 +70,17 @@ public:
     bool filled = false;
     float fillAmount = 1;
     bool enabled = true;
+    // Whether the image catches pointer presses (and so blocks what lies beneath it).
+    bool raycastTarget = true;
     Gradient4 gradient;
     GameObject& gameObject() const { return *owner_; }
 
-private:
+  private:
     GameObject* owner_;
 };
 
 class UIButton {
-public:
+  public:
     bool interactable = true;
     std::function<void()> onClick;
     // Faces shown while pressed / while not interactable (a dimmer colour by default).
@@ -84,7 +92,7 @@ public:
 // A vertical scroll area: the child `content` moves up and down inside this
 // object's rectangle, which clips it. Dragging, the mouse wheel and touch scroll it.
 class ScrollView {
-public:
+  public:
     Obj content;
     float contentHeight = 0;
     float scroll = 0;  // 0 = top, grows as the content moves up
@@ -95,9 +103,37 @@ public:
 
 // The size of the handle of a bar (0..1); drawn as a horizontal fill.
 class ScrollBar {
-public:
+  public:
     float size = 0;
 };
+
+// A handle to a UI component of a scene object: empty when the object is gone.
+template <class C, C* (GameObject::*Get)() const>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(Obj object) : object_(object) {}  // NOLINT: an object converts to its component
+    C* get() const {
+        GameObject* g = object_.get();
+        return g ? (g->*Get)() : nullptr;
+    }
+    C* operator->() const {
+        C* c = get();
+        if (!c) detail::abortOnEmpty("UI reference");
+        return c;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    Obj object() const { return object_; }
+    GameObject& gameObject() const { return *object_; }
+
+private:
+    Obj object_;
+};
+
+using TextRef = ComponentRef<UIText, &GameObject::text>;
+using ImageRef = ComponentRef<UIImage, &GameObject::image>;
+using ButtonRef = ComponentRef<UIButton, &GameObject::button>;
+using ScrollBarRef = ComponentRef<ScrollBar, &GameObject::scrollBar>;
 
 struct GUIStyle {
     TextAlign alignment = TextAlign::UpperLeft;

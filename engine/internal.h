@@ -1,0 +1,270 @@
+#pragma once
+// Inside the engine: the object world, the routine scheduler, scenes, time, contacts,
+// UI state, tweens, audio and the random generator, owned by Engine::Impl.
+
+#include <coroutine>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/ads.h"
+#include "platform/audio.h"
+#include "platform/physics2d.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/scenes.h"
+#include "platform/script.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+namespace zv {
+
+// The one door into the private parts of platform classes, for the engine only.
+class ObjAccess {
+  public:
+    static Obj make(std::uint32_t slot, std::uint32_t generation) {
+        Obj o;
+        o.slot_ = slot;
+        o.generation_ = generation;
+        return o;
+    }
+    static std::uint32_t generation(Obj o) { return o.generation_; }
+    static GameObject* newObject() { return new GameObject(); }
+    static void setSelf(GameObject& g, Obj self) { g.self_ = self; }
+    static void setFromLayout(GameObject& g, bool v) { g.fromLayout_ = v; }
+    static void setTemplateName(GameObject& g, std::string n) { g.templateName_ = std::move(n); }
+    static bool& survives(GameObject& g) { return g.survivesLoads_; }
+    static bool& destroyPending(GameObject& g) { return g.destroyPending_; }
+    static int& scene(GameObject& g) { return g.scene_; }
+    static std::uint64_t& order(GameObject& g) { return g.order_; }
+    static std::vector<Obj>& children(GameObject& g) { return g.children_; }
+    static Obj& parent(GameObject& g) { return g.parent_; }
+    static bool& activeSelf(GameObject& g) { return g.activeSelf_; }
+    static std::vector<std::unique_ptr<Script>>& scripts(GameObject& g) { return g.scripts_; }
+    static void setOwner(Script& s, GameObject* g) { s.owner_ = g; }
+    static bool& awoken(Script& s) { return s.awoken_; }
+    static bool& started(Script& s) { return s.started_; }
+    static std::uint32_t& id(Collider2D& c) { return c.id_; }
+    static std::uint32_t& id(Collider3D& c) { return c.id_; }
+    static void finish(AsyncLoad& op) {
+        op.progress_ = 1;
+        op.done_ = true;
+    }
+};
+
+namespace engine {
+
+struct RoutineSlot {
+    std::coroutine_handle<Routine::promise_type> handle;
+    Script* owner = nullptr;
+    RoutineId id = 0;
+    double wakeAt = 0;
+    int wakeAfterFrame = 0;
+    bool running = false;
+    bool dead = false;
+};
+
+class Scheduler {
+  public:
+    RoutineId start(Script& owner, Routine routine);
+    void stopAll(Script& owner);
+    void stop(RoutineId id);
+    void stopOwnedBy(GameObject& object);
+    void resumeDue();
+    void suspendFor(RoutineSlot* slot, double seconds);
+    void suspendFrame(RoutineSlot* slot);
+    std::size_t liveCount() const;
+    void clear();
+
+  private:
+    void resume(RoutineSlot& slot);
+    void kill(RoutineSlot& slot);
+    void sweep();
+    std::vector<std::unique_ptr<RoutineSlot>> slots_;
+    RoutineId nextId_ = 1;
+};
+
+struct PendingLoad {
+    std::string name;
+    int index = -1;
+    LoadMode mode = LoadMode::Single;
+    std::shared_ptr<AsyncLoad> op;
+    int requestedFrame = 0;
+    bool async = false;
+};
+
+struct SceneEntry {
+    std::string name;
+    int index = -1;
+    SceneLayout layout;
+};
+
+enum class TweenKind { PunchScale, MoveTo, MoveAdd, MoveBy, RotateBy, Shake };
+enum class TweenLoop { None, Restart, PingPong };
+
+struct TweenState {
+    Obj target;
+    TweenKind kind = TweenKind::MoveTo;
+    std::string ease = "easeoutexpo";
+    TweenLoop loop = TweenLoop::None;
+    double time = 1, delay = 0;
+    double elapsed = 0;  // within the current run, delay included
+    int run = 0;
+    bool started = false, done = false, running = true;
+    // What the tween reads: a target, a displacement or an amplitude, per axis.
+    Vec3 amount;
+    bool axis[3] = {true, true, true};
+    Vec3 from;  // start values of the animated property
+};
+
+struct ClockState {
+    double time = 0, unscaledTime = 0;
+    float delta = 0, unscaledDelta = 0;
+    float timeScale = 1;
+    float fixedDelta = 0.02f;
+    double fixedAccumulator = 0;
+    int frame = 0;
+};
+
+class Rng {
+  public:
+    void seed(std::uint64_t s);
+    std::uint32_t next();
+    int range(int a, int b);
+    float range(float a, float b);
+
+  private:
+    std::uint64_t state_ = 0x853c49e6748fea9bULL, inc_ = 0xda3e39cb94b95bdbULL;
+};
+
+struct SceneListener {
+    Obj owner;
+    std::function<void(const std::string&)> notice;
+};
+
+struct GuiLabel {
+    Rect area;
+    std::string text;
+    GUIStyle style;
+};
+
+}  // namespace engine
+
+struct engine::Engine::Impl {
+    explicit Impl(Engine& e) : engine(e) {}
+    Engine& engine;
+
+    // Object world. Slot 0 is never used, so an empty handle never resolves.
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots = std::vector<Slot>(1);
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<GameObject*> live;  // creation order
+    std::uint64_t nextOrder = 1;
+    std::vector<Obj> pendingDestroy;
+    struct DelayedDestroy {
+        Obj object;
+        double at;
+    };
+    std::vector<DelayedDestroy> delayedDestroy;
+    // Scripts waiting for their awake while a scene or template is being built.
+    int buildDepth = 0;
+    bool buildingLayout = false;
+    std::vector<Script*> pendingAwake;
+
+    Scheduler routines;
+
+    std::vector<SceneEntry> scenes;
+    std::vector<PendingLoad> loads;
+    std::vector<SceneListener> sceneListeners;
+    int currentScene = 0;
+    int nextSceneId = 1;
+    std::string activeSceneName;
+
+    ClockState clock;
+    Rng rng;
+
+    std::uint32_t nextColliderId = 1;
+    std::vector<std::uint64_t> contactPairs2D, contactPairs3D;
+
+    std::vector<std::unique_ptr<TweenState>> tweens;
+
+    std::uint32_t nextAudioSource = 1;
+    float listenerVolume = 1;
+    bool listenerPaused = false;
+    bool soundManagerMuted = false;
+
+    Ads::EventHandler adHandler;
+    std::deque<std::pair<std::string, std::string>> adEvents;
+    double probeTimeout = 3;
+
+    // UI pointer state.
+    Obj pressedButton;
+    Obj draggedScroll;
+    Vec2 pressAt, lastPointer;
+    bool dragging = false;
+    float lastDrag_ = 0;
+
+    std::vector<engine::GuiLabel>* guiLabels = nullptr;
+
+    GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const {
+        if (slot == 0 || slot >= slots.size()) return nullptr;
+        const Slot& s = slots[slot];
+        return s.generation == generation ? s.object.get() : nullptr;
+    }
+    GameObject& create(std::string name, Obj parent);
+    void runAwake(Script& s);
+    void endBuild();
+    void becameActive(GameObject& g);
+    void becameInactive(GameObject& g);
+    void markDestroy(GameObject& g);
+    void applyDestructions();
+    void destroyNow(GameObject& g);
+    void startAndUpdate();
+    void applyLoads();
+    void buildScene(const SceneEntry& entry, LoadMode mode);
+    void stepContacts();
+    void stepTweens(float dt);
+    void processPointer();
+    // Every script of every active object, in creation order; objects created
+    // meanwhile wait for the next pass.
+    template <class F>
+    void forEachActiveScript(F&& f) {
+        std::size_t count = live.size();
+        for (std::size_t i = 0; i < count && i < live.size(); ++i) {
+            GameObject* g = live[i];
+            for (std::size_t k = 0; k < g->scripts().size(); ++k) {
+                if (!g->activeInHierarchy()) break;
+                f(*g->scripts()[k]);
+            }
+        }
+    }
+};
+
+namespace engine {
+Engine::Impl& impl();
+bool activeInHierarchy(const GameObject& g);
+// Computes the rectangle of a UI object in canvas units (origin bottom left, y up),
+// with the clip rectangle of an enclosing scroll view when there is one.
+struct UiPlacement {
+    Rect rect;
+    Vec2 pivotPoint;
+    float rotationDegrees = 0;
+    bool clipped = false;
+    Rect clip;
+};
+UiPlacement placeUi(const GameObject& g);
+// Active UI elements in drawing order (the last one drawn is the top-most).
+void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f);
+void traceText(const GameObject& g, const std::string& text);
+}  // namespace engine
+
+}  // namespace zv

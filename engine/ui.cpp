@@ -1,0 +1,187 @@
+// UI layout, pointer hit testing, scrolling, and the immediate-mode label.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/internal.h"
+
+namespace zv {
+
+namespace engine {
+
+UiPlacement placeUi(const GameObject& g) {
+    UiPlacement out;
+    Rect parentRect{0, 0, kCanvasWidth, kCanvasHeight};
+    float parentRotation = 0;
+    GameObject* parent = g.parent().get();
+    if (parent && parent->rect()) {
+        UiPlacement pp = placeUi(*parent);
+        parentRect = pp.rect;
+        parentRotation = pp.rotationDegrees;
+        out.clipped = pp.clipped;
+        out.clip = pp.clip;
+        if (ScrollView* sv = parent->scrollView()) {
+            out.clipped = true;
+            out.clip = pp.rect;
+            if (sv->content == g.handle()) parentRect.y += sv->scroll;
+        }
+    }
+    const RectTransform& rt = *g.rect();
+    Vec2 amin{parentRect.x + parentRect.w * rt.anchorMin.x,
+              parentRect.y + parentRect.h * rt.anchorMin.y};
+    Vec2 amax{parentRect.x + parentRect.w * rt.anchorMax.x,
+              parentRect.y + parentRect.h * rt.anchorMax.y};
+    Vec3 scale = g.localScale();
+    Vec2 size{(amax.x - amin.x + rt.sizeDelta.x) * scale.x,
+              (amax.y - amin.y + rt.sizeDelta.y) * scale.y};
+    Vec2 pivotPoint{amin.x + (amax.x - amin.x) * rt.pivot.x + rt.anchoredPosition.x,
+                    amin.y + (amax.y - amin.y) * rt.pivot.y + rt.anchoredPosition.y};
+    out.pivotPoint = pivotPoint;
+    out.rect = {pivotPoint.x - size.x * rt.pivot.x, pivotPoint.y - size.y * rt.pivot.y, size.x,
+                size.y};
+    out.rotationDegrees = parentRotation + g.localEulerAngles().z;
+    return out;
+}
+
+void traceText(const GameObject& g, const std::string& text) {
+    if (!g.fromLayout()) return;
+    Engine::current().trace().event(
+        "text", [&](JsonObject& o) { o.add("obj", g.name()).add("text", text); });
+}
+
+namespace {
+
+// UI elements in drawing order: top-level elements in creation order, children by index.
+template <class F>
+void visitUi(GameObject& g, F& f) {
+    if (!g.activeSelf()) return;
+    f(g);
+    for (int i = 0; i < g.childCount(); ++i)
+        if (GameObject* c = g.child(i).get(); c && c->rect()) visitUi(*c, f);
+}
+
+bool containsPoint(const UiPlacement& p, Vec2 at) {
+    if (p.clipped && !p.clip.contains(at)) return false;
+    if (std::fabs(p.rotationDegrees) < 0.01f) return p.rect.contains(at);
+    // Undo the rotation about the pivot before testing the rectangle.
+    float a = -p.rotationDegrees * 3.14159265f / 180.0f;
+    Vec2 d = at - p.pivotPoint;
+    Vec2 r{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+    return p.rect.contains(p.pivotPoint + r);
+}
+
+}  // namespace
+
+template <class F>
+void forEachUi(Engine::Impl& w, F f) {
+    for (std::size_t i = 0; i < w.live.size(); ++i) {
+        GameObject* g = w.live[i];
+        if (!g->rect()) continue;
+        GameObject* p = g->parent().get();
+        if (p && p->rect()) continue;
+        if (p && !p->activeInHierarchy()) continue;
+        visitUi(*g, f);
+    }
+}
+
+void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f) {
+    forEachUi(w, f);
+}
+
+}  // namespace engine
+
+void engine::Engine::Impl::processPointer() {
+    auto& in = engine.input();
+    auto events = std::move(in.pointerEvents_);
+    in.pointerEvents_.clear();
+    for (auto& e : events) {
+        Vec2 at{e.at.x, kCanvasHeight - e.at.y};
+        if (e.kind == InputState::PointerEvent::Wheel) {
+            Obj target;
+            engine::forEachUi(*this, [&](GameObject& g) {
+                if (g.scrollView() && containsPoint(placeUi(g), lastPointer)) target = g.handle();
+            });
+            if (GameObject* g = target.get()) {
+                ScrollView& sv = *g->scrollView();
+                sv.scroll = std::clamp(sv.scroll - e.wheel * 120.0f, 0.0f,
+                                       sv.maxScroll(placeUi(*g).rect.h));
+            }
+            continue;
+        }
+        if (e.kind != InputState::PointerEvent::Wheel) lastPointer = at;
+        if (e.kind == InputState::PointerEvent::Down) {
+            Obj hit, scroll;
+            engine::forEachUi(*this, [&](GameObject& g) {
+                UiPlacement p = placeUi(g);
+                if (!containsPoint(p, at)) return;
+                bool catches = g.button() ||
+                               (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
+                               g.scrollView();
+                if (catches) hit = g.handle();
+            });
+            pressedButton = {};
+            draggedScroll = {};
+            for (GameObject* g = hit.get(); g; g = g->parent().get()) {
+                if (!pressedButton && g->button()) pressedButton = g->handle();
+                if (!draggedScroll && g->scrollView()) draggedScroll = g->handle();
+            }
+            if (GameObject* b = pressedButton.get(); b && !b->button()->interactable)
+                pressedButton = {};
+            in.pointerHeld_ = true;
+            in.pointerOnUI_ = static_cast<bool>(hit);
+            pressAt = at;
+            dragging = false;
+        } else if (e.kind == InputState::PointerEvent::Move) {
+            if (!in.pointerHeld_) continue;
+            if (GameObject* g = draggedScroll.get()) {
+                if (!dragging && std::fabs(at.y - pressAt.y) > 12) {
+                    dragging = true;
+                    pressedButton = {};
+                }
+                if (dragging) {
+                    ScrollView& sv = *g->scrollView();
+                    float dy = at.y - lastDrag_;
+                    sv.scroll = std::clamp(sv.scroll + dy, 0.0f, sv.maxScroll(placeUi(*g).rect.h));
+                }
+            }
+            lastDrag_ = at.y;
+        } else if (e.kind == InputState::PointerEvent::Up) {
+            Obj button = pressedButton;
+            pressedButton = {};
+            draggedScroll = {};
+            in.pointerHeld_ = false;
+            in.pointerOnUI_ = false;
+            GameObject* b = button.get();
+            if (!dragging && b && b->activeInHierarchy() && b->button()->interactable &&
+                containsPoint(placeUi(*b), at)) {
+                auto click = b->button()->onClick;
+                if (click) click();
+            }
+            dragging = false;
+        }
+    }
+}
+
+void UIText::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    engine::traceText(*owner_, text_);
+}
+
+namespace GUI {
+void label(Rect area, std::string_view text, const GUIStyle& style) {
+    auto& w = engine::impl();
+    if (w.guiLabels) w.guiLabels->push_back({area, std::string(text), style});
+}
+}  // namespace GUI
+
+namespace Screen {
+int width() {
+    return engine::Engine::current().screenWidth();
+}
+int height() {
+    return engine::Engine::current().screenHeight();
+}
+}  // namespace Screen
+
+}  // namespace zv

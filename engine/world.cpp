@@ -1,0 +1,415 @@
+// The object world: creation, hierarchy, transforms, activation, the script
+// lifecycle, destruction and look-ups.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/internal.h"
+#include "platform/audio.h"
+#include "platform/physics2d.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+
+namespace zv {
+
+using engine::impl;
+
+namespace detail {
+void abortOnEmpty(std::string_view what) {
+    std::fprintf(stderr, "zarvella: fatal: use of an empty %.*s (a layout reference is missing)\n",
+                 int(what.size()), what.data());
+    std::abort();
+}
+}  // namespace detail
+
+GameObject* Obj::get() const {
+    auto* e = engine::Engine::currentOrNull();
+    return e ? e->impl().resolve(slot_, generation_) : nullptr;
+}
+
+GameObject* Obj::operator->() const {
+    GameObject* g = get();
+    if (!g) detail::abortOnEmpty("object handle");
+    return g;
+}
+
+GameObject::~GameObject() = default;
+Script::~Script() = default;
+
+Obj Script::object() const {
+    return owner_ ? owner_->handle() : Obj{};
+}
+RoutineId Script::startRoutine(Routine routine) {
+    return impl().routines.start(*this, std::move(routine));
+}
+void Script::stopAllRoutines() {
+    impl().routines.stopAll(*this);
+}
+void Script::stopRoutine(RoutineId id) {
+    impl().routines.stop(id);
+}
+
+namespace engine {
+bool activeInHierarchy(const GameObject& g) {
+    const GameObject* o = &g;
+    while (o) {
+        if (!o->activeSelf()) return false;
+        o = o->parent().get();
+    }
+    return true;
+}
+}  // namespace engine
+
+bool GameObject::activeInHierarchy() const {
+    return engine::activeInHierarchy(*this);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    auto& w = impl();
+    if (fromLayout_ && !w.buildingLayout)
+        w.engine.trace().event(
+            "active", [&](engine::JsonObject& o) { o.add("obj", name_).add("on", active); });
+    bool now = activeInHierarchy();
+    if (was == now) return;
+    if (now)
+        w.becameActive(*this);
+    else
+        w.becameInactive(*this);
+}
+
+void GameObject::setParent(Obj parent, bool keepWorldPosition) {
+    Vec3 p = position();
+    Quat r = rotation();
+    Vec3 s = lossyScale();
+    if (GameObject* old = parent_.get()) {
+        auto& siblings = ObjAccess::children(*old);
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self_), siblings.end());
+    }
+    parent_ = parent;
+    if (GameObject* np = parent.get()) ObjAccess::children(*np).push_back(self_);
+    if (keepWorldPosition) {
+        setPosition(p);
+        setRotation(r);
+        Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)};
+    }
+}
+
+Obj GameObject::child(int index) const {
+    return index >= 0 && index < childCount() ? children_[index] : Obj{};
+}
+
+Obj GameObject::findChild(std::string_view name) const {
+    for (Obj c : children_)
+        if (c && c->name() == name) return c;
+    return {};
+}
+
+void GameObject::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+}
+void GameObject::setLocalRotation(Quat q) {
+    localRotation_ = q;
+}
+void GameObject::setLocalScale(Vec3 s) {
+    localScale_ = s;
+}
+
+Vec3 GameObject::position() const {
+    // A UI element stands where its rectangle's pivot is, in canvas units.
+    if (rect_) {
+        Vec2 pivot = engine::placeUi(*this).pivotPoint;
+        return {pivot.x, pivot.y, localPosition_.z};
+    }
+    GameObject* p = parent_.get();
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Vec3 GameObject::transformPoint(Vec3 local) const {
+    return position() + rotation().rotate(Vec3::scale(lossyScale(), local));
+}
+
+void GameObject::setPosition(Vec3 world) {
+    if (rect_) {
+        Vec3 now = position();
+        rect_->anchoredPosition = rect_->anchoredPosition + Vec2{world.x - now.x, world.y - now.y};
+        localPosition_.z = world.z;
+        return;
+    }
+    GameObject* p = parent_.get();
+    if (!p) {
+        localPosition_ = world;
+        return;
+    }
+    Vec3 rel = p->rotation().inverse().rotate(world - p->position());
+    Vec3 s = p->lossyScale();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    localPosition_ = {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+}
+
+Quat GameObject::rotation() const {
+    GameObject* p = parent_.get();
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void GameObject::setRotation(Quat q) {
+    GameObject* p = parent_.get();
+    localRotation_ = p ? p->rotation().inverse() * q : q;
+}
+
+Vec3 GameObject::lossyScale() const {
+    GameObject* p = parent_.get();
+    return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void GameObject::translate(Vec3 delta) {
+    setPosition(position() + rotation().rotate(delta));
+}
+
+void GameObject::addScriptInstance(std::unique_ptr<Script> script) {
+    Script& s = *script;
+    ObjAccess::setOwner(s, this);
+    scripts_.push_back(std::move(script));
+    auto& w = impl();
+    if (w.buildDepth > 0)
+        w.pendingAwake.push_back(&s);
+    else if (activeInHierarchy())
+        w.runAwake(s);
+}
+
+BoxCollider2D& GameObject::addBoxCollider2D(Vec2 size, Vec2 offset) {
+    if (!collider2D_) {
+        collider2D_ = std::make_unique<BoxCollider2D>(*this, size, offset);
+        ObjAccess::id(*collider2D_) = impl().nextColliderId++;
+    }
+    return static_cast<BoxCollider2D&>(*collider2D_);
+}
+
+CircleCollider2D& GameObject::addCircleCollider2D(float radius, Vec2 offset) {
+    if (!collider2D_) {
+        collider2D_ = std::make_unique<CircleCollider2D>(*this, radius, offset);
+        ObjAccess::id(*collider2D_) = impl().nextColliderId++;
+    }
+    return static_cast<CircleCollider2D&>(*collider2D_);
+}
+
+BoxCollider2D* GameObject::boxCollider2D() const {
+    return collider2D_ && collider2D_->shape() == Shape2D::Box
+               ? static_cast<BoxCollider2D*>(collider2D_.get())
+               : nullptr;
+}
+
+Collider3D& GameObject::addBoxCollider3D(Vec3 size, Vec3 center) {
+    if (!collider3D_) {
+        collider3D_ = std::make_unique<Collider3D>(*this, size, center);
+        ObjAccess::id(*collider3D_) = impl().nextColliderId++;
+    }
+    return *collider3D_;
+}
+
+#define ZV_ADD_COMPONENT(Type, member, method, ...)                \
+    Type& GameObject::method() {                                   \
+        if (!member) member = std::make_unique<Type>(__VA_ARGS__); \
+        return *member;                                            \
+    }
+ZV_ADD_COMPONENT(SpriteRenderer, sprite_, addSprite)
+ZV_ADD_COMPONENT(AudioSource, audio_, addAudioSource, *this)
+ZV_ADD_COMPONENT(Camera, camera_, addCamera)
+ZV_ADD_COMPONENT(RectTransform, rect_, addRect)
+ZV_ADD_COMPONENT(UIImage, image_, addImage, *this)
+ZV_ADD_COMPONENT(UIButton, button_, addButton)
+ZV_ADD_COMPONENT(ScrollView, scrollView_, addScrollView)
+ZV_ADD_COMPONENT(ScrollBar, scrollBar_, addScrollBar)
+#undef ZV_ADD_COMPONENT
+
+UIText& GameObject::addText() {
+    if (!text_) text_ = std::make_unique<UIText>(*this);
+    if (!rect_) rect_ = std::make_unique<RectTransform>();
+    return *text_;
+}
+
+// ---- The world ------------------------------------------------------------------
+
+GameObject& engine::Engine::Impl::create(std::string name, Obj parent) {
+    std::uint32_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.push_back(Slot{});
+    }
+    Slot& s = slots[slot];
+    s.object.reset(ObjAccess::newObject());
+    GameObject& g = *s.object;
+    ObjAccess::setSelf(g, ObjAccess::make(slot, s.generation));
+    g.setName(std::move(name));
+    ObjAccess::scene(g) = currentScene;
+    ObjAccess::order(g) = nextOrder++;
+    live.push_back(&g);
+    if (parent) {
+        ObjAccess::parent(g) = parent;
+        ObjAccess::children(*parent).push_back(g.handle());
+    }
+    return g;
+}
+
+void engine::Engine::Impl::runAwake(Script& s) {
+    ObjAccess::awoken(s) = true;
+    s.awake();
+    if (s.gameObject().activeInHierarchy() && !s.gameObject().isDestroyed()) s.onEnable();
+}
+
+void engine::Engine::Impl::endBuild() {
+    if (--buildDepth > 0) return;
+    auto pending = std::move(pendingAwake);
+    pendingAwake.clear();
+    for (Script* s : pending) {
+        GameObject& g = s->gameObject();
+        if (!ObjAccess::awoken(*s) && g.activeInHierarchy() && !g.isDestroyed()) runAwake(*s);
+    }
+}
+
+void engine::Engine::Impl::becameActive(GameObject& g) {
+    if (buildDepth == 0) {
+        for (std::size_t i = 0; i < g.scripts().size(); ++i) {
+            Script& s = *g.scripts()[i];
+            if (!ObjAccess::awoken(s))
+                runAwake(s);
+            else
+                s.onEnable();
+            if (!g.activeInHierarchy()) return;
+        }
+    }
+    for (std::size_t i = 0; i < ObjAccess::children(g).size(); ++i) {
+        Obj c = ObjAccess::children(g)[i];
+        if (c && c->activeSelf()) becameActive(*c);
+    }
+}
+
+void engine::Engine::Impl::becameInactive(GameObject& g) {
+    for (auto& s : g.scripts())
+        if (ObjAccess::awoken(*s)) s->onDisable();
+    routines.stopOwnedBy(g);
+    for (std::size_t i = 0; i < ObjAccess::children(g).size(); ++i) {
+        Obj c = ObjAccess::children(g)[i];
+        if (c && c->activeSelf()) becameInactive(*c);
+    }
+}
+
+void engine::Engine::Impl::markDestroy(GameObject& g) {
+    if (g.isDestroyed()) return;
+    ObjAccess::destroyPending(g) = true;
+    pendingDestroy.push_back(g.handle());
+    for (Obj c : ObjAccess::children(g))
+        if (c) markDestroy(*c);
+}
+
+void engine::Engine::Impl::destroyNow(GameObject& g) {
+    if (g.activeInHierarchy())
+        for (auto& s : g.scripts())
+            if (ObjAccess::awoken(*s)) s->onDisable();
+    routines.stopOwnedBy(g);
+    if (GameObject* p = g.parent().get()) {
+        auto& siblings = ObjAccess::children(*p);
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), g.handle()), siblings.end());
+    }
+    for (Obj c : ObjAccess::children(g))
+        if (GameObject* cg = c.get()) ObjAccess::parent(*cg) = Obj{};
+}
+
+void engine::Engine::Impl::applyDestructions() {
+    if (pendingDestroy.empty()) return;
+    auto batch = std::move(pendingDestroy);
+    pendingDestroy.clear();
+    for (Obj o : batch)
+        if (GameObject* g = o.get()) destroyNow(*g);
+    // Scripts may have asked for more destruction while being disabled; those wait for the next
+    // frame.
+    std::vector<char> reaped(slots.size(), 0);
+    for (Obj o : batch)
+        if (o.get()) reaped[o.slot()] = 1;
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [&](GameObject* g) { return reaped[g->handle().slot()] != 0; }),
+               live.end());
+    for (Obj o : batch) {
+        if (!o.get()) continue;
+        Slot& s = slots[o.slot()];
+        s.generation++;
+        s.object.reset();
+        freeSlots.push_back(o.slot());
+    }
+}
+
+// ---- Free functions of the scene graph --------------------------------------------
+
+Obj createObject(std::string name, Obj parent) {
+    auto& w = impl();
+    GameObject& g = w.create(std::move(name), parent);
+    ObjAccess::setFromLayout(g, w.buildingLayout);
+    return g.handle();
+}
+
+Obj instantiate(const TemplateRef& blueprint, Vec3 position, Quat rotation, Obj parent) {
+    auto& w = impl();
+    bool wasLayout = w.buildingLayout;
+    w.buildingLayout = false;
+    w.buildDepth++;
+    GameObject& g = w.create(blueprint->name(), parent);
+    ObjAccess::setTemplateName(g, blueprint->name());
+    blueprint->build(g);
+    g.setPosition(position);
+    g.setRotation(rotation);
+    w.buildingLayout = wasLayout;
+    w.engine.trace().event("spawn", [&](engine::JsonObject& o) {
+        o.add("template", blueprint->name())
+            .add("tag", g.tag())
+            .add("x", position.x, 3)
+            .add("y", position.y, 3);
+    });
+    Obj handle = g.handle();
+    w.endBuild();
+    return handle;
+}
+
+void destroy(Obj object, float delay) {
+    GameObject* g = object.get();
+    if (!g) return;
+    auto& w = impl();
+    if (delay > 0)
+        w.delayedDestroy.push_back({object, w.clock.time + delay});
+    else
+        w.markDestroy(*g);
+}
+
+void dontDestroyOnLoad(Obj object) {
+    if (GameObject* g = object.get()) ObjAccess::survives(*g) = true;
+}
+
+Obj findObject(std::string_view name) {
+    for (GameObject* g : impl().live)
+        if (g->name() == name && g->activeInHierarchy()) return g->handle();
+    return {};
+}
+
+Obj findObjectIncludingInactive(std::string_view name) {
+    for (GameObject* g : impl().live)
+        if (g->name() == name) return g->handle();
+    return {};
+}
+
+Script* detail::findScript(const std::function<bool(Script*)>& matches) {
+    for (GameObject* g : impl().live) {
+        if (!g->activeInHierarchy()) continue;
+        for (auto& s : g->scripts())
+            if (matches(s.get())) return s.get();
+    }
+    return nullptr;
+}
+
+}  // namespace zv

@@ -1,0 +1,149 @@
+#pragma once
+// The gameplay controller of the gameplay scene: initialisation and the main menu,
+// the start of a play, the end of a play (game over, revive, completion), the menus,
+// pop-ups and rewards, and the wave spawner. One instance per scene load.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/script.h"
+#include "platform/ui.h"
+
+namespace zv {
+
+class UIHandler;
+class Music;
+
+class GameplayManager : public Script {
+public:
+    static GameplayManager* _instance();
+
+    // Gameplay controller.
+    TextRef reStartText;
+    bool isGameOver = false;
+    Ref<UIHandler> UIHCSs;
+    Ref<Music> music;
+    Obj mainCameraRef;
+    Obj mainPlayerDragon;
+    TextRef currentLevelTxt;
+    TextRef levelAtGameplayTxt;
+    TextRef totalCoinsTxt;
+    TextRef reviveCountDownTxt;
+    Obj mainMenuParent;
+    Obj reviveCountDownParent;
+    Obj PlayerLifeStatusParent, collectedCoinsStatusParent, cheerUpDialogueParent;
+    Obj basicLiveStatisticsParent;
+    std::vector<Obj> levelsGraphicsObjs;
+    std::int32_t collectedCoins = 0;
+    bool canRevive = true, can2xCoins = true, canInitCheckRandomColorSkin = true;
+    Vec3 nextlevelBlockPosForCamera;
+    std::vector<std::string> cheerUpDialogues;
+
+    // Wave spawner.
+    std::vector<TemplateRef> enemySpawn;
+    float enemySpawnCount = 7;
+    Vec3 spawnValues;
+    TemplateRef PlrBltPower;
+
+    // End of play.
+    float reviveAnimationTime = 3;
+    Obj LevelCompletedDirectionalconfettiEfxLeftPosRef, LevelCompletedDirectionalconfettiEfxRightPosRef;
+    Obj All_Position_Reference_Objs_Parent;
+    TextRef collectedCoinsTxt;
+    TextRef passOrFailTxt;
+    TextRef XPercentCompletedTxt;
+    TextRef cheerUpTxt;
+    ImageRef cheerUpTxtBGImage;
+    Obj levelPassFailMenuParent;
+    Obj nextLevelBtn, reviveBtn, coins2xBtn, skipLevelBtn, replayBtn;
+    std::vector<TemplateRef> LevelCompletedconfettiDirectoinalEfx;
+    std::int32_t selectedConfettiEfx = 0;
+    float statusShakeRange = 10;
+
+    // Menus, pop-ups and rewards.
+    Obj settingMenuParent;
+    Obj settingOnBtn, settingOffBtn;
+    Obj soundOnBtn, soundOffBtn;
+    Obj vibrateOnBtn, vibrateOffBtn;
+    Obj randomColorSkinOnBtn, randomColorSkinOffBtn;
+    Obj randomColorSkinWatchAdBlockerImage;
+    Obj skinsMenuParent;
+    Obj skinBtn, colorFullSkinBtn;
+    Obj tutorialTxt, gameNameTxt;
+    Obj levelsMenuParent;
+    Obj unlockAllLevelsBtn;
+    Obj popUpMsgParent;
+    TextRef popUpMsgTxt;
+
+    void start() override;
+    void update() override;
+
+    // Gameplay controller.
+    void InitialisationFunc();
+    void PlayBtnFunc();
+    void LoadLevelsGraphics();
+    static int FindSerialwiseNumOfXByRoutineOfX(int serialwiseNumOfX, int routineOfX);
+    static int GetRoundOfX(int roundOf, int number);
+    Routine LoadSceneCustom(int sceneNumber);
+    Routine DelayGameplayManager(std::string purpose, float delaytime);
+    void IsGameOver();
+    bool IsGameOver1();
+
+    // Wave spawner.
+    Routine EnemySpawner();
+
+    // End of play.
+    Routine GameOverFunc();
+    Routine ReviveTimerFunc();
+    void LevelCompletedFunc();
+    Routine ShowConfettiBlast();
+    void SetPlayerSkinToConfettiFunc();
+    void GamePlayVibrate(int vibratePercentage);
+    void CollectedCoinsStatusUpdateFunc();
+    Routine ShowRandomCheerUpTextFunc();
+
+    // Menus, pop-ups and rewards.
+    void SoundOnAndOffBtnFunc(int musicValue);
+    void VibrateOnAndOffBtnFunc(int vibrateValue);
+    void RandomColorSkinBtnFunc(int randomSkinValue);
+    void ColorfullSkinUnlockedFunc();
+    void SettingMenuOnBtnFunc();
+    void SettingMenuOffBtnFunc();
+    void SkinShowBtnFunc();
+    void SkinHideBtnFunc();
+    void LevelsShowBtnFunc();
+    void LevelsHideBtnFunc();
+    void UnLockAllLevelsBtnEnableOrDisableFunc(bool canActive);
+    void UnlockAllLevelsBtnFunc();
+    void LevelsPurchasePassFunc();
+    void PopUpMsgParentEnableFunc(std::string purpose);
+    void PopUpMsgParentDisableFunc();
+    static bool HasInternetConnection();
+    void ReplayBtnFunc();
+    void NextLevelBtnFunc();
+    void ReviveBtnFunc();
+    void coins2XBtnFunc();
+    void skipLevelBtnFunc();
+    void ReviveAdPassFunc();
+    void Coins2XAdPassFunc();
+    void SkipLevelAdPassFunc();
+    void AdFailFunc();
+
+private:
+    static inline Ref<GameplayManager> _mainInstance;
+    std::string noInternetMsg = "Please Check The Internet Connection";
+    std::string adFailMsg = "Ad Failed";
+    std::string levelsPurchasePassMsg = "All Levels Unlocked";
+    std::string coinsAddedMsg = "Coins Successfully Added";
+    std::string levelSkipedMsg = "Level Successfully Skiped";
+    std::string lastLevelCompletedMsg = "Thanks For Playing Our Game\nSee You Soon :)";
+    std::int32_t waveCount = 0;
+    // The pop-up's pending close timers: closing the pop-up stops these and nothing else.
+    std::vector<RoutineId> popUpCloseTimers;
+
+    friend class GameplayManagerState;
+};
+
+}  // namespace zv

@@ -1,0 +1,30 @@
+#pragma once
+// The gameplay scene "Level1", built in layers: the core (controller, camera rig,
+// canvas), the menus and end-of-play screen, the play (dragon, waves, HUD, progress
+// bar), the unlockables and outreach, and last the overlays that sit on top of all.
+
+#include "platform/scene.h"
+
+namespace zv {
+
+class GameplayManager;
+
+// What the layers of the layout hand to one another.
+struct Level1Layout {
+    GameplayManager* gm = nullptr;  // on the first object of the scene, so it starts first
+    Obj cameraRig;                  // the camera; the controller's mainCameraRef
+    Obj canvas;                     // the root of every UI element
+    Obj mainMenuParent;             // the main menu; later layers add their buttons to it
+    Obj settingMenuParent;          // the settings panel; later layers add their buttons to it
+    Obj basicLiveStatisticsParent;  // the in-play HUD group
+};
+
+void buildLevel1Menus(Level1Layout& layout);
+void buildLevel1Play(Level1Layout& layout);
+void buildLevel1Extras(Level1Layout& layout);
+void buildLevel1Overlays(Level1Layout& layout);
+
+// Registers "Level1" at build index 1.
+void registerLevel1();
+
+}  // namespace zv

@@ -1,0 +1,41 @@
+#pragma once
+// The game's one piece of process-wide state: settings, progress, the flags that
+// several scripts share, the platform facts found at boot and three build switches.
+// The part that must outlive the process is copied to and from the store under the
+// keys of SavedKeys.h.
+
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+struct StaticChecks {
+    static inline bool platformAndroid = false;
+    static inline bool platformIOS = false;
+    static inline bool platformEditor = true;
+    static inline std::string deviceGraphicApi = "none";
+    static inline std::int32_t musicOnOrOff = 1;
+    static inline std::int32_t vibrateOnOrOff = 1;
+    static inline std::int32_t totalCoins = 0;
+    static inline std::int32_t totalLevelsInThisGame = 100;
+    static inline std::int32_t currentLevel = 0;
+    static inline std::int32_t HighestUnlockedLevel = 1;
+    static inline std::int32_t IsBonusLevel = 0;
+    static inline std::int32_t currentSelectedSkin = 0;
+    static inline std::int32_t isAllSkinsUnlocked = 0;
+    static inline bool isRandomColorsSkinUnlocked = true;
+    static inline std::int32_t isRandomColorsSkinSelected = 0;
+    static inline bool isLevelFinish = false;
+    static inline std::int32_t currentKillCountToFinish = 10;
+    static inline std::int32_t maxKillCountToFinish = 30;
+    static inline bool canShowLevelSkipPopup = false;
+    static inline std::string rewardedVideAdsWatchPurpose = "null";
+    static constexpr bool canCollectAnalyticsData = true;
+    static constexpr bool isTestingWithKorvane = false;
+    static constexpr bool testingKPINoAds = false;
+
+    // Analytics is active exactly when data may be collected and this is no publisher test build.
+    static constexpr bool analyticsActive() { return canCollectAnalyticsData && !isTestingWithKorvane; }
+};
+
+}  // namespace zv
