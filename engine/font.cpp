@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -221,10 +222,19 @@ void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size
 }  // namespace
 
 std::unique_ptr<Font> Font::fromFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file: a directory read as a stream throws instead of failing.
     std::vector<unsigned char> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        try {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad()) bytes.clear();
+        } catch (const std::ios_base::failure&) {
+            bytes.clear();
+        }
+    }
+    if (bytes.empty()) {
         if (error) *error = "cannot read the font file " + path;
         return nullptr;
     }

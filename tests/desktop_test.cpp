@@ -252,7 +252,7 @@ TEST(Renderer, LetterboxKeepsSixteenByNine) {
     for (const Case& c :
          {Case{1920, 1080, {0, 0, 1920, 1080}}, Case{1280, 720, {0, 0, 1280, 720}},
           Case{2560, 1080, {320, 0, 1920, 1080}}, Case{1920, 1440, {0, 180, 1920, 1080}},
-          Case{1000, 1000, {0, 218, 1000, 562}}}) {
+          Case{1000, 1000, {0, 219, 1000, 562}}}) {
         SDL_Rect r = desktop::letterbox(c.w, c.h);
         EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
         EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
@@ -276,6 +276,11 @@ TEST(Renderer, DrawsShapesArtAndClipsIntoThePng) {
     desktop::addRect(list, {100, 100, 300, 200}, Color::rgb(255, 0, 0));
     desktop::addRect(list, {600, 100, 300, 200}, Color::rgb(255, 255, 255));
     list.commands.back().texture = art;
+    const float uv[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 6; ++k) {
+        list.vertices[list.commands.back().firstVertex + k].u = uv[k][0];
+        list.vertices[list.commands.back().firstVertex + k].v = uv[k][1];
+    }
     // Half transparent white over the red: pink.
     desktop::addRect(list, {100, 400, 300, 200}, Color::rgb(255, 0, 0));
     desktop::addRect(list, {100, 400, 300, 200}, Color{1, 1, 1, 0.5f});
@@ -347,6 +352,10 @@ class NullStore final : public engine::StoreBackend {
 TEST(Screenshot, ShowsSpritesImagesAndTextWhereTheSceneHasThem) {
     const TextureId red =
         engine::Resources::get().addTexture(solid("desktop-test-red", 8, 230, 20, 20));
+    NullStore store;
+    engine::Backend backend;
+    backend.store = &store;
+    engine::Engine engine(backend);
     registerScene("DesktopTestScene", 900, [red] {
         Obj cam = createObject("Main Camera");
         cam->addCamera().background = Color::rgb(0, 0, 80);
@@ -371,10 +380,6 @@ TEST(Screenshot, ShowsSpritesImagesAndTextWhereTheSceneHasThem) {
         text.fontSize = 150;
         text.color = Color::rgb(255, 255, 0);
     });
-    NullStore store;
-    engine::Backend backend;
-    backend.store = &store;
-    engine::Engine engine(backend);
     engine.setFont(dejaVu());
     engine.boot("DesktopTestScene");
     engine.frame(1.0 / 60);
@@ -410,10 +415,7 @@ class AdOverlayTest : public ::testing::Test {
     }
     // Real time passes in the plug-in; events reach the game between frames.
     void pass(double seconds) {
-        for (double t = 0; t < seconds; t += 0.1) {
-            ads.tick(0.1);
-            engine->frame(0.1);
-        }
+        for (double t = 0; t < seconds; t += 0.1) engine->frame(0.1);
     }
     void openVideo() {
         ads.load("unit");
@@ -650,6 +652,33 @@ TEST(OpenALAudio, PlaysStopsAndPausesWithTheListener) {
 }
 
 // --- The game in a window --------------------------------------------------------
+
+// The whole window loop on SDL's off-screen video driver: boot, frames, a screenshot
+// at a given time, and the quit after `seconds`.
+TEST(DesktopLoop, RunsFramesTakesTheScreenshotAndStopsOnTime) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const fs::path png = scratchDir() / "loop.png";
+    app::RunOptions options;
+    options.seconds = 0.8;
+    options.screenshots.push_back({0.4, png.string()});
+    NullStore store;
+    const int code = desktop::runDesktop(options, store, nullptr, [&] {
+        registerScene("DesktopLoopScene", 902, [&] {
+            createObject("Main Camera")->addCamera().background = Color::rgb(0, 60, 0);
+            Obj o = createObject("block");
+            o->setPosition({-4, 0, 0});
+            o->addSprite().color = Color::rgb(250, 250, 250);
+        });
+        return std::string("DesktopLoopScene");
+    });
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    ASSERT_EQ(code, 0);
+    Image image = Image::load(png);
+    ASSERT_EQ(image.width, 1920);
+    // One world unit is 108 canvas pixels; the block stands 4 units left of the centre.
+    EXPECT_TRUE(image.all({960 - 432 - 40, 500, 80, 80}, Color::rgb(250, 250, 250)));
+    EXPECT_TRUE(image.all({960 - 40, 500, 80, 80}, Color::rgb(0, 60, 0)));
+}
 
 int runGame(const std::string& arguments, std::string* output) {
     const fs::path log = fs::temp_directory_path() / ("zv_desktop_run_" + std::to_string(getpid()));

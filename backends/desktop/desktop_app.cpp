@@ -19,7 +19,6 @@
 #include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/settings.h"
-#include "scenes/scenes.h"
 
 namespace zv::desktop {
 namespace {
@@ -137,7 +136,7 @@ class DesktopLoop {
             case SDL_MOUSEWHEEL:
                 if (!ads_.showing()) {
                     const float y = e.wheel.preciseY;
-                    engine_.input().wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? y : -y);
+                    engine_.input().wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -262,7 +261,8 @@ std::string missingFontMessage(const std::string& path, const std::string& why) 
 }
 
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
-               engine::AnalyticsSink* analytics) {
+               engine::AnalyticsSink* analytics,
+               const std::function<std::string()>& registerScenes) {
     const std::string fontPath = Settings::text("font", kDefaultFontPath);
     std::string why;
     std::shared_ptr<const engine::Font> font = engine::Font::fromFile(fontPath, &why);
@@ -296,7 +296,6 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     }
 
     assets::makeAll();
-    const std::string firstScene = registerGameScenes();
 
     OpenALAudio audio;
     DesktopDevice device;
@@ -314,6 +313,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     device.setRenderer(renderer.get());
     ads.attach(engine);
     engine.setFont(font);
+    const std::string firstScene = registerScenes();
 
     std::ofstream traceFile;
     if (options.trace) {
