@@ -57,6 +57,9 @@ struct BusyScene {
         for (int k = 0; k < 4; ++k)
             art[k] = engine::Resources::get().addTexture(
                 checker("bench-art-" + std::to_string(k), std::uint8_t(40 * k)));
+        engine::Backend backend;
+        backend.store = &store;
+        engine = std::make_unique<engine::Engine>(backend);
         registerScene("BenchDraw", 950, [art] {
             createObject("Main Camera")->addCamera();
             for (int i = 0; i < 500; ++i) {
@@ -79,9 +82,6 @@ struct BusyScene {
                 t.fontSize = 44;
             }
         });
-        engine::Backend backend;
-        backend.store = &store;
-        engine = std::make_unique<engine::Engine>(backend);
         std::string error;
         std::shared_ptr<const engine::Font> font =
             engine::Font::fromFile(desktop::kDefaultFontPath, &error);
