@@ -10,6 +10,7 @@
 #include <set>
 
 #include "assets/assets.h"
+#include "backends/common/report.h"
 #include "backends/desktop/ad_overlay.h"
 #include "backends/desktop/audio_openal.h"
 #include "backends/desktop/device_desktop.h"
@@ -253,11 +254,11 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 }  // namespace
 
 std::string missingFontMessage(const std::string& path, const std::string& why) {
-    return "Zarvella cannot start: it needs the font DejaVu Sans Bold (" + why +
-           ").\nInstall the Debian package fonts-dejavu-core (sudo apt-get install "
-           "fonts-dejavu-core), or point the setting \"font\" at a TrueType file: "
-           "run with --option font=PATH, or put font=PATH in settings.ini.\nFont looked for: " +
-           path;
+    const std::string problem = why.find(path) != std::string::npos ? why : path + ": " + why;
+    return "Zarvella cannot start without its font: " + problem +
+           ".\nInstall the Debian package fonts-dejavu-core (sudo apt-get install "
+           "fonts-dejavu-core) for DejaVu Sans Bold, or point the setting \"font\" at another "
+           "TrueType file: run with --option font=PATH, or put font=PATH in settings.ini.";
 }
 
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
@@ -327,6 +328,10 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
                 std::cerr << "cannot write the trace to " << *options.trace << "\n";
         }
     }
+    engine.setProbeTimeout(Settings::number("probeTimeout", 3));
+    // What went wrong before the engine existed (a damaged store, say) belongs in its log too.
+    for (const std::string& line : backend::takeEarlyReports())
+        engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
     if (!audio.available()) Debug::log(audio.silentReason());
 
     engine.boot(firstScene);
