@@ -172,6 +172,10 @@ void log(std::string_view line) {
     }
     std::fprintf(stderr, "zarvella: %.*s\n", int(line.size()), line.data());
 }
+void event(std::string_view ev, std::string_view key, std::string_view value) {
+    if (auto* e = engine::Engine::currentOrNull())
+        e->trace().event(ev, [&](engine::JsonObject& o) { o.add(key, value); });
+}
 }  // namespace Debug
 
 }  // namespace zv
