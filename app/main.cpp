@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/runner.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    app::installGameHooks();
     if (options->headless) return app::runHeadless(*options);
 #if ZV_HAS_DESKTOP
     const std::filesystem::path storePath =
