@@ -24,13 +24,14 @@ struct RunOptions {
     std::optional<std::string> trace;   // "-" = standard output
     std::vector<std::pair<std::string, std::int32_t>> sets;  // stored before boot
     std::string gpu = "OpenGL ES 3.0";
-    std::optional<std::string> clock;   // YYYY-MM-DDTHH:MM, local time at start
+    std::optional<std::string> clock;  // YYYY-MM-DDTHH:MM, local time at start
     bool netUp = false;
     bool adsReady = true;
     bool autoplay = false;
     std::vector<Screenshot> screenshots;
     std::vector<std::pair<std::string, std::string>> settings;  // --option KEY=VALUE
     bool fullscreen = false;
+    bool help = false;  // --help: print the usage and stop
 };
 
 // Parses argv; on a malformed option returns nothing and puts the message in `error`.

@@ -1,5 +1,6 @@
-// Contact detection: sort-and-sweep on x, exact overlap tests, and begin-contact
-// calls for pairs that were not overlapping at the previous step.
+// Contact detection: sort-and-sweep along the axis on which the bodies spread most,
+// exact overlap tests, and begin-contact calls for pairs that were not overlapping at
+// the previous step.
 
 #include <algorithm>
 #include <cmath>
@@ -85,21 +86,33 @@ void Engine::Impl::stepContacts() {
         }
         bodies.push_back(b);
     }
-    std::sort(bodies.begin(), bodies.end(), [](const Body2D& a, const Body2D& b) {
-        return a.minX != b.minX ? a.minX < b.minX : a.id < b.id;
+    // Sweep along the axis of the larger spread, so that a column of aliens entering at
+    // one x does not make every body a neighbour of every other.
+    double sx = 0, sy = 0, sxx = 0, syy = 0;
+    for (auto& b : bodies) {
+        sx += b.centre.x, sy += b.centre.y;
+        sxx += double(b.centre.x) * b.centre.x, syy += double(b.centre.y) * b.centre.y;
+    }
+    double n = bodies.empty() ? 1.0 : double(bodies.size());
+    bool alongY = (syy / n - (sy / n) * (sy / n)) > (sxx / n - (sx / n) * (sx / n));
+    auto lo = [alongY](const Body2D& b) { return alongY ? b.minY : b.minX; };
+    auto hi = [alongY](const Body2D& b) { return alongY ? b.maxY : b.maxX; };
+    std::sort(bodies.begin(), bodies.end(), [&](const Body2D& a, const Body2D& b) {
+        return lo(a) != lo(b) ? lo(a) < lo(b) : a.id < b.id;
     });
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        for (std::size_t j = i + 1; j < bodies.size() && bodies[j].minX <= bodies[i].maxX; ++j) {
-            if (bodies[i].collider->gameObject().handle() ==
-                bodies[j].collider->gameObject().handle())
-                continue;
-            if (!overlaps(bodies[i], bodies[j])) continue;
-            std::uint64_t key = pairKey(bodies[i].id, bodies[j].id);
+        const Body2D& bi = bodies[i];
+        for (std::size_t j = i + 1; j < bodies.size() && lo(bodies[j]) <= hi(bi); ++j) {
+            const Body2D& bj = bodies[j];
+            if (bi.maxX < bj.minX || bj.maxX < bi.minX) continue;
+            if (&bi.collider->gameObject() == &bj.collider->gameObject()) continue;
+            if (!overlaps(bi, bj)) continue;
+            std::uint64_t key = pairKey(bi.id, bj.id);
             current.push_back(key);
             if (!std::binary_search(contactPairs2D.begin(), contactPairs2D.end(), key)) {
-                bool firstIsLower = bodies[i].id < bodies[j].id;
-                begins.emplace_back(firstIsLower ? bodies[i].collider : bodies[j].collider,
-                                    firstIsLower ? bodies[j].collider : bodies[i].collider);
+                bool firstIsLower = bi.id < bj.id;
+                begins.emplace_back(firstIsLower ? bi.collider : bj.collider,
+                                    firstIsLower ? bj.collider : bi.collider);
             }
         }
     }

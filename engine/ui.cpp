@@ -130,6 +130,7 @@ void engine::Engine::Impl::processPointer() {
             in.pointerHeld_ = true;
             in.pointerOnUI_ = static_cast<bool>(hit);
             pressAt = at;
+            lastDrag_ = at.y;
             dragging = false;
         } else if (e.kind == InputState::PointerEvent::Move) {
             if (!in.pointerHeld_) continue;

@@ -1,0 +1,10 @@
+#include "app/hooks.h"
+
+namespace zv::app {
+
+GameHooks& gameHooks() {
+    static GameHooks hooks;
+    return hooks;
+}
+
+}  // namespace zv::app

@@ -1,0 +1,178 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace zv::app {
+
+namespace {
+
+template <class T>
+bool parseInteger(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool parseSeconds(std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+}
+
+// KEY=VALUE with a non-empty key.
+bool splitPair(std::string_view text, std::string& key, std::string& value) {
+    std::size_t eq = text.find('=');
+    if (eq == 0 || eq == std::string_view::npos) return false;
+    key = text.substr(0, eq);
+    value = text.substr(eq + 1);
+    return true;
+}
+
+bool validClock(std::string_view text) {
+    // YYYY-MM-DDTHH:MM
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
+        return false;
+    int year, month, day, hour, minute;
+    if (!parseInteger(text.substr(0, 4), year) || !parseInteger(text.substr(5, 2), month) ||
+        !parseInteger(text.substr(8, 2), day) || !parseInteger(text.substr(11, 2), hour) ||
+        !parseInteger(text.substr(14, 2), minute))
+        return false;
+    if (month < 1 || month > 12 || hour > 23 || minute > 59 || day < 1 || hour < 0 || minute < 0)
+        return false;
+    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= lengths[month - 1] + (month == 2 && leap);
+}
+
+}  // namespace
+
+std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error) {
+    RunOptions o;
+    auto fail = [&](std::string message) -> std::optional<RunOptions> {
+        if (error) *error = std::move(message);
+        return std::nullopt;
+    };
+
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.size() < 3 || arg.substr(0, 2) != "--")
+            return fail("unexpected argument '" + std::string(arg) + "'");
+        std::string name(arg);
+        std::optional<std::string> inlineValue;
+        if (std::size_t eq = name.find('='); eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+
+        auto flag = [&](bool& target) {
+            if (inlineValue) return false;
+            target = true;
+            return true;
+        };
+        if (name == "--headless" || name == "--autoplay" || name == "--fullscreen" ||
+            name == "--help") {
+            bool& target = name == "--headless"     ? o.headless
+                           : name == "--autoplay"   ? o.autoplay
+                           : name == "--fullscreen" ? o.fullscreen
+                                                    : o.help;
+            if (!flag(target)) return fail(name + " takes no value");
+            continue;
+        }
+
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            return fail(name + " needs a value");
+        }
+        auto bad = [&](const char* expected) {
+            return fail(name + ": '" + value + "' is not " + expected);
+        };
+
+        if (name == "--seed") {
+            if (!parseInteger(std::string_view(value), o.seed)) return bad("a whole number >= 0");
+        } else if (name == "--fps") {
+            if (!parseInteger(std::string_view(value), o.fps) || o.fps < 1 || o.fps > 1000)
+                return bad("a whole number of frames per second from 1 to 1000");
+        } else if (name == "--seconds") {
+            double s = 0;
+            if (!parseSeconds(value, s)) return bad("a number of seconds >= 0");
+            o.seconds = s;
+        } else if (name == "--store") {
+            if (value.empty()) return bad("a file path");
+            o.store = value;
+        } else if (name == "--script") {
+            if (value.empty()) return bad("a file path or '-'");
+            o.script = value;
+        } else if (name == "--trace") {
+            if (value.empty()) return bad("a file path or '-'");
+            o.trace = value;
+        } else if (name == "--set") {
+            std::string key, number;
+            std::int32_t v = 0;
+            if (!splitPair(value, key, number) || !parseInteger(std::string_view(number), v))
+                return bad("KEY=VALUE with a 32-bit whole number as the value");
+            o.sets.emplace_back(key, v);
+        } else if (name == "--gpu") {
+            o.gpu = value;
+        } else if (name == "--clock") {
+            if (!validClock(value)) return bad("a local time YYYY-MM-DDTHH:MM");
+            o.clock = value;
+        } else if (name == "--net") {
+            if (value != "up" && value != "down") return bad("up or down");
+            o.netUp = value == "up";
+        } else if (name == "--ads") {
+            if (value != "ready" && value != "none") return bad("ready or none");
+            o.adsReady = value == "ready";
+        } else if (name == "--screenshot") {
+            std::string at, path;
+            double t = 0;
+            if (!splitPair(value, at, path) || path.empty() || !parseSeconds(at, t))
+                return bad("T=FILE.png with T a number of seconds >= 0");
+            o.screenshots.push_back({t, path});
+        } else if (name == "--option") {
+            std::string key, v;
+            if (!splitPair(value, key, v)) return bad("KEY=VALUE");
+            o.settings.emplace_back(key, v);
+        } else {
+            return fail("unknown option " + name);
+        }
+    }
+    return o;
+}
+
+std::string usage() {
+    return R"(Usage: zarvella [options]
+
+Starts the game in a window, or with --headless on a virtual clock.
+
+  --headless               run without window or sound, driven by a script
+  --fullscreen             start the window full screen
+  --option KEY=VALUE       a setting for this run (overrides settings.ini; repeatable)
+  --store PATH             the progress file (default: $XDG_DATA_HOME/zarvella/progress.db)
+  --set KEY=VALUE          store a whole number before the game starts (repeatable)
+  --seconds S              stop after S seconds of game time (headless: else run until quit)
+  --help                   show this text
+
+Headless runs:
+  --seed N                 seed of the random numbers (default 1)
+  --fps N                  frames per second of the virtual clock (default 60)
+  --script FILE            commands "T COMMAND [ARGS]" ('-' = standard input):
+                           touch down|up, press NAME, key NAME, net up|down,
+                           ad watch|skip, hit, dump, quit
+  --trace FILE             write the trace as JSON lines ('-' = standard output)
+  --gpu TEXT               graphics version (default "OpenGL ES 3.0")
+  --clock YYYY-MM-DDTHH:MM local time at start (default 2026-01-01T12:00)
+  --net up|down            whether the internet is reachable (default down)
+  --ads ready|none         whether a rewarded video loads (default ready)
+  --autoplay               a bot plays
+  --screenshot T=FILE.png  draw the frame at T seconds into FILE.png (repeatable)
+)";
+}
+
+}  // namespace zv::app

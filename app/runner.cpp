@@ -1,0 +1,265 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/hooks.h"
+#include "app/script.h"
+#include "backends/common/analytics_file.h"
+#include "backends/common/report.h"
+#include "backends/common/settings_source.h"
+#include "backends/common/sqlite_store.h"
+#include "backends/headless/headless_ads.h"
+#include "backends/headless/headless_audio.h"
+#include "backends/headless/headless_device.h"
+#include "engine/engine.h"
+#include "platform/settings.h"
+#include "scenes/scenes.h"
+
+#include "assets/assets.h"
+#include "backends/desktop/desktop_app.h"
+#include "backends/desktop/screenshot.h"
+
+namespace zv::app {
+
+namespace {
+
+constexpr const char* kDefaultClock = "2026-01-01T12:00";
+// Times in the script and the frame clock are compared with this much slack so that
+// "0.5" runs in the frame that ends at 30/60 s.
+constexpr double kTimeSlack = 1e-9;
+
+LocalDateTime parseClock(const std::string& text) {
+    // parseOptions has checked the form YYYY-MM-DDTHH:MM.
+    LocalDateTime t;
+    std::sscanf(text.c_str(), "%d-%d-%dT%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute);
+    return t;
+}
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "zarvella: %s\n", message.c_str());
+    return 2;
+}
+
+class Run {
+  public:
+    Run(const RunOptions& options, SqliteStore& store, const std::filesystem::path& dataDir)
+        : options_(options),
+          device_(options.gpu, parseClock(options.clock.value_or(kDefaultClock)), options.netUp),
+          ads_(options.adsReady),
+          analytics_(dataDir / "analytics.jsonl"),
+          engine_(engine::Backend{&audio_, &device_, &store, &ads_, &analytics_},
+                  engine::EngineOptions{.seed = options.seed}) {
+        device_.attach(engine_);
+        ads_.attach(engine_);
+    }
+
+    engine::Engine& engine() { return engine_; }
+
+    // Runs the frames; returns how many ran.
+    std::int64_t frames(const std::vector<ScriptCommand>& commands) {
+        std::vector<Screenshot> shots = options_.screenshots;
+        std::stable_sort(shots.begin(), shots.end(),
+                         [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
+        const double dt = 1.0 / options_.fps;
+        std::size_t nextCommand = 0, nextShot = 0;
+        std::int64_t done = 0;
+        for (std::int64_t n = 1;; ++n) {
+            const double t = double(n) / options_.fps;
+            if (options_.seconds && t > *options_.seconds + kTimeSlack) break;
+            // What the script does before this frame is traced at this frame's time.
+            engine_.trace().setClock(t, static_cast<int>(n));
+            bool quit = false;
+            while (!quit && nextCommand < commands.size() &&
+                   commands[nextCommand].at <= t + kTimeSlack)
+                quit = !command(commands[nextCommand++]);
+            if (quit) break;
+            if (options_.autoplay) autoplay();
+
+            audio_.advance(dt);
+            device_.advance(dt);
+            engine_.frame(dt);
+            done = n;
+            while (nextShot < shots.size() && shots[nextShot].atSeconds <= t + kTimeSlack)
+                screenshot(shots[nextShot++]);
+            if (engine_.quitRequested()) break;
+        }
+        engine_.trace().setClock(engine_.unscaledTime(), engine_.frameNumber());
+        return done;
+    }
+
+  private:
+    // Runs one script command; false when it ends the run.
+    bool command(const ScriptCommand& c) {
+        using Kind = ScriptCommand::Kind;
+        switch (c.kind) {
+            case Kind::TouchDown:
+                engine_.input().setTouchCount(1);
+                break;
+            case Kind::TouchUp:
+                engine_.input().setTouchCount(0);
+                break;
+            case Kind::Press:
+                pressAndTrace(engine_, c.argument);
+                break;
+            case Kind::Key:
+                engine_.input().keyDown(c.argument);
+                // Escape is the phone's back button, as in the window.
+                if (c.argument == "Escape") {
+                    bool closed = engine_.pressBack();
+                    engine_.trace().event("back", [&](engine::JsonObject& o) {
+                        o.add("result", closed ? "pressed" : "none");
+                    });
+                }
+                break;
+            case Kind::NetUp:
+            case Kind::NetDown:
+                device_.setNetUp(c.kind == Kind::NetUp);
+                break;
+            case Kind::AdWatch:
+            case Kind::AdSkip:
+                if (!(c.kind == Kind::AdWatch ? ads_.watch() : ads_.skip()))
+                    refused(c, "no video is on screen");
+                break;
+            case Kind::Hit:
+                hit(c);
+                break;
+            case Kind::Dump:
+                engine_.traceState();
+                break;
+            case Kind::Quit:
+                return false;
+        }
+        return true;
+    }
+
+    void hit(const ScriptCommand& c) {
+        auto& hook = gameHooks().hit;
+        std::string why;
+        if (!hook)
+            refused(c, "this game has no hit hook");
+        else if (!hook(&why))
+            refused(c, why.empty() ? "the game cannot make a hit now" : why);
+    }
+
+    void autoplay() {
+        auto& hook = gameHooks().autoplay;
+        if (hook) {
+            hook(engine_);
+        } else if (!autoplayRefused_) {
+            autoplayRefused_ = true;
+            engine_.trace().event("refused", [](engine::JsonObject& o) {
+                o.add("cmd", "autoplay").add("why", "this game has no bot");
+            });
+        }
+    }
+
+    void refused(const ScriptCommand& c, const std::string& why) {
+        engine_.trace().event("refused", [&](engine::JsonObject& o) {
+            o.add("cmd", commandName(c.kind)).add("line", c.line).add("why", why);
+        });
+    }
+
+    void screenshot(const Screenshot& shot) {
+        std::string why;
+        bool ok = desktop::renderToPng(engine_, shot.path, &why);
+        engine_.trace().event("screenshot", [&](engine::JsonObject& o) {
+            o.add("path", shot.path).add("ok", ok);
+            if (!ok) o.add("why", why);
+        });
+    }
+
+    const RunOptions& options_;
+    headless::HeadlessAudio audio_;
+    headless::HeadlessDevice device_;
+    headless::HeadlessAds ads_;
+    AnalyticsFile analytics_;
+    engine::Engine engine_;
+    bool autoplayRefused_ = false;
+};
+
+}  // namespace
+
+void pressAndTrace(engine::Engine& engine, const std::string& name) {
+    using Press = engine::Engine::Press;
+    Press result = engine.press(name);
+    engine.trace().event("press", [&](engine::JsonObject& o) {
+        o.add("obj", name);
+        switch (result) {
+            case Press::Pressed:
+                o.add("result", "pressed");
+                break;
+            case Press::NotFound:
+                o.add("result", "missing");
+                break;
+            case Press::Inactive:
+                o.add("result", "ignored").add("why", "inactive");
+                break;
+            case Press::NotInteractable:
+                o.add("result", "ignored").add("why", "not interactable");
+                break;
+        }
+    });
+}
+
+int runHeadless(const RunOptions& options) {
+    // Everything that can be wrong with the request is found before the store is opened.
+    std::vector<ScriptCommand> commands;
+    if (options.script) {
+        std::string why;
+        auto parsed = loadScript(*options.script, &why);
+        if (!parsed) return refuse(why);
+        commands = std::move(*parsed);
+    }
+    std::ofstream traceFile;
+    std::ostream* trace = nullptr;
+    if (options.trace && *options.trace == "-") {
+        trace = &std::cout;
+    } else if (options.trace) {
+        traceFile.open(*options.trace, std::ios::trunc);
+        if (!traceFile) return refuse("--trace: cannot write " + *options.trace);
+        trace = &traceFile;
+    }
+
+    const std::filesystem::path storePath =
+        options.store ? std::filesystem::path(*options.store) : SqliteStore::defaultPath();
+    SqliteStore store(storePath);
+    // Values given on the command line are the starting state, not moves of the game,
+    // so they are stored directly and not traced as "store" events.
+    for (auto& [key, value] : options.sets) store.set(key, value);
+    settings::installSettings(options.settings);
+
+    std::filesystem::path dataDir = storePath.parent_path();
+    if (dataDir.empty()) dataDir = ".";
+    Run run(options, store, dataDir);
+    engine::Engine& engine = run.engine();
+    engine.trace().setOutput(trace);
+    engine.setProbeTimeout(Settings::number("probeTimeout", 3));
+    for (const std::string& line : backend::takeEarlyReports())
+        engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
+
+    // The layouts look their clips and textures up by name, so the art exists before boot.
+    assets::makeAll();
+    if (!options.screenshots.empty()) {
+        std::string why;
+        const std::string fontPath = Settings::text("font", desktop::kDefaultFontPath);
+        std::shared_ptr<const engine::Font> font = engine::Font::fromFile(fontPath, &why);
+        if (font)
+            engine.setFont(font);
+        else
+            backend::report(desktop::missingFontMessage(fontPath, why));
+    }
+
+    engine.boot(registerGameScenes());
+    const std::int64_t frames = run.frames(commands);
+    engine.traceState();
+    engine.trace().event("end", [&](engine::JsonObject& o) {
+        o.add("frames", frames).add("seconds", double(frames) / options.fps, 3);
+    });
+    if (trace) trace->flush();
+    return 0;
+}
+
+}  // namespace zv::app

@@ -1,0 +1,41 @@
+#pragma once
+// The headless runner's script: one command per line, "T COMMAND [ARGS]", T in
+// seconds of unscaled time; '#' starts a comment; blank lines are skipped.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv::app {
+
+struct ScriptCommand {
+    enum class Kind {
+        TouchDown,
+        TouchUp,
+        Press,
+        Key,
+        NetUp,
+        NetDown,
+        AdWatch,
+        AdSkip,
+        Hit,
+        Dump,
+        Quit
+    };
+    double at = 0;
+    Kind kind = Kind::Dump;
+    std::string argument;  // the NAME of press and key
+    int line = 0;
+};
+
+// The command as a script writes it ("touch down", "press", …).
+const char* commandName(ScriptCommand::Kind kind);
+
+// The commands in the order they run (by T; lines with the same T in file order).
+// On a malformed line returns nothing, with an error naming the line number.
+std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string* error);
+// Reads the script from a file, or standard input for "-".
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string* error);
+
+}  // namespace zv::app

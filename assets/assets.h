@@ -1,0 +1,16 @@
+#pragma once
+// The game's art and sound, made by code at start-up and registered by name with the
+// engine's resources.
+
+#include <string>
+
+namespace zv::assets {
+
+// Makes and registers every texture and clip. Idempotent: a second call does nothing.
+void makeAll();
+
+constexpr int kSkinCount = 15;
+// The name of a dragon skin's wing frame (0 or 1), e.g. "dragon_3_1".
+std::string dragonTexture(int skin, int frame);
+
+}  // namespace zv::assets

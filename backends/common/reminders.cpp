@@ -1,0 +1,201 @@
+#include "backends/common/reminders.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "backends/common/paths.h"
+#include "backends/common/report.h"
+#include "engine/trace.h"
+
+extern char** environ;
+
+namespace zv::notify {
+
+namespace {
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (dir.empty()) continue;
+        std::string candidate = dir + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+// Runs a program with an argument list (no shell) and its output discarded; returns
+// its exit status, or -1 when it could not run.
+int run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string localIso(std::chrono::system_clock::time_point at) {
+    std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
+    return buf;
+}
+
+// Unit names we make are letters, digits and dashes; anything else in the file was
+// not written by us and is not handed to systemctl.
+bool plainUnitName(const std::string& name) {
+    if (name.empty() || name.front() == '-') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-')) return false;
+    return true;
+}
+
+}  // namespace
+
+DesktopReminders::DesktopReminders() : DesktopReminders(paths::dataDirectory(), true) {}
+
+DesktopReminders::DesktopReminders(std::filesystem::path directory, bool useSessionTimer,
+                                   Clock clock)
+    : directory_(std::move(directory)),
+      useSessionTimer_(useSessionTimer),
+      clock_(std::move(clock)) {}
+
+const char* DesktopReminders::iconName(int icon) {
+    static const char* names[] = {"preferences-desktop-notification-bell",
+                                  "appointment-soon",
+                                  "x-office-calendar",
+                                  "emblem-favorite",
+                                  "mail-message-new",
+                                  "starred"};
+    return icon >= 0 && icon < 6 ? names[icon] : names[0];
+}
+
+std::string DesktopReminders::sessionMissing() const {
+    for (const char* program : {"systemd-run", "systemctl", "notify-send"})
+        if (!onPath(program)) return std::string(program) + " is not installed";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !runtime[0] || !std::filesystem::exists(std::filesystem::path(runtime) / "bus"))
+        return "the session has no user bus";
+    return {};
+}
+
+std::string DesktopReminders::recordedUnit() const {
+    std::ifstream in(file());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"unit\":\"";
+    std::size_t at = text.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    std::size_t end = text.find('"', at);
+    std::string unit = end == std::string::npos ? "" : text.substr(at, end - at);
+    return plainUnitName(unit) ? unit : "";
+}
+
+void DesktopReminders::stopUnit(const std::string& unit) {
+    // A timer that has already fired or been collected is simply not there any more.
+    run({"systemctl", "--user", "--quiet", "stop", unit + ".timer", unit + ".service"});
+}
+
+void DesktopReminders::cancelAll() {
+    if (useSessionTimer_) {
+        std::string earlier = recordedUnit();
+        if (!earlier.empty()) stopUnit(earlier);
+        if (!unit_.empty() && unit_ != earlier) stopUnit(unit_);
+    }
+    unit_.clear();
+    std::error_code ec;
+    std::filesystem::remove(file(), ec);
+}
+
+int DesktopReminders::schedule(double delaySeconds, std::string_view title,
+                               std::string_view message, Color iconColor, int icon) {
+    cancelAll();
+    const long seconds =
+        std::isfinite(delaySeconds) && delaySeconds > 1 ? std::lround(delaySeconds) : 1;
+    const auto now = clock_();
+    ++sent_;
+
+    if (useSessionTimer_) {
+        std::string missing = sessionMissing();
+        if (missing.empty()) {
+            std::string unit = "zarvella-reminder-" +
+                               std::to_string(std::chrono::system_clock::to_time_t(now)) + "-" +
+                               std::to_string(getpid()) + "-" + std::to_string(sent_);
+            int status = run({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
+                              "--on-active=" + std::to_string(seconds) + "s",
+                              "--timer-property=AccuracySec=1s", "notify-send",
+                              "--app-name=Zarvella", "--icon=" + std::string(iconName(icon)), "--",
+                              std::string(title), std::string(message)});
+            if (status == 0)
+                unit_ = unit;
+            else
+                reportOnce(
+                    "the reminder could not be handed to the session's timer service "
+                    "(systemd-run failed); it is recorded in " +
+                    file().string() + " only");
+        } else {
+            reportOnce("reminders are recorded in " + file().string() + " only: " + missing);
+        }
+    }
+
+    engine::JsonObject colour;
+    colour.add("r", iconColor.r, 3).add("g", iconColor.g, 3).add("b", iconColor.b, 3);
+    colour.add("a", iconColor.a, 3);
+    engine::JsonObject record;
+    record.add("due", localIso(now + std::chrono::seconds(seconds)))
+        .add("delay_s", static_cast<std::int64_t>(seconds))
+        .add("title", title)
+        .add("message", message)
+        .add("icon", icon)
+        .add("icon_name", iconName(icon))
+        .add("icon_color", colour);
+    if (!unit_.empty()) record.add("unit", unit_);
+
+    std::string why;
+    if (paths::makeDirectories(directory_, &why)) {
+        std::filesystem::path temp = file().string() + ".tmp";
+        std::ofstream out(temp, std::ios::trunc);
+        out << record.str() << '\n';
+        out.close();
+        std::error_code ec;
+        if (out) std::filesystem::rename(temp, file(), ec);
+        if (!out || ec) why = "cannot write " + file().string();
+    }
+    if (!why.empty()) reportOnce("the reminder cannot be kept on disk: " + why);
+    return sent_;
+}
+
+void DesktopReminders::reportOnce(const std::string& line) {
+    if (reported_) return;
+    reported_ = true;
+    backend::report(line);
+}
+
+}  // namespace zv::notify

@@ -1,0 +1,55 @@
+#pragma once
+// The local-notification package of the desktop: the game's one pending reminder is
+// kept in reminder.json in the data directory, and, where the user's session has a
+// timer service and a notification command, handed to a user timer that shows it
+// when it is due (systemd-run --user … notify-send). Elsewhere it is recorded only.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace zv::notify {
+
+class DesktopReminders {
+  public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    // Keeps the reminder in the data directory and schedules it with the session.
+    DesktopReminders();
+    // Keeps the reminder in `directory`; with `useSessionTimer` false nothing is
+    // scheduled outside the game (tests, headless runs). `clock` gives the time that
+    // due times count from.
+    DesktopReminders(std::filesystem::path directory, bool useSessionTimer,
+                     Clock clock = std::chrono::system_clock::now);
+
+    // Removes the pending reminder and stops the timer that would show it.
+    void cancelAll();
+    // Replaces the pending reminder with this one, due `delaySeconds` from now.
+    // Returns the reminder's number (the game ignores it).
+    int schedule(double delaySeconds, std::string_view title, std::string_view message,
+                 Color iconColor, int icon);
+
+    std::filesystem::path file() const { return directory_ / "reminder.json"; }
+    // The desktop icon name shown for the package's small icon (0 bell … 5 star).
+    static const char* iconName(int icon);
+
+  private:
+    // Why the session cannot show reminders, or empty when it can.
+    std::string sessionMissing() const;
+    void stopUnit(const std::string& unit);
+    std::string recordedUnit() const;
+    void reportOnce(const std::string& line);
+
+    std::filesystem::path directory_;
+    bool useSessionTimer_;
+    Clock clock_;
+    std::string unit_;  // the timer of the reminder scheduled in this session
+    int sent_ = 0;
+    bool reported_ = false;
+};
+
+}  // namespace zv::notify

@@ -1,0 +1,19 @@
+#pragma once
+// Where zv::Settings finds its values: the `--option KEY=VALUE` pairs of the command
+// line first, then the settings file, then the caller's default.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zv::settings {
+
+// $XDG_CONFIG_HOME/zarvella/settings.ini (else ~/.config/zarvella/settings.ini).
+std::filesystem::path defaultFile();
+
+// Installs the command line's values and the file to read (read on first use, once).
+void installSettings(const std::vector<std::pair<std::string, std::string>>& commandLine,
+                     std::filesystem::path file = defaultFile());
+
+}  // namespace zv::settings

@@ -1,0 +1,27 @@
+#pragma once
+// The game in a desktop window: SDL2 for the window, input and drawing, OpenAL for
+// sound. The store and the analytics sink are shared with the other ways to run.
+
+#include <functional>
+#include <string>
+
+#include "app/options.h"
+#include "engine/backend.h"
+
+namespace zv::desktop {
+
+constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// What to tell the player when the font cannot be used; names the package and the setting.
+std::string missingFontMessage(const std::string& path, const std::string& why);
+
+// Runs the game until the window closes, the game quits or `options.seconds` pass.
+// `registerScenes` registers the game's scenes once the engine exists and names the
+// first (the app passes zv::registerGameScenes; the backend knows no game).
+// Returns the process's exit code: 0 after a normal run, 2 when the font is missing,
+// 1 when no window can be opened.
+int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
+               engine::AnalyticsSink* analytics,
+               const std::function<std::string()>& registerScenes);
+
+}  // namespace zv::desktop

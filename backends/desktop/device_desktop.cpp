@@ -1,0 +1,119 @@
+#include "backends/desktop/device_desktop.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <fstream>
+
+#include "backends/common/http_probe.h"
+#include "engine/engine.h"
+#include "platform/log.h"
+
+namespace zv::desktop {
+
+DesktopDevice::~DesktopDevice() {
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+}
+
+void DesktopDevice::controllerAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    // A controller already open is reported again on start-up; keep one handle.
+    if (std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end())
+        controllers_.push_back(c);
+    else
+        SDL_GameControllerClose(c);
+}
+
+void DesktopDevice::controllerRemoved(SDL_JoystickID instance) {
+    auto gone = [&](SDL_GameController* c) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instance) return false;
+        SDL_GameControllerClose(c);
+        return true;
+    };
+    controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(), gone),
+                       controllers_.end());
+}
+
+void DesktopDevice::advance(double seconds) {
+    if (noticeLeft_ <= 0) return;
+    noticeLeft_ -= seconds;
+    if (noticeLeft_ <= 0) {
+        noticeLeft_ = 0;
+        notice_.clear();
+    }
+}
+
+std::string DesktopDevice::graphicsVersion() {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
+        return std::string("SDL ") + info.name;
+    return "SDL software";
+}
+
+std::string DesktopDevice::model() {
+    std::ifstream in("/sys/devices/virtual/dmi/id/product_name");
+    std::string name;
+    std::getline(in, name);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    return name.empty() ? "Desktop" : name;
+}
+
+std::string DesktopDevice::operatingSystem() {
+    utsname u;
+    if (uname(&u) == 0) return std::string(u.sysname) + " " + u.release;
+    return SDL_GetPlatform();
+}
+
+LocalDateTime DesktopDevice::now() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+void DesktopDevice::openURL(std::string_view url) {
+    // SDL hands the address to the desktop's opener as one argument; no shell sees it.
+    if (SDL_OpenURL(std::string(url).c_str()) != 0)
+        Debug::log("could not open " + std::string(url) + ": " + SDL_GetError());
+}
+
+void DesktopDevice::share(std::string_view subject, std::string_view text) {
+    std::string clip = std::string(subject) + "\n" + std::string(text);
+    if (SDL_SetClipboardText(clip.c_str()) == 0) {
+        notice_ = "Copied to the clipboard";
+    } else {
+        notice_ = "Could not use the clipboard";
+        Debug::log(std::string("could not copy to the clipboard: ") + SDL_GetError());
+    }
+    noticeLeft_ = kNoticeSeconds;
+}
+
+void DesktopDevice::vibrate(std::int64_t milliseconds) {
+    if (milliseconds <= 0) return;
+    const Uint32 ms = static_cast<Uint32>(std::min<std::int64_t>(milliseconds, 60000));
+    for (SDL_GameController* c : controllers_) SDL_GameControllerRumble(c, 0xA000, 0xC000, ms);
+}
+
+bool DesktopDevice::probe(std::string_view url, double timeoutSeconds) {
+    return net::httpProbe(url, timeoutSeconds);
+}
+
+void DesktopDevice::cancelNotifications() {
+    reminders_.cancelAll();
+}
+
+int DesktopDevice::scheduleNotification(double delaySeconds, std::string_view title,
+                                        std::string_view message, Color iconColor, int icon) {
+    return reminders_.schedule(delaySeconds, title, message, iconColor, icon);
+}
+
+void DesktopDevice::quit() {
+    if (engine_) engine_->requestQuit();
+}
+
+}  // namespace zv::desktop

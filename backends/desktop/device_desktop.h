@@ -1,0 +1,66 @@
+#pragma once
+// Device services of the desktop game: facts about the machine, links opened in the
+// user's browser, sharing through the clipboard, controller rumble for vibration,
+// the reachability probe and reminders.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/common/reminders.h"
+#include "engine/backend.h"
+
+namespace zv::engine {
+class Engine;
+}
+
+namespace zv::desktop {
+
+class DesktopDevice final : public engine::DeviceServices {
+  public:
+    static constexpr double kNoticeSeconds = 3.0;
+    static constexpr std::int64_t kStandardVibrationMs = 400;
+
+    DesktopDevice() = default;
+    ~DesktopDevice() override;
+    DesktopDevice(const DesktopDevice&) = delete;
+    DesktopDevice& operator=(const DesktopDevice&) = delete;
+
+    void attach(engine::Engine& engine) { engine_ = &engine; }
+    // The renderer whose name is the graphics version.
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // Game controllers come and go; the open ones rumble.
+    void controllerAdded(int deviceIndex);
+    void controllerRemoved(SDL_JoystickID instance);
+    std::size_t controllerCount() const { return controllers_.size(); }
+
+    // The notice shown after a share, while it lasts.
+    const std::string& notice() const { return notice_; }
+    double noticeLeft() const { return noticeLeft_; }
+    void advance(double seconds);
+
+    std::string graphicsVersion() override;
+    std::string model() override;
+    std::string operatingSystem() override;
+    LocalDateTime now() override;
+    void openURL(std::string_view url) override;
+    void share(std::string_view subject, std::string_view text) override;
+    void vibrate(std::int64_t milliseconds) override;
+    void vibrateStandard() override { vibrate(kStandardVibrationMs); }
+    bool probe(std::string_view url, double timeoutSeconds) override;
+    void cancelNotifications() override;
+    int scheduleNotification(double delaySeconds, std::string_view title, std::string_view message,
+                             Color iconColor, int icon) override;
+    void quit() override;
+
+  private:
+    engine::Engine* engine_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::vector<SDL_GameController*> controllers_;
+    std::string notice_;
+    double noticeLeft_ = 0;
+    notify::DesktopReminders reminders_;
+};
+
+}  // namespace zv::desktop

@@ -1,0 +1,54 @@
+#include "backends/desktop/screenshot.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <memory>
+#include <vector>
+
+#include "backends/desktop/renderer_sdl.h"
+#include "engine/engine.h"
+#include "platform/ui.h"
+
+namespace zv::desktop {
+
+bool renderToPng(engine::Engine& engine, const std::string& path, std::string* error) {
+    engine::DrawList list;
+    engine.buildDrawList(list);
+    return renderListToPng(list, engine.font(), path, error);
+}
+
+bool renderListToPng(const engine::DrawList& list, const engine::Font* font,
+                     const std::string& path, std::string* error) {
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
+    constexpr int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
+    // SDL's software renderer needs no video driver, so this works with no display at all.
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    if (!surface) return fail(std::string("cannot make a frame surface: ") + SDL_GetError());
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
+        SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer);
+    if (!renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
+    {
+        Renderer drawer(renderer.get());
+        drawer.draw(list, font);
+        SDL_RenderPresent(renderer.get());
+    }
+
+    std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
+    SDL_LockSurface(surface.get());
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) rgb[(std::size_t(y) * w + x) * 3 + c] = row[x * 4 + c];
+    }
+    SDL_UnlockSurface(surface.get());
+    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3))
+        return fail("cannot write " + path);
+    return true;
+}
+
+}  // namespace zv::desktop

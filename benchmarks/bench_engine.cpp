@@ -1,0 +1,62 @@
+// One whole frame step with N moving colliders and N updating scripts. The field
+// grows with N so that the crowding stays that of a busy play (about one body per
+// square unit): the cost measured is the engine's, not that of ever more overlaps.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/engine.h"
+#include "platform/physics2d.h"
+#include "platform/random.h"
+#include "platform/scenes.h"
+#include "platform/time.h"
+
+using namespace zv;
+
+namespace {
+
+// Drifts left and wraps, like the play's aliens and coins.
+class Drift : public Script {
+  public:
+    float speed = -3;
+    float halfWidth = 9;
+    void update() override {
+        gameObject().translate({speed * Time::deltaTime(), 0, 0});
+        Vec3 p = gameObject().position();
+        if (p.x < -halfWidth) gameObject().setPosition({halfWidth, p.y, 0});
+    }
+    void onContact2D(Collider2D&) override { contacts++; }
+    int contacts = 0;
+};
+
+void BM_FrameStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::Engine engine{engine::Backend{}};
+    const float halfWidth = n / 20.0f;
+    registerScene("Bench", 0, [n, halfWidth] {
+        for (int i = 0; i < n; ++i) {
+            Obj o = createObject("Body");
+            o->setPosition({Random::range(-halfWidth, halfWidth), Random::range(-5.0f, 5.0f), 0});
+            if (i % 2)
+                o->addBoxCollider2D({0.5f, 0.5f});
+            else
+                o->addCircleCollider2D(0.25f);
+            Drift& d = o->addScript<Drift>();
+            d.speed = Random::range(-4.0f, -1.0f);
+            d.halfWidth = halfWidth;
+        }
+    });
+    engine.boot("Bench");
+    for (int i = 0; i < 5; ++i) engine.frame(1.0 / 50);
+    for (auto _ : state) engine.frame(1.0 / 50);  // one fixed step per frame
+    state.SetComplexityN(n);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameStep)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oNLogN);

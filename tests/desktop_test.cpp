@@ -1,0 +1,721 @@
+// The desktop backend: the font, the renderer (checked on real PNG frames), the
+// rewarded-video overlay, the device services, OpenAL audio and the windowed game.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "backends/desktop/ad_overlay.h"
+#include "backends/desktop/audio_openal.h"
+#include "backends/desktop/desktop_app.h"
+#include "backends/desktop/device_desktop.h"
+#include "backends/desktop/overlay_draw.h"
+#include "backends/desktop/renderer_sdl.h"
+#include "backends/desktop/screenshot.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "platform/ads.h"
+#include "platform/scenes.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+using namespace zv;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Every OpenAL use in this binary gets the null output: it keeps time like a sound
+// card and plays to nowhere, whatever the machine has.
+const bool kNullAudio = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+
+const std::string kFontPath = desktop::kDefaultFontPath;
+
+std::shared_ptr<const engine::Font> dejaVu() {
+    static std::shared_ptr<const engine::Font> font = [] {
+        std::string error;
+        std::shared_ptr<const engine::Font> f = engine::Font::fromFile(kFontPath, &error);
+        EXPECT_TRUE(f) << error;
+        return f;
+    }();
+    return font;
+}
+
+fs::path scratchDir() {
+    fs::path dir = fs::temp_directory_path() /
+                   ("zv_desktop_test_" + std::to_string(getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A decoded PNG frame.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    static Image load(const fs::path& path) {
+        Image image;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+        if (data) {
+            image.rgb.assign(data, data + std::size_t(image.width) * image.height * 3);
+            stbi_image_free(data);
+        }
+        return image;
+    }
+    Color at(int x, int y) const {
+        const unsigned char* p = &rgb[(std::size_t(y) * width + x) * 3];
+        return Color::rgb(p[0], p[1], p[2]);
+    }
+    // How many pixels of the region are within `tolerance` (0..1 per channel) of `c`.
+    int count(Rect r, Color c, float tolerance = 0.08f) const {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.y + r.h); ++y)
+            for (int x = int(r.x); x < int(r.x + r.w); ++x) {
+                Color p = at(x, y);
+                if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                    std::abs(p.b - c.b) <= tolerance)
+                    ++n;
+            }
+        return n;
+    }
+    bool all(Rect r, Color c) const { return count(r, c) == int(r.w) * int(r.h); }
+};
+
+engine::TextureData solid(std::string name, int size, std::uint8_t r, std::uint8_t g,
+                          std::uint8_t b) {
+    engine::TextureData t;
+    t.name = std::move(name);
+    t.width = t.height = size;
+    for (int i = 0; i < size * size; ++i) t.rgba.insert(t.rgba.end(), {r, g, b, 255});
+    return t;
+}
+
+// --- The font --------------------------------------------------------------------
+
+TEST(Font, MeasuresLinesAndScalesWithSize) {
+    auto font = dejaVu();
+    ASSERT_TRUE(font);
+    const Vec2 one = font->measure("Dragon", 40);
+    EXPECT_GT(one.x, 40);
+    EXPECT_GT(one.y, 40);
+    EXPECT_NEAR(font->measure("Dragon", 80).x, 2 * one.x, 0.01);
+    EXPECT_NEAR(font->measure("Dragon\nDragon", 40).y, 2 * one.y, 0.01);
+    EXPECT_NEAR(font->measure("Dragon\nDra", 40).x, one.x, 0.01);
+    EXPECT_GT(font->measure("Dragons", 40).x, one.x);
+    EXPECT_EQ(font->measure("", 40).x, 0);
+}
+
+TEST(Font, AtlasIsWhiteCoverage) {
+    const engine::TextureData& atlas = dejaVu()->atlas();
+    ASSERT_GT(atlas.width * atlas.height, 0);
+    EXPECT_TRUE(atlas.smooth);
+    ASSERT_EQ(atlas.rgba.size(), std::size_t(atlas.width) * atlas.height * 4);
+    int covered = 0;
+    for (std::size_t i = 0; i < atlas.rgba.size(); i += 4) {
+        ASSERT_EQ(atlas.rgba[i] & atlas.rgba[i + 1] & atlas.rgba[i + 2], 255);
+        covered += atlas.rgba[i + 3] > 128;
+    }
+    EXPECT_GT(covered, 1000);
+}
+
+// Where the glyphs of one text land, for every alignment.
+TEST(Font, AlignsInsideTheArea) {
+    auto font = dejaVu();
+    const Rect area{100, 200, 800, 300};
+    const Color white[4] = {{}, {}, {}, {}};
+    for (int a = 0; a < 9; ++a) {
+        SCOPED_TRACE("alignment " + std::to_string(a));
+        engine::DrawList list;
+        font->draw(list, "MMMM", area, 60, TextAlign(a), white);
+        ASSERT_EQ(list.commands.size(), 1u);
+        EXPECT_EQ(list.commands[0].texture, engine::kFontTexture);
+        ASSERT_EQ(list.commands[0].vertexCount, 4 * 6);
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (const auto& v : list.vertices) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        switch (a % 3) {
+            case 0:
+                EXPECT_NEAR(x0, area.x, 12);
+                break;
+            case 1:
+                EXPECT_NEAR(cx, area.x + area.w / 2, 4);
+                break;
+            case 2:
+                EXPECT_NEAR(x1, area.x + area.w, 12);
+                break;
+        }
+        // Capitals sit between the ascent and the baseline: close to the top, not the bottom.
+        switch (a / 3) {
+            case 0:
+                EXPECT_NEAR(y0, area.y, 20);
+                break;
+            case 1:
+                EXPECT_NEAR(cy, area.y + area.h / 2, 12);
+                break;
+            case 2:
+                EXPECT_NEAR(y1, area.y + area.h, 20);
+                break;
+        }
+        EXPECT_GE(x0, area.x - 1);
+        EXPECT_LE(x1, area.x + area.w + 1);
+    }
+}
+
+TEST(Font, CornerColoursTintAcrossTheArea) {
+    auto font = dejaVu();
+    const Color corners[4] = {Color::rgb(255, 0, 0), Color::rgb(0, 255, 0), Color::rgb(0, 0, 255),
+                              Color::rgb(255, 255, 0)};
+    engine::DrawList list;
+    const Rect area{0, 0, 1000, 200};
+    font->draw(list, "Wide text from left to right", area, 60, TextAlign::MiddleCenter, corners);
+    ASSERT_FALSE(list.vertices.empty());
+    auto leftmost = std::min_element(list.vertices.begin(), list.vertices.end(),
+                                     [](auto& a, auto& b) { return a.x < b.x; });
+    auto rightmost = std::max_element(list.vertices.begin(), list.vertices.end(),
+                                      [](auto& a, auto& b) { return a.x < b.x; });
+    EXPECT_GT(leftmost->color.r, 0.7f);  // red and yellow on the left
+    EXPECT_LT(leftmost->color.b, 0.1f);
+    EXPECT_GT(rightmost->color.g + rightmost->color.b, 0.8f);  // green and blue on the right
+    EXPECT_LT(rightmost->color.r, 0.3f);
+}
+
+TEST(Font, OddTextNeverBreaksTheLayout) {
+    auto font = dejaVu();
+    const Color white[4] = {{}, {}, {}, {}};
+    for (std::string text : {std::string("caf\xC3\xA9 \xE2\x80\xA6"),
+                             std::string("\xFF\xFE broken"), std::string("cut \xE2\x80"),
+                             std::string("\n\n"), std::string("\xF0\x9F\x90\x89 dragon")}) {
+        engine::DrawList list;
+        font->draw(list, text, {0, 0, 500, 100}, 40, TextAlign::UpperLeft, white);
+        EXPECT_EQ(list.vertices.size() % 6, 0u);
+        for (const auto& v : list.vertices) {
+            EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+            EXPECT_GE(v.u, 0);
+            EXPECT_LE(v.u, 1);
+        }
+        EXPECT_GE(font->measure(text, 40).y, 0);
+    }
+}
+
+TEST(Font, UnusableFilesGiveAMessage) {
+    const fs::path dir = scratchDir();
+    std::ifstream real(kFontPath, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    const std::map<std::string, std::string> files = {
+        {"empty.ttf", ""},
+        {"text.ttf", "this is not a font at all, just words\n"},
+        {"cut.ttf", bytes.substr(0, 2000)},
+        {"header.ttf", bytes.substr(0, 12)},
+    };
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir / name, std::ios::binary) << content;
+        std::string error;
+        EXPECT_FALSE(engine::Font::fromFile(dir / name, &error));
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(engine::Font::fromFile((dir / "missing.ttf").string(), &error));
+    EXPECT_NE(error.find("missing.ttf"), std::string::npos);
+    EXPECT_FALSE(engine::Font::fromFile(dir.string(), &error));
+}
+
+TEST(Font, MissingFontMessageNamesThePackageAndTheSetting) {
+    const std::string m = desktop::missingFontMessage("/nowhere/font.ttf", "cannot read it");
+    for (const char* part :
+         {"fonts-dejavu-core", "--option font=", "settings.ini", "/nowhere/font.ttf"})
+        EXPECT_NE(m.find(part), std::string::npos) << part;
+}
+
+// --- The renderer ----------------------------------------------------------------
+
+TEST(Renderer, LetterboxKeepsSixteenByNine) {
+    struct Case {
+        int w, h;
+        SDL_Rect expected;
+    };
+    for (const Case& c :
+         {Case{1920, 1080, {0, 0, 1920, 1080}}, Case{1280, 720, {0, 0, 1280, 720}},
+          Case{2560, 1080, {320, 0, 1920, 1080}}, Case{1920, 1440, {0, 180, 1920, 1080}},
+          Case{1000, 1000, {0, 219, 1000, 562}}}) {
+        SDL_Rect r = desktop::letterbox(c.w, c.h);
+        EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(r.w, c.expected.w) << c.w << "x" << c.h;
+        EXPECT_EQ(r.h, c.expected.h) << c.w << "x" << c.h;
+    }
+    const Vec2 corner = desktop::outputToCanvas({320, 0, 1920, 1080}, 320 + 960, 540);
+    EXPECT_FLOAT_EQ(corner.x, 960);
+    EXPECT_FLOAT_EQ(corner.y, 540);
+    const Vec2 scaled = desktop::outputToCanvas({0, 0, 960, 540}, 480, 135);
+    EXPECT_FLOAT_EQ(scaled.x, 960);
+    EXPECT_FLOAT_EQ(scaled.y, 270);
+}
+
+// A draw list written straight into a PNG: flat shapes, art, clipping and bars.
+TEST(Renderer, DrawsShapesArtAndClipsIntoThePng) {
+    const TextureId art =
+        engine::Resources::get().addTexture(solid("desktop-test-green", 4, 0, 200, 0));
+    engine::DrawList list;
+    list.clearColor = Color::rgb(0, 0, 90);
+    desktop::addRect(list, {100, 100, 300, 200}, Color::rgb(255, 0, 0));
+    desktop::addRect(list, {600, 100, 300, 200}, Color::rgb(255, 255, 255));
+    list.commands.back().texture = art;
+    const float uv[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 6; ++k) {
+        list.vertices[list.commands.back().firstVertex + k].u = uv[k][0];
+        list.vertices[list.commands.back().firstVertex + k].v = uv[k][1];
+    }
+    // Half transparent white over the red: pink.
+    desktop::addRect(list, {100, 400, 300, 200}, Color::rgb(255, 0, 0));
+    desktop::addRect(list, {100, 400, 300, 200}, Color{1, 1, 1, 0.5f});
+    // A big yellow square clipped to a small window.
+    desktop::addRect(list, {1000, 100, 800, 800}, Color::rgb(255, 255, 0));
+    list.commands.back().clipped = true;
+    list.commands.back().clip = {1200, 300, 100, 100};
+
+    const fs::path png = scratchDir() / "shapes.png";
+    std::string error;
+    ASSERT_TRUE(desktop::renderListToPng(list, nullptr, png, &error)) << error;
+    Image image = Image::load(png);
+    ASSERT_EQ(image.width, 1920);
+    ASSERT_EQ(image.height, 1080);
+    EXPECT_TRUE(image.all({110, 110, 280, 180}, Color::rgb(255, 0, 0)));
+    EXPECT_TRUE(image.all({610, 110, 280, 180}, Color::rgb(0, 200, 0)));
+    EXPECT_TRUE(image.all({110, 410, 280, 180}, Color::rgb(255, 128, 128)));
+    EXPECT_TRUE(image.all({1205, 305, 90, 90}, Color::rgb(255, 255, 0)));
+    EXPECT_TRUE(image.all({1010, 110, 150, 150}, Color::rgb(0, 0, 90)));
+    EXPECT_TRUE(image.all({1400, 500, 300, 300}, Color::rgb(0, 0, 90)));
+}
+
+TEST(Renderer, LetterboxesOnAWideSurfaceAndDrawsText) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 2400, 1080, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    engine::DrawList list;
+    list.clearColor = Color::rgb(40, 40, 40);
+    desktop::addText(list, dejaVu().get(), "HELLO", {0, 0, 1920, 1080}, 200,
+                     TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
+    {
+        desktop::Renderer renderer(sdl);
+        renderer.draw(list, dejaVu().get());
+        SDL_RenderPresent(sdl);
+    }
+    auto pixel = [&](int x, int y) {
+        const auto* p =
+            static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch + x * 4;
+        return Color::rgb(p[0], p[1], p[2]);
+    };
+    EXPECT_EQ(pixel(100, 540), Color::rgb(0, 0, 0));    // left bar
+    EXPECT_EQ(pixel(2300, 540), Color::rgb(0, 0, 0));   // right bar
+    EXPECT_EQ(pixel(300, 10), Color::rgb(40, 40, 40));  // canvas starts at x = 240
+    int white = 0;
+    for (int y = 440; y < 640; ++y)
+        for (int x = 700; x < 1700; ++x) white += pixel(x, y) == Color::rgb(255, 255, 255);
+    EXPECT_GT(white, 10000);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// --- A whole engine frame off screen -----------------------------------------------
+
+class NullStore final : public engine::StoreBackend {
+  public:
+    std::optional<std::int32_t> get(std::string_view key) override {
+        auto it = values.find(std::string(key));
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void set(std::string_view key, std::int32_t value) override {
+        values[std::string(key)] = value;
+    }
+    std::map<std::string, std::int32_t> values;
+};
+
+TEST(Screenshot, ShowsSpritesImagesAndTextWhereTheSceneHasThem) {
+    const TextureId red =
+        engine::Resources::get().addTexture(solid("desktop-test-red", 8, 230, 20, 20));
+    NullStore store;
+    engine::Backend backend;
+    backend.store = &store;
+    engine::Engine engine(backend);
+    registerScene("DesktopTestScene", 900, [red] {
+        Obj cam = createObject("Main Camera");
+        cam->addCamera().background = Color::rgb(0, 0, 80);
+        // Two world units square at the centre: 216 px on the 1080-line canvas.
+        Obj dragon = createObject("dragon");
+        SpriteRenderer& s = dragon->addSprite();
+        s.texture = red;
+        s.size = {2, 2};
+        Obj box = createObject("box");
+        RectTransform& r = box->addRect();
+        r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+        r.anchoredPosition = {100, 150};
+        r.sizeDelta = {200, 100};
+        box->addImage().color = Color::rgb(0, 220, 0);
+        Obj title = createObject("title");
+        RectTransform& t = title->addRect();
+        t.anchorMin = t.anchorMax = t.pivot = {0.5f, 1};
+        t.anchoredPosition = {0, -50};
+        t.sizeDelta = {1000, 200};
+        UIText& text = title->addText();
+        text.setText("ZARVELLA");
+        text.fontSize = 150;
+        text.color = Color::rgb(255, 255, 0);
+    });
+    engine.setFont(dejaVu());
+    engine.boot("DesktopTestScene");
+    engine.frame(1.0 / 60);
+
+    const fs::path png = scratchDir() / "scene.png";
+    std::string error;
+    ASSERT_TRUE(desktop::renderToPng(engine, png, &error)) << error;
+    Image image = Image::load(png);
+    ASSERT_EQ(image.width, 1920);
+    EXPECT_TRUE(image.all({960 - 100, 540 - 100, 200, 200}, Color::rgb(230, 20, 20)));
+    EXPECT_TRUE(image.all({960 - 130, 540 - 130, 15, 15}, Color::rgb(0, 0, 80)));
+    // The image: canvas y grows upwards, so 150..250 from the bottom is 830..930 from the top.
+    EXPECT_TRUE(image.all({110, 840, 180, 80}, Color::rgb(0, 220, 0)));
+    EXPECT_TRUE(image.all({110, 700, 180, 80}, Color::rgb(0, 0, 80)));
+    // The title: yellow glyphs across the top band, none below it.
+    EXPECT_GT(image.count({460, 50, 1000, 200}, Color::rgb(255, 255, 0)), 20000);
+    EXPECT_EQ(image.count({460, 300, 1000, 150}, Color::rgb(255, 255, 0)), 0);
+}
+
+// --- The rewarded-video overlay ----------------------------------------------------
+
+class AdOverlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        backend.store = &store;
+        backend.ads = &ads;
+        engine = std::make_unique<engine::Engine>(backend);
+        registerScene("DesktopAdScene", 901, [] { createObject("Main Camera")->addCamera(); });
+        engine->boot("DesktopAdScene");
+        ads.attach(*engine);
+        Ads::setRewardedVideoEventHandler(
+            [this](const std::string& name, const std::string&) { events.push_back(name); });
+    }
+    // Real time passes in the plug-in; events reach the game between frames.
+    void pass(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) engine->frame(0.1);
+    }
+    void openVideo() {
+        ads.load("unit");
+        pass(1.2);
+        ASSERT_TRUE(ads.isReady());
+        ads.show();
+        pass(0.1);
+    }
+    NullStore store;
+    desktop::AdOverlay ads{true};
+    engine::Backend backend;
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<std::string> events;
+};
+
+TEST_F(AdOverlayTest, LoadsInAboutASecond) {
+    EXPECT_FALSE(ads.isReady());
+    ads.load("unit");
+    ads.tick(0.6);
+    EXPECT_FALSE(ads.isReady());
+    ads.tick(0.5);
+    EXPECT_TRUE(ads.isReady());
+    ads.show();
+    EXPECT_FALSE(ads.isReady());  // one load, one video
+    EXPECT_TRUE(ads.showing());
+}
+
+TEST_F(AdOverlayTest, NoVideosWhenTheNetworkHasNone) {
+    desktop::AdOverlay none(false);
+    none.load("unit");
+    none.tick(5);
+    EXPECT_FALSE(none.isReady());
+    none.show();
+    EXPECT_FALSE(none.showing());
+}
+
+TEST_F(AdOverlayTest, WatchedToTheEndRewardsBeforeClosing) {
+    openVideo();
+    EXPECT_EQ(events, std::vector<std::string>{"onAdOpened"});
+    pass(5.0);
+    ASSERT_TRUE(ads.rewardEarned());
+    ads.pointerDown({100, 100});  // not the close button
+    EXPECT_TRUE(ads.showing());
+    const Rect close = desktop::AdOverlay::closeButton();
+    ads.pointerDown({close.x + close.w / 2, close.y + close.h / 2});
+    EXPECT_FALSE(ads.showing());
+    pass(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"onAdOpened", "onRewarded", "onAdClosed"}));
+}
+
+TEST_F(AdOverlayTest, ClosedEarlyGivesNoReward) {
+    openVideo();
+    pass(2.5);
+    ads.keyDown("Escape");
+    EXPECT_FALSE(ads.showing());
+    pass(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"onAdOpened", "onAdClosed"}));
+}
+
+TEST_F(AdOverlayTest, OverlayCoversTheGameWithCountdownAndCloseButton) {
+    openVideo();
+    pass(1.5);
+    engine::DrawList list;
+    ads.draw(list, dejaVu().get());
+    const fs::path png = scratchDir() / "ad.png";
+    std::string error;
+    ASSERT_TRUE(desktop::renderListToPng(list, dejaVu().get(), png, &error)) << error;
+    Image image = Image::load(png);
+    const Rect close = desktop::AdOverlay::closeButton();
+    // The close button is a light box in the top right corner.
+    EXPECT_GT(image.count({close.x + 5, close.y + 5, 20, 20}, Color::rgb(101, 98, 115), 0.1f), 300);
+    // White title, yellow countdown.
+    EXPECT_GT(image.count({0, 300, 1920, 200}, Color::rgb(255, 255, 255)), 20000);
+    EXPECT_GT(image.count({0, 540, 1920, 120}, Color::rgb(255, 230, 140)), 3000);
+}
+
+// --- Device services ---------------------------------------------------------------
+
+TEST(DesktopDevice, DescribesTheMachine) {
+    desktop::DesktopDevice device;
+    EXPECT_FALSE(device.model().empty());
+    EXPECT_FALSE(device.operatingSystem().empty());
+    EXPECT_EQ(device.graphicsVersion().rfind("SDL ", 0), 0u);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    device.setRenderer(sdl);
+    EXPECT_EQ(device.graphicsVersion(), "SDL software");
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    const LocalDateTime now = device.now();
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    EXPECT_EQ(now.year, local.tm_year + 1900);
+    EXPECT_EQ(now.month, local.tm_mon + 1);
+    EXPECT_EQ(now.day, local.tm_mday);
+}
+
+TEST(DesktopDevice, ShareCopiesToTheClipboardAndShowsANotice) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    desktop::DesktopDevice device;
+    device.share("Zarvella", "I reached level 7! https://example.com/game");
+    char* clip = SDL_GetClipboardText();
+    EXPECT_STREQ(clip, "Zarvella\nI reached level 7! https://example.com/game");
+    SDL_free(clip);
+    EXPECT_EQ(device.notice(), "Copied to the clipboard");
+    device.advance(2.0);
+    EXPECT_FALSE(device.notice().empty());
+    device.advance(1.1);
+    EXPECT_TRUE(device.notice().empty());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The address goes to the desktop's opener as one argument, exactly as given: a shell
+// would have run the command inside it.
+TEST(DesktopDevice, OpensURLsWithoutAShell) {
+    const fs::path dir = scratchDir();
+    const fs::path record = dir / "opened.txt";
+    const fs::path opener = dir / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record.string()
+                          << ".part' && mv '" << record.string() << ".part' '" << record.string()
+                          << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+
+    const std::string url =
+        "mailto:help@example.com?subject=Hi there&body=a;b $(touch " + (dir / "ran").string() + ")";
+    desktop::DesktopDevice device;
+    device.openURL(url);
+    setenv("PATH", oldPath.c_str(), 1);
+
+    for (int i = 0; i < 100 && !fs::exists(record); ++i) std::this_thread::sleep_for(50ms);
+    std::ifstream in(record);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, "1|" + url);
+    EXPECT_FALSE(fs::exists(dir / "ran"));
+}
+
+int SDLCALL recordRumble(void* userdata, Uint16 low, Uint16 high) {
+    static_cast<std::vector<std::pair<Uint16, Uint16>>*>(userdata)->emplace_back(low, high);
+    return 0;
+}
+
+TEST(DesktopDevice, VibrationRumblesOpenControllersForItsLength) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    std::vector<std::pair<Uint16, Uint16>> rumbles;
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = 6;
+    pad.nbuttons = 15;
+    pad.name = "Test pad";
+    pad.userdata = &rumbles;
+    pad.Rumble = recordRumble;
+    const int index = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    {
+        desktop::DesktopDevice device;
+        device.vibrate(300);  // no controller yet: nothing to do, nothing breaks
+        EXPECT_TRUE(rumbles.empty());
+        device.controllerAdded(index);
+        device.controllerAdded(index);
+        EXPECT_EQ(device.controllerCount(), 1u);
+
+        device.vibrate(150);
+        ASSERT_EQ(rumbles.size(), 1u);
+        EXPECT_GT(rumbles[0].first + rumbles[0].second, 0);
+        const auto start = std::chrono::steady_clock::now();
+        while (rumbles.size() < 2 && std::chrono::steady_clock::now() - start < 3s) {
+            SDL_GameControllerUpdate();
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_EQ(rumbles.size(), 2u);
+        EXPECT_EQ(rumbles[1], std::make_pair(Uint16(0), Uint16(0)));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 140ms);
+
+        device.vibrateStandard();
+        EXPECT_EQ(rumbles.size(), 3u);
+        device.controllerRemoved(SDL_JoystickGetDeviceInstanceID(index));
+        EXPECT_EQ(device.controllerCount(), 0u);
+    }
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// --- Audio -------------------------------------------------------------------------
+
+TEST(OpenALAudio, WithoutADeviceTheGameRunsSilent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // No output that can open: the wave writer has no file to write.
+            setenv("ALSOFT_DRIVERS", "wave", 1);
+            desktop::OpenALAudio audio;
+            const ClipId clip =
+                engine::Resources::get().addClip({"silent-test", 8000, {0.1f, 0.2f}});
+            audio.play(1, clip, true, 1);
+            audio.oneShot(clip, 1);
+            audio.setVolume(1, 0.5f);
+            audio.setListener(0.5f, true);
+            audio.stop(1);
+            std::exit(!audio.available() && !audio.isPlaying(1) &&
+                              audio.silentReason() == "no audio device: the game runs silent"
+                          ? 0
+                          : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OpenALAudio, PlaysStopsAndPausesWithTheListener) {
+    ASSERT_TRUE(kNullAudio);
+    desktop::OpenALAudio audio;
+    if (!audio.available()) GTEST_SKIP() << "OpenAL has no null output here";
+    engine::ClipData tone{"desktop-test-tone", 22050, std::vector<float>(22050 / 4, 0.25f)};
+    const ClipId clip = engine::Resources::get().addClip(tone);
+    audio.play(7, clip, false, 0.8f);
+    EXPECT_TRUE(audio.isPlaying(7));
+    audio.setListener(1, true);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_TRUE(audio.isPlaying(7)) << "a paused listener holds the sound where it was";
+    audio.setListener(1, false);
+    std::this_thread::sleep_for(800ms);
+    EXPECT_FALSE(audio.isPlaying(7)) << "a quarter-second clip ends";
+
+    audio.play(8, clip, true, 1);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_TRUE(audio.isPlaying(8)) << "a looping clip goes on";
+    audio.stop(8);
+    EXPECT_FALSE(audio.isPlaying(8));
+    for (int i = 0; i < 40; ++i) audio.oneShot(clip, 0.5f);  // more than there are voices
+    EXPECT_FALSE(audio.isPlaying(99));
+}
+
+// --- The game in a window --------------------------------------------------------
+
+// The whole window loop on SDL's off-screen video driver: boot, frames, a screenshot
+// at a given time, and the quit after `seconds`.
+TEST(DesktopLoop, RunsFramesTakesTheScreenshotAndStopsOnTime) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const fs::path png = scratchDir() / "loop.png";
+    app::RunOptions options;
+    options.seconds = 0.8;
+    options.screenshots.push_back({0.4, png.string()});
+    NullStore store;
+    const int code = desktop::runDesktop(options, store, nullptr, [&] {
+        registerScene("DesktopLoopScene", 902, [&] {
+            createObject("Main Camera")->addCamera().background = Color::rgb(0, 60, 0);
+            Obj o = createObject("block");
+            o->setPosition({-4, 0, 0});
+            o->addSprite().color = Color::rgb(250, 250, 250);
+        });
+        return std::string("DesktopLoopScene");
+    });
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    ASSERT_EQ(code, 0);
+    Image image = Image::load(png);
+    ASSERT_EQ(image.width, 1920);
+    // One world unit is 108 canvas pixels; the block stands 4 units left of the centre.
+    EXPECT_TRUE(image.all({960 - 432 - 40, 500, 80, 80}, Color::rgb(250, 250, 250)));
+    EXPECT_TRUE(image.all({960 - 40, 500, 80, 80}, Color::rgb(0, 60, 0)));
+}
+
+int runGame(const std::string& arguments, std::string* output) {
+    const fs::path log = fs::temp_directory_path() / ("zv_desktop_run_" + std::to_string(getpid()));
+    const std::string command = arguments + " >'" + log.string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(log);
+    output->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::remove(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DesktopGame, MissingFontStopsWithAMessage) {
+    std::string output;
+    const int code =
+        runGame(std::string(ZV_BINARY) + " --option font=/nonexistent/DejaVu.ttf", &output);
+    EXPECT_EQ(code, 2) << output;
+    EXPECT_NE(output.find("fonts-dejavu-core"), std::string::npos) << output;
+    EXPECT_NE(output.find("font=PATH"), std::string::npos) << output;
+}
+
+TEST(DesktopGame, StartsDrawsAndQuitsInAWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const fs::path dir = scratchDir();
+    const fs::path shot = dir / "window.png";
+    std::string output;
+    const int code =
+        runGame("ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x800x24' " +
+                    std::string(ZV_BINARY) + " --seconds 2 --store '" +
+                    (dir / "store.db").string() + "' --screenshot 1.5=" + shot.string(),
+                &output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(output.find("rror"), std::string::npos) << output;
+    Image image = Image::load(shot);
+    ASSERT_EQ(image.width, 1920) << output;
+    // Something was drawn: the frame is not one flat colour.
+    const Color first = image.at(0, 0);
+    EXPECT_LT(image.count({0, 0, 1920, 1080}, first, 0.02f), 1920 * 1080 * 9 / 10);
+}
+
+}  // namespace

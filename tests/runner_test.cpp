@@ -1,0 +1,460 @@
+// The headless runner: its command line and script, what it does before the first
+// frame, its determinism, and the fakes of the headless backend.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "app/script.h"
+#include "backends/common/settings_source.h"
+#include "backends/common/sqlite_store.h"
+#include "backends/headless/headless_ads.h"
+#include "backends/headless/headless_device.h"
+#include "engine/engine.h"
+#include "platform/scenes.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "tests/support/run_game.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Json;
+using test::runGame;
+
+std::optional<app::RunOptions> parse(std::vector<std::string> args, std::string* error) {
+    args.insert(args.begin(), "zarvella");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---- The command line ----
+
+TEST(Options, EveryOptionIsRead) {
+    std::string error;
+    auto o = parse({"--headless",
+                    "--seed",
+                    "42",
+                    "--fps=30",
+                    "--seconds",
+                    "2.5",
+                    "--store",
+                    "/tmp/p.db",
+                    "--script",
+                    "-",
+                    "--trace",
+                    "out.jsonl",
+                    "--set",
+                    "coins=-5",
+                    "--set",
+                    "level=3",
+                    "--gpu",
+                    "OpenGL ES 2.0",
+                    "--clock",
+                    "2024-02-29T23:59",
+                    "--net",
+                    "up",
+                    "--ads",
+                    "none",
+                    "--autoplay",
+                    "--screenshot",
+                    "1.5=a.png",
+                    "--option",
+                    "probeUrl=http://x/",
+                    "--fullscreen"},
+                   &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_EQ(o->fps, 30);
+    EXPECT_EQ(o->seconds, 2.5);
+    EXPECT_EQ(o->store, "/tmp/p.db");
+    EXPECT_EQ(o->script, "-");
+    EXPECT_EQ(o->trace, "out.jsonl");
+    EXPECT_EQ(o->sets,
+              (std::vector<std::pair<std::string, std::int32_t>>{{"coins", -5}, {"level", 3}}));
+    EXPECT_EQ(o->gpu, "OpenGL ES 2.0");
+    EXPECT_EQ(o->clock, "2024-02-29T23:59");
+    EXPECT_TRUE(o->netUp);
+    EXPECT_FALSE(o->adsReady);
+    EXPECT_TRUE(o->autoplay);
+    ASSERT_EQ(o->screenshots.size(), 1u);
+    EXPECT_EQ(o->screenshots[0].atSeconds, 1.5);
+    EXPECT_EQ(o->screenshots[0].path, "a.png");
+    EXPECT_EQ(o->settings,
+              (std::vector<std::pair<std::string, std::string>>{{"probeUrl", "http://x/"}}));
+    EXPECT_TRUE(o->fullscreen);
+
+    auto defaults = parse({}, &error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->seed, 1u);
+    EXPECT_EQ(defaults->fps, 60);
+    EXPECT_EQ(defaults->gpu, "OpenGL ES 3.0");
+    EXPECT_FALSE(defaults->netUp);
+    EXPECT_TRUE(defaults->adsReady);
+    EXPECT_FALSE(defaults->seconds);
+}
+
+struct BadOptions {
+    std::vector<std::string> args;
+    std::string named;  // what the message must name
+};
+
+const BadOptions kBadOptions[] = {
+    {{"--seed", "x"}, "--seed"},
+    {{"--seed", "-1"}, "--seed"},
+    {{"--fps", "0"}, "--fps"},
+    {{"--fps", "60.5"}, "--fps"},
+    {{"--seconds", "-1"}, "--seconds"},
+    {{"--seconds", "inf"}, "--seconds"},
+    {{"--set", "coins"}, "--set"},
+    {{"--set", "=4"}, "--set"},
+    {{"--set", "coins=4000000000"}, "--set"},
+    {{"--set", "coins=1.5"}, "--set"},
+    {{"--clock", "2026-02-30T10:00"}, "--clock"},
+    {{"--clock", "2026-01-01 10:00"}, "--clock"},
+    {{"--clock", "2026-01-01T24:00"}, "--clock"},
+    {{"--net", "sideways"}, "--net"},
+    {{"--ads", "maybe"}, "--ads"},
+    {{"--screenshot", "shot.png"}, "--screenshot"},
+    {{"--screenshot", "-1=shot.png"}, "--screenshot"},
+    {{"--option", "novalue"}, "--option"},
+    {{"--headless=yes"}, "--headless"},
+    {{"--seed"}, "--seed"},
+    {{"--colour", "red"}, "--colour"},
+    {{"stray"}, "stray"},
+};
+
+TEST(Options, AMalformedValueIsAnErrorNamingTheOption) {
+    for (const BadOptions& bad : kBadOptions) {
+        std::string error;
+        EXPECT_FALSE(parse(bad.args, &error)) << bad.args[0];
+        EXPECT_NE(error.find(bad.named), std::string::npos) << error;
+    }
+}
+
+TEST(Options, TheGameRefusesABadCommandLineBeforeTouchingTheStore) {
+    for (const BadOptions& bad : {kBadOptions[0], kBadOptions[8], kBadOptions[20]}) {
+        std::vector<std::string> args = bad.args;
+        args.insert(args.end(), {"--set", "coins=9"});
+        auto run = runGame(args, "0 dump\n");
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find(bad.named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.trace.empty()) << run.out;
+        EXPECT_FALSE(fs::exists(run.store)) << bad.args[0];
+    }
+}
+
+// ---- The script ----
+
+TEST(Script, CommandsAreReadWithCommentsAndSortedStablyByTime) {
+    std::string error;
+    auto commands = app::parseScript(
+        "# a comment line\n"
+        "\n"
+        "2 press levelBtnParents[4]   # the fifth level\n"
+        "0.5 touch down\n"
+        "  2 key Left Shift\r\n"
+        "1 ad watch\n"
+        "2 dump\n"
+        "0 net up\n"
+        "3 quit",
+        &error);
+    ASSERT_TRUE(commands) << error;
+    using Kind = app::ScriptCommand::Kind;
+    std::vector<std::tuple<double, Kind, std::string, int>> got;
+    for (auto& c : *commands) got.emplace_back(c.at, c.kind, c.argument, c.line);
+    std::vector<std::tuple<double, Kind, std::string, int>> expected = {
+        {0, Kind::NetUp, "", 8},         {0.5, Kind::TouchDown, "", 4},
+        {1, Kind::AdWatch, "", 6},       {2, Kind::Press, "levelBtnParents[4]", 3},
+        {2, Kind::Key, "Left Shift", 5}, {2, Kind::Dump, "", 7},
+        {3, Kind::Quit, "", 9},
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(app::parseScript("", &error).value().empty());
+}
+
+TEST(Script, AMalformedLineIsAnErrorNamingItsLineNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0 dump\n1 jump\n", "script line 2"},
+        {"0 dump\n\n# note\n-1 dump\n", "script line 4"},
+        {"x dump\n", "script line 1"},
+        {"1.5\n", "script line 1"},
+        {"1 touch sideways\n", "script line 1"},
+        {"1 touch\n", "script line 1"},
+        {"0 net\n", "script line 1"},
+        {"0 ad close\n", "script line 1"},
+        {"0 press\n", "script line 1"},
+        {"0 dump now\n", "script line 1"},
+        {"0 quit 3\n", "script line 1"},
+        {"nan hit\n", "script line 1"},
+    };
+    for (auto [text, named] : cases) {
+        std::string error;
+        EXPECT_FALSE(app::parseScript(text, &error)) << text;
+        EXPECT_EQ(error.rfind(named, 0), 0u) << text << " → " << error;
+    }
+}
+
+TEST(Script, AMalformedScriptStopsTheRunBeforeTheFirstFrameAndLeavesTheStoreAlone) {
+    auto first = runGame({"--seconds", "0.1", "--set", "coins=7"});
+    ASSERT_TRUE(first.ok()) << first.err;
+    const std::string before = readBytes(first.store);
+
+    auto run = runGame({"--store", first.store.string(), "--set", "coins=99", "--seconds", "1"},
+                       "0 dump\n0.5 touch down\n1 fly away\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("script line 3"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.trace.empty()) << run.out;
+    EXPECT_EQ(readBytes(first.store), before);
+    EXPECT_EQ(SqliteStore(first.store).get("coins"), 7);
+
+    auto missing = runGame({"--script", (first.dir / "no such script").string()});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("no such script"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(missing.store));
+}
+
+// ---- Runs ----
+
+TEST(Runner, TheSameSeedAndScriptGiveTheSameTraceByteForByte) {
+    const std::string script = "0.2 touch down\n0.7 touch up\n1 dump\n1.5 press Nope\n";
+    auto a = runGame({"--seed", "7", "--seconds", "3"}, script);
+    auto b = runGame({"--seed", "7", "--seconds", "3"}, script);
+    ASSERT_TRUE(a.ok()) << a.err;
+    ASSERT_FALSE(a.trace.empty());
+    EXPECT_EQ(a.rawTrace(), b.rawTrace());
+    auto c = runGame({"--seed", "8", "--seconds", "3"}, script);
+    EXPECT_NE(a.rawTrace(), c.rawTrace()) << "the seed does not reach the game";
+}
+
+TEST(Runner, CommandsRunInTheFirstFrameAtOrAfterTheirTime) {
+    auto run = runGame({"--fps", "60", "--seconds", "2"}, "0.5 dump\n0.51 dump\n0 dump\n");
+    ASSERT_TRUE(run.ok()) << run.err;
+    auto states = run.events("state");
+    ASSERT_EQ(states.size(), 4u);  // three dumps and the end
+    EXPECT_EQ(states[0]["f"], 1);
+    EXPECT_EQ(states[1]["f"], 30);
+    EXPECT_EQ(states[1]["t"], 0.5);
+    EXPECT_EQ(states[2]["f"], 31);
+    const Json* end = run.last("end");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ((*end)["frames"], 120);
+    EXPECT_EQ((*end)["seconds"], 2);
+    EXPECT_EQ(&run.trace.back(), end);
+}
+
+TEST(Runner, QuitStopsTheRunAndTheScriptCanComeFromStandardInput) {
+    test::RunRequest request;
+    request.args = {"--seconds", "10", "--script", "-"};
+    request.stdinText = "1 quit\n2 dump\n";
+    auto run = runGame(request);
+    ASSERT_TRUE(run.ok()) << run.err;
+    EXPECT_EQ(run.count("state"), 1u);  // only the one at the end
+    EXPECT_EQ(run.last("end")->at("frames"), 59);
+}
+
+TEST(Runner, SetValuesAreStoredBeforeBootWithoutStoreEvents) {
+    auto run = runGame({"--set", "coins=1250", "--set", "lowest=-2147483648", "--seconds", "0.1"});
+    ASSERT_TRUE(run.ok()) << run.err;
+    EXPECT_EQ(run.first("store", [](const Json& e) { return e["key"] == "coins"; }), nullptr);
+    SqliteStore store(run.store);
+    EXPECT_EQ(store.get("coins"), 1250);
+    EXPECT_EQ(store.get("lowest"), -2147483648);
+}
+
+TEST(Runner, CommandsTheGameCannotServeAreRefusedAndTheRunGoesOn) {
+    auto run = runGame({"--seconds", "1"},
+                       "0.1 press NoSuchButton\n0.2 ad watch\n0.3 ad skip\n0.4 key Escape\n");
+    ASSERT_TRUE(run.ok()) << run.err;
+    const Json* press = run.first("press");
+    ASSERT_NE(press, nullptr);
+    EXPECT_EQ((*press)["obj"], "NoSuchButton");
+    EXPECT_EQ((*press)["result"], "missing");
+    auto refused = run.events("refused");
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0]["cmd"], "ad watch");
+    EXPECT_EQ(refused[0]["line"], 2);
+    EXPECT_EQ(refused[1]["cmd"], "ad skip");
+    EXPECT_EQ(run.first("back")->at("result"), "none");
+    EXPECT_EQ(run.last("end")->at("frames"), 60);
+}
+
+TEST(Runner, NoTraceOptionMeansNoTrace) {
+    auto dir = test::makeTempDir();
+    const fs::path trace = *dir / "trace.jsonl";
+    auto run = runGame({"--seconds", "0.2", "--trace", trace.string()}, "0.1 dump\n");
+    ASSERT_TRUE(run.ok()) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    std::string text = readBytes(trace);
+    EXPECT_NE(text.find("\"ev\":\"end\""), std::string::npos) << text;
+
+    auto unwritable = runGame({"--trace", (*dir / "missing" / "t.jsonl").string()});
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_NE(unwritable.err.find("--trace"), std::string::npos);
+    EXPECT_FALSE(fs::exists(unwritable.store));
+}
+
+// ---- press NAME on a scene of our own ----
+
+TEST(Runner, PressTracesPressedIgnoredOrMissing) {
+    engine::Engine engine{engine::Backend{}};
+    std::vector<std::string> lines;
+    engine.trace().listen([&](const std::string& line) { lines.push_back(line); });
+    int clicks = 0;
+    registerScene("Buttons", 0, [&] {
+        auto button = [&](const char* name) {
+            Obj o = createObject(name);
+            o->addRect();
+            o->addButton().onClick = [&] { clicks++; };
+            return o;
+        };
+        button("PlayBtnFunc");
+        button("reviveBtn")->setActive(false);
+        button("locked")->button()->interactable = false;
+        Obj panel = createObject("panel");
+        button("inner")->setParent(panel);
+        panel->setActive(false);
+    });
+    engine.boot("Buttons");
+    lines.clear();
+    for (const char* name : {"PlayBtnFunc", "reviveBtn", "locked", "inner", "nobody"})
+        app::pressAndTrace(engine, name);
+    EXPECT_EQ(clicks, 1);
+    std::vector<std::string> expected = {
+        R"({"t":0.000,"f":0,"ev":"press","obj":"PlayBtnFunc","result":"pressed"})",
+        R"({"t":0.000,"f":0,"ev":"press","obj":"reviveBtn","result":"ignored","why":"inactive"})",
+        R"({"t":0.000,"f":0,"ev":"press","obj":"locked","result":"ignored","why":"not interactable"})",
+        R"({"t":0.000,"f":0,"ev":"press","obj":"inner","result":"ignored","why":"inactive"})",
+        R"({"t":0.000,"f":0,"ev":"press","obj":"nobody","result":"missing"})",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+// ---- The fakes ----
+
+TEST(HeadlessAds, AVideoIsReadyOneSecondAfterLoadingAndStaysUntilWatchedOrSkipped) {
+    headless::HeadlessAds ads(true);
+    engine::Engine engine{engine::Backend{.ads = &ads}};
+    ads.attach(engine);
+    std::vector<std::string> events;
+    engine.trace().listen([&](const std::string& line) {
+        auto j = Json::parse(line);
+        if (j["ev"] == "ad") events.push_back(j["name"]);
+    });
+    registerScene("Empty", 0, [] {});
+    engine.boot("Empty");
+
+    ads.show();  // nothing is ready: nothing happens
+    ads.load("rewarded");
+    for (int i = 0; i < 59; ++i) engine.frame(1.0 / 60);
+    EXPECT_FALSE(ads.isReady());
+    engine.frame(1.0 / 60);
+    EXPECT_TRUE(ads.isReady());
+    ads.show();
+    EXPECT_FALSE(ads.isReady());
+    EXPECT_TRUE(ads.showing());
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(events, std::vector<std::string>{"onAdOpened"});
+    EXPECT_TRUE(ads.watch());
+    EXPECT_FALSE(ads.watch());
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"onAdOpened", "onRewarded", "onAdClosed"}));
+
+    ads.load("rewarded");
+    for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
+    ads.show();
+    EXPECT_TRUE(ads.skip());
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(events.back(), "onAdClosed");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "onRewarded"), 1);
+}
+
+TEST(HeadlessAds, WithAdsNoneNoVideoEverLoads) {
+    headless::HeadlessAds ads(false);
+    ads.load("rewarded");
+    for (int i = 0; i < 600; ++i) ads.tick(1.0 / 60);
+    EXPECT_FALSE(ads.isReady());
+    ads.show();
+    EXPECT_FALSE(ads.showing());
+}
+
+TEST(HeadlessDevice, TheClockRunsOnFromTheStartTimeAcrossDaysMonthsAndYears) {
+    struct Case {
+        LocalDateTime start;
+        double seconds;
+        LocalDateTime expected;
+    };
+    const Case cases[] = {
+        {{2026, 1, 1, 12, 0, 0}, 0, {2026, 1, 1, 12, 0, 0}},
+        {{2026, 1, 1, 12, 0, 0}, 59.99, {2026, 1, 1, 12, 0, 59}},
+        {{2026, 1, 1, 8, 59, 0}, 60, {2026, 1, 1, 9, 0, 0}},
+        {{2026, 1, 31, 23, 59, 30}, 45, {2026, 2, 1, 0, 0, 15}},
+        {{2024, 2, 28, 23, 0, 0}, 3600, {2024, 2, 29, 0, 0, 0}},
+        {{2026, 2, 28, 23, 0, 0}, 3600, {2026, 3, 1, 0, 0, 0}},
+        {{2026, 12, 31, 23, 59, 59}, 1, {2027, 1, 1, 0, 0, 0}},
+        {{2026, 1, 1, 12, 0, 0}, 86400.0 * 365, {2027, 1, 1, 12, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        LocalDateTime t = headless::addSeconds(c.start, c.seconds);
+        auto tuple = [](const LocalDateTime& d) {
+            return std::tuple(d.year, d.month, d.day, d.hour, d.minute, d.second);
+        };
+        EXPECT_EQ(tuple(t), tuple(c.expected)) << c.seconds;
+    }
+
+    headless::HeadlessDevice device("OpenGL ES 2.0", {2026, 1, 1, 20, 59, 0}, false);
+    device.advance(61);
+    EXPECT_EQ(device.now().hour, 21);
+    EXPECT_EQ(device.graphicsVersion(), "OpenGL ES 2.0");
+    EXPECT_FALSE(device.probe("http://example.com/", 3));
+    device.setNetUp(true);
+    EXPECT_TRUE(device.probe("http://example.com/", 3));
+    device.scheduleNotification(10, "Zarvella", "first", Color{}, 1);
+    device.cancelNotifications();
+    device.scheduleNotification(43200, "Zarvella", "second", Color{}, 2);
+    ASSERT_EQ(device.pendingNotifications().size(), 1u);
+    EXPECT_EQ(device.pendingNotifications()[0].message, "second");
+}
+
+// ---- Settings ----
+
+TEST(Settings, CommandLineBeatsTheFileWhichBeatsTheDefault) {
+    auto dir = test::makeTempDir();
+    const fs::path file = *dir / "settings.ini";
+    std::ofstream(file) << "# the installation's settings\n"
+                           "probeUrl = http://file.example/\n"
+                           "probeTimeout=1.5\n"
+                           "this line has no equals sign\n"
+                           "font=/fonts/a.ttf\n"
+                           "=value without key\n"
+                           "volume=loud\n";
+    settings::installSettings({{"font", "/fonts/b.ttf"}}, file);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Settings::text("font", "default"), "/fonts/b.ttf");
+    EXPECT_EQ(Settings::text("probeUrl", "http://example.com/"), "http://file.example/");
+    EXPECT_EQ(Settings::number("probeTimeout", 3), 1.5);
+    EXPECT_EQ(Settings::text("missing", "fallback"), "fallback");
+    EXPECT_EQ(Settings::number("volume", 0.5), 0.5);
+    EXPECT_EQ(Settings::number("volume", 0.5), 0.5);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("line 4"), std::string::npos) << err;
+    EXPECT_NE(err.find("line 6"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;  // two lines, one number
+    settings::installSettings({}, *dir / "none.ini");
+    EXPECT_EQ(Settings::text("font", "default"), "default");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,158 @@
+// UI layout, pointer presses, scrolling and the back button, through the engine's input.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/scenes.h"
+#include "platform/ui.h"
+
+using namespace zv;
+
+namespace {
+
+struct Ui {
+    engine::Engine engine{engine::Backend{}};
+    Obj canvas;
+    std::vector<std::string> clicks;
+    explicit Ui(const std::function<void(Ui&)>& layout) {
+        registerScene("UI", 0, [&] {
+            canvas = createObject("Canvas");
+            RectTransform& r = canvas->addRect();
+            r.anchorMin = {0, 0};
+            r.anchorMax = {1, 1};
+            r.sizeDelta = {0, 0};
+            layout(*this);
+        });
+        engine.boot("UI");
+    }
+    // A button centred at (x, y) in canvas units, y up.
+    Obj button(const std::string& name, float x, float y, Obj parent = {}) {
+        Obj b = createObject(name, parent ? parent : canvas);
+        RectTransform& r = b->addRect();
+        r.anchoredPosition = {x - 960, y - 540};
+        r.sizeDelta = {200, 100};
+        b->addImage();
+        b->addButton().onClick = [this, name] { clicks.push_back(name); };
+        return b;
+    }
+    // A tap at canvas units (y up), as a backend reports it (pixels, y down).
+    void tap(float x, float y) {
+        engine.input().pointerDown({x, 1080 - y});
+        engine.input().pointerUp({x, 1080 - y});
+        engine.frame(1.0 / 60);
+    }
+};
+
+}  // namespace
+
+TEST(Ui, RectsFollowAnchorsPivotsAndParents) {
+    Obj panel, child;
+    Ui ui([&](Ui& u) {
+        panel = createObject("Panel", u.canvas);
+        RectTransform& r = panel->addRect();
+        r.anchorMin = r.anchorMax = {1, 1};  // top right corner
+        r.pivot = {1, 1};
+        r.anchoredPosition = {-20, -20};
+        r.sizeDelta = {400, 300};
+        child = createObject("Child", panel);
+        RectTransform& c = child->addRect();
+        c.anchorMin = {0, 0};
+        c.anchorMax = {1, 0};  // stretched along the bottom
+        c.pivot = {0.5f, 0};
+        c.sizeDelta = {-20, 50};
+    });
+    EXPECT_EQ(panel->position(), (Vec3{1900, 1060, 0}));
+    EXPECT_EQ(child->position(), (Vec3{1700, 760, 0}));
+    child->setPosition({1710, 770, 0});
+    EXPECT_EQ(child->rect()->anchoredPosition, (Vec2{10, 10}))
+        << "moving a UI object moves its anchored position";
+}
+
+TEST(Ui, APressGoesToTheTopMostInteractableButtonOnly) {
+    Obj under, over, off;
+    Ui ui([&](Ui& u) {
+        under = u.button("Under", 500, 500);
+        over = u.button("Over", 550, 500);  // drawn later: on top where the two overlap
+        off = u.button("Off", 1500, 500);
+        off->button()->interactable = false;
+    });
+    ui.tap(520, 500);
+    ui.tap(420, 500);
+    ui.tap(1500, 500);
+    EXPECT_EQ(ui.clicks, (std::vector<std::string>{"Over", "Under"}));
+    over->setActive(false);
+    ui.tap(520, 500);
+    EXPECT_EQ(ui.clicks.back(), "Under") << "an inactive button catches nothing";
+}
+
+TEST(Ui, AnImageOnTopBlocksButtonsBeneathIt) {
+    Obj cover;
+    Ui ui([&](Ui& u) {
+        u.button("Play", 960, 540);
+        cover = createObject("Cover", u.canvas);
+        RectTransform& r = cover->addRect();
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.sizeDelta = {0, 0};
+        cover->addImage();
+    });
+    ui.tap(960, 540);
+    EXPECT_TRUE(ui.clicks.empty());
+    cover->image()->raycastTarget = false;
+    ui.tap(960, 540);
+    EXPECT_EQ(ui.clicks.size(), 1u);
+}
+
+TEST(Ui, DraggingAScrollViewScrollsItAndCancelsThePress) {
+    Obj view, content;
+    Ui ui([&](Ui& u) {
+        view = createObject("View", u.canvas);
+        RectTransform& r = view->addRect();
+        r.sizeDelta = {600, 400};  // centred: y from 340 to 740
+        view->addImage();
+        content = createObject("Content", view);
+        RectTransform& c = content->addRect();
+        c.anchorMin = {0, 1};
+        c.anchorMax = {1, 1};
+        c.pivot = {0.5f, 1};
+        c.sizeDelta = {0, 1200};
+        ScrollView& sv = view->addScrollView();
+        sv.content = content;
+        sv.contentHeight = 1200;
+        u.button("Item", 960, 640, content);
+    });
+    auto& in = ui.engine.input();
+    in.pointerDown({960, 1080 - 640});
+    in.pointerMove({960, 1080 - 700});
+    in.pointerMove({960, 1080 - 900});
+    in.pointerUp({960, 1080 - 900});
+    ui.engine.frame(1.0 / 60);
+    EXPECT_TRUE(ui.clicks.empty()) << "a drag is not a tap";
+    EXPECT_NEAR(view->scrollView()->scroll, 260, 1) << "the content follows the finger";
+    in.pointerMove({960, 540});
+    in.wheel(100);
+    ui.engine.frame(1.0 / 60);
+    EXPECT_EQ(view->scrollView()->scroll, 0) << "the wheel scrolls back to the top and stops there";
+}
+
+TEST(Ui, BackPressesTheTopMostBackButtonAndPressByNameReportsWhy) {
+    Obj closeA, closeB;
+    Ui ui([&](Ui& u) {
+        closeA = u.button("CloseA", 100, 100);
+        closeA->button()->backButton = true;
+        closeB = u.button("CloseB", 300, 100);
+        closeB->button()->backButton = true;
+        u.button("Plain", 500, 100)->button()->interactable = false;
+    });
+    EXPECT_TRUE(ui.engine.pressBack());
+    EXPECT_EQ(ui.clicks.back(), "CloseB");
+    closeB->setActive(false);
+    closeA->setActive(false);
+    EXPECT_FALSE(ui.engine.pressBack());
+    EXPECT_EQ(ui.engine.press("CloseA"), engine::Engine::Press::Inactive);
+    EXPECT_EQ(ui.engine.press("Plain"), engine::Engine::Press::NotInteractable);
+    EXPECT_EQ(ui.engine.press("Nothing"), engine::Engine::Press::NotFound);
+}
