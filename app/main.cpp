@@ -6,17 +6,12 @@
 #include "app/options.h"
 #include "app/runner.h"
 
-#if __has_include("backends/desktop/desktop_app.h")
 #include "backends/common/analytics_file.h"
 #include "backends/common/paths.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/sqlite_store.h"
 #include "backends/desktop/desktop_app.h"
 #include "scenes/scenes.h"
-#define ZV_HAS_DESKTOP 1
-#else
-#define ZV_HAS_DESKTOP 0
-#endif
 
 int main(int argc, char** argv) {
     using namespace zv;
@@ -31,7 +26,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->headless) return app::runHeadless(*options);
-#if ZV_HAS_DESKTOP
     const std::filesystem::path storePath =
         options->store ? std::filesystem::path(*options->store) : SqliteStore::defaultPath();
     SqliteStore store(storePath);
@@ -39,8 +33,4 @@ int main(int argc, char** argv) {
     settings::installSettings(options->settings);
     AnalyticsFile analytics(storePath.parent_path() / "analytics.jsonl");
     return desktop::runDesktop(*options, store, &analytics, registerGameScenes);
-#else
-    std::cerr << "zarvella: this build has no window; run it with --headless\n";
-    return 1;
-#endif
 }

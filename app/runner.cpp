@@ -18,14 +18,9 @@
 #include "platform/settings.h"
 #include "scenes/scenes.h"
 
-#if __has_include("backends/desktop/screenshot.h") && __has_include("assets/assets.h")
-#define ZV_HAS_SCREENSHOTS 1
 #include "assets/assets.h"
 #include "backends/desktop/desktop_app.h"
 #include "backends/desktop/screenshot.h"
-#else
-#define ZV_HAS_SCREENSHOTS 0
-#endif
 
 namespace zv::app {
 
@@ -168,16 +163,12 @@ class Run {
     }
 
     void screenshot(const Screenshot& shot) {
-#if ZV_HAS_SCREENSHOTS
         std::string why;
         bool ok = desktop::renderToPng(engine_, shot.path, &why);
         engine_.trace().event("screenshot", [&](engine::JsonObject& o) {
             o.add("path", shot.path).add("ok", ok);
             if (!ok) o.add("why", why);
         });
-#else
-        (void)shot;
-#endif
     }
 
     const RunOptions& options_;
@@ -222,10 +213,6 @@ int runHeadless(const RunOptions& options) {
         if (!parsed) return refuse(why);
         commands = std::move(*parsed);
     }
-#if !ZV_HAS_SCREENSHOTS
-    if (!options.screenshots.empty())
-        return refuse("--screenshot: this build has no off-screen renderer");
-#endif
     std::ofstream traceFile;
     std::ostream* trace = nullptr;
     if (options.trace && *options.trace == "-") {
@@ -253,9 +240,9 @@ int runHeadless(const RunOptions& options) {
     for (const std::string& line : backend::takeEarlyReports())
         engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
 
-#if ZV_HAS_SCREENSHOTS
+    // The layouts look their clips and textures up by name, so the art exists before boot.
+    assets::makeAll();
     if (!options.screenshots.empty()) {
-        assets::makeAll();
         std::string why;
         const std::string fontPath = Settings::text("font", desktop::kDefaultFontPath);
         std::shared_ptr<const engine::Font> font = engine::Font::fromFile(fontPath, &why);
@@ -264,7 +251,6 @@ int runHeadless(const RunOptions& options) {
         else
             backend::report(desktop::missingFontMessage(fontPath, why));
     }
-#endif
 
     engine.boot(registerGameScenes());
     const std::int64_t frames = run.frames(commands);
