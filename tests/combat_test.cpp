@@ -28,7 +28,9 @@ std::vector<Json> spawnsTagged(const zv::test::RunResult& run, const std::string
     return out;
 }
 
-bool isRow(double y) { return y == std::round(y) && y >= -1 && y <= 3; }
+bool isRow(double y) {
+    return y == std::round(y) && y >= -1 && y <= 3;
+}
 
 }  // namespace
 
@@ -67,11 +69,11 @@ TEST(Waves, TwoSpawnersShareTheirCounters) {
         int waveCount, enemySpawnCount, powerUps;
     };
     const Case cases[] = {
-        {"12 dump\n", 2, 12, 0},
-        {"0.5 press PlayBtnFunc\n12 dump\n", 3, 17, 1},
+        {"13 dump\n", 2, 12, 0},
+        {"1.5 press PlayBtnFunc\n13 dump\n", 3, 17, 1},
     };
     for (const Case& c : cases) {
-        auto run = runGame({"--seconds", "12.5"}, c.script);
+        auto run = runGame({"--seconds", "13.5"}, c.script);
         ASSERT_TRUE(run.ok()) << run.err;
         const Json* dump = run.first("state");
         ASSERT_NE(dump, nullptr);
@@ -149,8 +151,8 @@ TEST(Autoplay, WinsLevelOneInMostSeeds) {
         auto run = runGame({"--autoplay", "--seconds", "180", "--seed", std::to_string(seed)});
         ASSERT_TRUE(run.ok()) << run.err;
         bool complete = run.first("analytics", [](const Json& e) {
-                            return e["status"] == "Complete";
-                        }) != nullptr;
+            return e["status"] == "Complete";
+        }) != nullptr;
         won += complete;
         const Json& objects = run.finalState()["objects"];
         EXPECT_LT(objects.value("Enemy", 0), 40) << "seed " << seed;

@@ -38,20 +38,21 @@ int countAudio(const zv::test::PlayWorld& world, const std::string& clip) {
 // Four hits end a play: 4 → 3 → 2 → 1 → 0, the dragon goes, and a fifth `hit` finds no
 // dragon to hit.
 TEST(Lives, FourHitsEndThePlay) {
-    auto run = runGame({"--seconds", "7"},
-                       "0.5 press PlayBtnFunc\n2 hit\n3 hit\n4 hit\n5 hit\n6 hit\n");
+    auto run =
+        runGame({"--seconds", "8"}, "1.5 press PlayBtnFunc\n3 hit\n4 hit\n5 hit\n6 hit\n7 hit\n");
     ASSERT_TRUE(run.ok()) << run.err;
     auto lives = textsOf(run, "lifeCountText");
-    std::vector<std::string> expected = {"x 3", "x 2", "x 1"};
-    ASSERT_GE(lives.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lives.begin(), lives.begin() + 3), expected);
+    // The layout's "x 4", then one text per hit while the HUD shows.
+    std::vector<std::string> expected = {"x 4", "x 3", "x 2", "x 1"};
+    ASSERT_GE(lives.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lives.begin(), lives.begin() + 4), expected);
     EXPECT_EQ(run.finalState()["lifeCount"], 0);
     const Json* gone = run.first("active", [](const Json& e) {
         return e["obj"] == "mainPlayerDragon" && e["on"] == false && double(e["t"]) > 1;
     });
     ASSERT_NE(gone, nullptr);
-    EXPECT_GT(double((*gone)["t"]), 5.0);
-    EXPECT_LT(double((*gone)["t"]), 5.2);
+    EXPECT_GE(double((*gone)["t"]), 6.0);
+    EXPECT_LT(double((*gone)["t"]), 6.2);
     const Json* refused = run.first("refused", [](const Json& e) { return e["cmd"] == "hit"; });
     ASSERT_NE(refused, nullptr);
     EXPECT_NE(std::string((*refused)["why"]).find("dragon"), std::string::npos);
@@ -59,7 +60,7 @@ TEST(Lives, FourHitsEndThePlay) {
 
 // Before play there is no dragon to hit; the runner says why.
 TEST(Lives, HitWithoutADragonIsRefused) {
-    auto run = runGame({"--seconds", "1"}, "0.5 hit\n");
+    auto run = runGame({"--seconds", "3"}, "2 hit\n");
     ASSERT_TRUE(run.ok()) << run.err;
     const Json* refused = run.first("refused");
     ASSERT_NE(refused, nullptr);

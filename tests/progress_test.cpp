@@ -15,20 +15,27 @@ using zv::test::runGame;
 
 TEST(Progress, TargetIsTheWholePerCentOfTheGoal) {
     struct Case {
-        int goalBefore;  // the scene raises it by 2 for level 1
-        int kills;
+        int goal, kills;
         float target;
     };
-    const Case cases[] = {{28, 7, 0.23f}, {10, 1, 0.08f}, {28, 29, 0.96f}, {10, 0, 0.0f},
-                          {10, 6, 0.5f},  {28, 3, 0.1f}};
+    const Case cases[] = {{30, 7, 0.23f}, {12, 1, 0.08f}, {30, 29, 0.96f},
+                          {12, 0, 0.0f},  {12, 6, 0.5f},  {30, 3, 0.1f}};
+    zv::test::PlayWorld world;
+    world.startPlay();
     for (const Case& c : cases) {
-        zv::test::PlayWorld world(1, c.goalBefore);
-        world.startPlay();
+        StaticChecks::currentKillCountToFinish = c.goal;
         UIHandler::_instance()->score = c.kills;
         EXPECT_EQ(LevelProgressHandler::_instance()->GetAllPlayersInPercentageFunc(), c.target)
-            << c.kills << " of " << StaticChecks::currentKillCountToFinish;
+            << c.kills << " of " << c.goal;
         EXPECT_FALSE(StaticChecks::isLevelFinish);
     }
+}
+
+// The goal of a play is the last one raised by twice the level, at most 30.
+TEST(Progress, TheSceneRaisesTheGoal) {
+    zv::test::PlayWorld world(5, 10);
+    world.frames(1);
+    EXPECT_EQ(StaticChecks::currentKillCountToFinish, 20);
 }
 
 TEST(Progress, LevelTextsBySize) {
@@ -37,15 +44,21 @@ TEST(Progress, LevelTextsBySize) {
         const char *current, *next;
         float fontSize;
     };
-    const Case cases[] = {{99, "99", "100", 35}, {100, "100", "101", 30}, {1000, "1000", "1001", 25}};
+    const Case cases[] = {{1, "1", "2", 35},
+                          {99, "99", "100", 35},
+                          {100, "100", "101", 30},
+                          {1000, "1000", "1001", 25}};
+    zv::test::PlayWorld world;
+    world.frames(1);
+    auto* bar = LevelProgressHandler::_instance();
     for (const Case& c : cases) {
-        zv::test::PlayWorld world(c.level);
-        world.frames(1);
-        auto* bar = LevelProgressHandler::_instance();
+        StaticChecks::currentLevel = c.level;
+        bar->InitialisationFunc();
         EXPECT_EQ(bar->levelProgressBarCurrentLevelTxt->text(), c.current);
         EXPECT_EQ(bar->levelProgressBarNextLevelTxt->text(), c.next);
         EXPECT_EQ(bar->levelProgressBarCurrentLevelTxt->fontSize, c.fontSize);
         EXPECT_EQ(bar->levelProgressBarNextLevelTxt->fontSize, c.fontSize);
+        EXPECT_EQ(bar->levelProgressBarFillImage->fillAmount, 0);
     }
 }
 
@@ -93,15 +106,14 @@ TEST(Progress, BlockMarkersUpToTheCurrentBlock) {
 // Through the runner: the developer's W key jumps the score past the goal; the level is
 // completed once and the next level is unlocked and saved at once.
 TEST(Progress, ScoreJumpCompletesOnceThroughTheRunner) {
-    auto run = runGame({"--seconds", "8"}, "0.5 press PlayBtnFunc\n2 key W\n");
+    auto run = runGame({"--seconds", "8"}, "1.5 press PlayBtnFunc\n3 key W\n");
     ASSERT_TRUE(run.ok()) << run.err;
     int completes = 0;
     for (const Json& e : run.events("analytics")) completes += e["status"] == "Complete";
     EXPECT_EQ(completes, 1);
-    const Json* saved = run.first("store", [](const Json& e) {
-        return e["key"] == "HighestUnlockedLevel";
-    });
+    const Json* saved =
+        run.first("store", [](const Json& e) { return e["key"] == "HighestUnlockedLevel"; });
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ((*saved)["value"], 2);
-    EXPECT_NEAR(double((*saved)["t"]), 2.0, 0.05);
+    EXPECT_NEAR(double((*saved)["t"]), 3.0, 0.05);
 }

@@ -1,5 +1,8 @@
 #include "tests/support/play_world.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "assets/assets.h"
 #include "platform/time.h"
 #include "scenes/scenes.h"
@@ -9,6 +12,14 @@ namespace zv::test {
 
 PlayWorld::PlayWorld(int level, int killGoalBefore, std::uint64_t seed)
     : engine(engine::Backend{}, engine::EngineOptions{.seed = seed}) {
+    static int worlds = 0;
+    if (++worlds > 1) {
+        std::fputs(
+            "PlayWorld: one gameplay world per process; run one test at a time "
+            "(ctest does)\n",
+            stderr);
+        std::abort();
+    }
     // The named clips and textures, so that the trace names the sounds.
     static const bool made = (assets::makeAll(), true);
     (void)made;
@@ -31,18 +42,23 @@ void PlayWorld::frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
 }
 
-void PlayWorld::seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+void PlayWorld::seconds(double s) {
+    frames(static_cast<int>(s * 60 + 0.5));
+}
 
 bool PlayWorld::press(std::string_view name) {
     return engine.press(name) == engine::Engine::Press::Pressed;
 }
 
 void PlayWorld::startPlay() {
+    frames(2);
     press("PlayBtnFunc");
     frames(2);
 }
 
-Obj PlayWorld::dragon() const { return findObjectIncludingInactive("mainPlayerDragon"); }
+Obj PlayWorld::dragon() const {
+    return findObjectIncludingInactive("mainPlayerDragon");
+}
 
 Obj PlayWorld::dropOnDragon(const TemplateRef& blueprint) {
     return instantiate(blueprint, dragon()->position());

@@ -14,6 +14,9 @@
 
 namespace zv::test {
 
+// One per test process: the scripts' single-instance caches outlive an engine, so a second
+// world in the same process would find the first one's stale handles. The test runner
+// runs every test in a process of its own.
 struct PlayWorld {
     engine::Engine engine{engine::Backend{}};
     std::vector<nlohmann::json> trace;
