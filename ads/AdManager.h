@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/ads.h"
+#include "platform/scene.h"
 #include "platform/script.h"
 
 namespace zv {
 
 class AdManager : public Script {
-public:
+  public:
     static AdManager* _instance();
 
     bool isRewardedVideoFullyWatched = false;
@@ -25,7 +26,7 @@ public:
     void ShowRewardedVideoAdsFunc();
     void onRewardedVideoEvent(const std::string& eventName, const std::string& msg);
 
-private:
+  private:
     static inline Ref<AdManager> _mainInstance;
 };
 

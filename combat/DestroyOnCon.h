@@ -10,7 +10,7 @@ class UIHandler;
 class Music;
 
 class DestroyOnCon : public Script {
-public:
+  public:
     Ref<UIHandler> UIHCSs;
     Ref<Music> music;
 

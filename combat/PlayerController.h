@@ -15,7 +15,7 @@ class LeftEnemySpawn;
 class Music;
 
 class PlayerController : public Script {
-public:
+  public:
     static PlayerController* _instance();
 
     Obj gameOverChart;
@@ -40,7 +40,7 @@ public:
 
     std::int32_t powerUpCount() const { return plrBltPwrCount; }
 
-private:
+  private:
     static inline Ref<PlayerController> _mainInstance;
     bool plrBltPwr = false, plrBltPwr1 = false, plrBltPwr2 = false, plrBltPwr3 = false;
     std::int32_t plrBltPwrCount = 0;

@@ -16,7 +16,14 @@ struct Level1Layout {
     Obj canvas;                     // the root of every UI element
     Obj mainMenuParent;             // the main menu; later layers add their buttons to it
     Obj settingMenuParent;          // the settings panel; later layers add their buttons to it
+                                    // (a 720×720 panel: its band from 20 to 170 units above
+                                    // its bottom edge is free for them)
     Obj basicLiveStatisticsParent;  // the in-play HUD group
+    // The level map and the skins screen: full-screen covers, each with a centred panel of
+    // 1560×980 whose title sits at the top and whose close button sits at the top right;
+    // the panel's band from 170 to 840 units above its bottom edge is free for the contents.
+    Obj levelsMenuParent, levelsMenuPanel, levelsHideBtn, unlockAllLevelsBtn;
+    Obj skinsMenuParent, skinsMenuPanel, skinsHideBtn;
 };
 
 void buildLevel1Menus(Level1Layout& layout);

@@ -1,0 +1,17 @@
+#pragma once
+// The game's side of the headless runner's hooks: the script's `hit`, and the bot of
+// --autoplay that plays as a person would, through touches and button presses only.
+
+#include <string>
+
+namespace zv::app {
+
+// Fills gameHooks(): `hit` below, and a new bot that each frame holds a touch or not and
+// presses the play and replay buttons.
+void installGameHooks();
+
+// Creates an alien bullet on the dragon, so that a real contact follows; false with the
+// reason when no dragon is in play.
+bool hitDragon(std::string* error);
+
+}  // namespace zv::app

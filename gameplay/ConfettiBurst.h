@@ -1,0 +1,38 @@
+#pragma once
+// One directional burst of the level-completed celebration: paper pieces shoot out
+// along the burst's own up axis, fall, spin and fade, and the burst removes itself.
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+#include "platform/script.h"
+#include "platform/sprite.h"
+
+namespace zv {
+
+class ConfettiBurst : public Script {
+  public:
+    std::vector<TextureId> pieceTextures;
+    std::vector<Color> colours;  // one is picked per piece
+    bool rainbow = false;        // pieces cycle through every hue
+    int pieceCount = 50;
+    float spreadDegrees = 28;
+    float minSpeed = 9, maxSpeed = 15;
+    float gravity = 7;
+    float lifeTime = 1.8f;
+
+    void start() override;
+    void update() override;
+
+  private:
+    struct Piece {
+        Obj object;
+        Vec3 velocity;
+        float spin = 0;
+    };
+    std::vector<Piece> pieces;
+    float age = 0;
+};
+
+}  // namespace zv
