@@ -245,6 +245,10 @@ GameObject& engine::Engine::Impl::create(std::string name, Obj parent) {
         slots.push_back(Slot{});
     }
     Slot& s = slots[slot];
+    // Generations are unique in the whole process, so a handle kept from an earlier
+    // engine (a static cache, a test) never resolves to an object of a later one.
+    static std::uint32_t lastGeneration = 0;
+    s.generation = ++lastGeneration;
     s.object.reset(ObjAccess::newObject());
     GameObject& g = *s.object;
     ObjAccess::setSelf(g, ObjAccess::make(slot, s.generation));
@@ -340,7 +344,7 @@ void engine::Engine::Impl::applyDestructions() {
     for (Obj o : batch) {
         if (!o.get()) continue;
         Slot& s = slots[o.slot()];
-        s.generation++;
+        s.generation = 0;
         s.object.reset();
         freeSlots.push_back(o.slot());
     }

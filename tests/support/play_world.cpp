@@ -12,14 +12,6 @@ namespace zv::test {
 
 PlayWorld::PlayWorld(int level, int killGoalBefore, std::uint64_t seed)
     : engine(engine::Backend{}, engine::EngineOptions{.seed = seed}) {
-    static int worlds = 0;
-    if (++worlds > 1) {
-        std::fputs(
-            "PlayWorld: one gameplay world per process; run one test at a time "
-            "(ctest does)\n",
-            stderr);
-        std::abort();
-    }
     // The named clips and textures, so that the trace names the sounds.
     static const bool made = (assets::makeAll(), true);
     (void)made;
