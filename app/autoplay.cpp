@@ -20,6 +20,7 @@
 #include "combat/Mover.h"
 #include "combat/Tags.h"
 #include "hud/UIHandler.h"
+#include "platform/physics2d.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/level1_play.h"
@@ -180,7 +181,7 @@ struct Bot {
         const double now = engine.unscaledTime();
         // A player takes a moment to find the button.
         if (now - lastPress > 1.0 &&
-            (pressIfShown(engine, "PlayBtnFunc") || pressIfShown(engine, "ReplayBtnFunc")))
+            (pressIfShown(engine, "PlayBtnFunc") || pressIfShown(engine, "replayBtn")))
             lastPress = now;
 
         Obj dragon = findObject("mainPlayerDragon");

@@ -1,0 +1,22 @@
+#include "hud/FloatingText.h"
+
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+namespace zv {
+
+// Sideways by a whole number of units from -3 to 2, a little up; with the default life
+// time the object goes as its drift ends.
+void FloatingText::start() {
+    Tween::moveBy(object(), {{"x", Random::between(-3, 2)},
+                             {"y", 0.5},
+                             {"z", 25},
+                             {"easeType", "easeOutBack"},
+                             {"loopType", "none"},
+                             {"delay", 0},
+                             {"time", 1}});
+    destroy(object(), destroyDelay);
+}
+
+}  // namespace zv
