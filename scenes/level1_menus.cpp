@@ -282,7 +282,7 @@ void buildInPlayGroups(Level1Layout& layout) {
 
     Obj revive = cover("reviveCountDownParent", layout.canvas);
     Obj countdown = element("reviveCountDownTxt", revive, kCentre, {0, 40}, {900, 420});
-    UIText& go = words(countdown, "G0", 320, kGold);
+    UIText& go = words(countdown, "", 320, kGold);
     go.gradient = {true, Color::rgb(255, 250, 190), Color::rgb(255, 250, 190),
                    Color::rgb(255, 120, 40), Color::rgb(255, 120, 40)};
     revive->setActive(false);
