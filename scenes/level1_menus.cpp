@@ -433,10 +433,10 @@ void buildLevel1Menus(Level1Layout& layout) {
 void buildLevel1Overlays(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
     // No cover behind the box: a message during a play must leave the field to the finger.
-    Obj box = element("popUpMsgParent", layout.canvas, kCentre, {0, 170}, {1120, 380});
+    Obj box = element("popUpMsgParent", layout.canvas, kCentre, {0, 170}, {1320, 380});
     picture(box, "ui_panel", kWhite, true);
-    Obj message = element("popUpMsgTxt", box, kCentre, {-30, 0}, {960, 300});
-    words(message, "", 62, kWhite);
+    Obj message = element("popUpMsgTxt", box, kCentre, {-20, 0}, {1160, 300});
+    words(message, "", 52, kWhite);
     Obj close = button("PopUpMsgParentDisableFunc", box, kTopRight, {-30, -30}, {120, 120},
                        "ui_button_red", call(gm, &GameplayManager::PopUpMsgParentDisableFunc));
     close->button()->backButton = true;
