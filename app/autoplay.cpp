@@ -20,6 +20,7 @@
 #include "combat/Mover.h"
 #include "combat/Tags.h"
 #include "hud/UIHandler.h"
+#include "platform/physics2d.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/level1_play.h"
@@ -36,7 +37,8 @@ constexpr float kHalfWidth = 0.6f, kHalfHeight = 0.4f, kBodyOffsetY = -0.05f;
 constexpr float kMuzzleY = 0.12f;      // the single shot leaves this far above the dragon's centre
 constexpr float kFieldRight = 8.9f;    // the right edge of the screen
 constexpr float kSafetyMargin = 0.2f;  // keeps a little air between the dragon and danger
-constexpr float kLookAhead = 2.0f;     // seconds of danger worth dodging now
+constexpr float kLookAhead = 1.2f;     // seconds of danger worth dodging now
+constexpr double kReactionTime = 1.0;  // seconds from a button showing to its press
 
 struct Seen {
     Vec3 at;
@@ -95,8 +97,14 @@ float heightAt(float from, float to, float t) {
 // How bad it is to head for height `to`: a large cost for every hazard met on the way.
 float danger(const std::vector<Seen>& seen, Vec3 dragon, float to) {
     float cost = 0;
+    const float fireLine = dragon.y + kMuzzleY;
     for (const Seen& s : seen) {
         if (s.kind != Seen::Alien && s.kind != Seen::AlienBullet) continue;
+        // An alien bullet coming down the line the dragon fires along is shot down, so long
+        // as the dragon holds that line.
+        if (s.kind == Seen::AlienBullet && std::fabs(s.at.y - fireLine) < 0.15f &&
+            std::fabs(to - dragon.y) < 0.15f && s.at.x - dragon.x > 2)
+            continue;
         const float reach = kHalfWidth + s.halfWidth;
         const float dx = s.at.x - dragon.x;
         float enter = 0, leave = kLookAhead;
@@ -160,28 +168,39 @@ float wanted(const std::vector<Seen>& seen, Vec3 dragon) {
     return best->kind == Seen::Alien ? best->at.y - kMuzzleY : best->at.y - kBodyOffsetY;
 }
 
-// Presses a button a player could see and reach; traced like the runner's own presses.
-bool pressIfShown(engine::Engine& engine, const char* name) {
+bool shown(const char* name) {
     Obj button = findObject(name);
-    if (!button || !button->button() || !button->button()->interactable) return false;
+    return button && button->button() && button->button()->interactable;
+}
+
+// Presses a button as the runner's own presses do, and traces it likewise.
+void press(engine::Engine& engine, const char* name) {
     engine::Engine::Press result = engine.press(name);
     engine.trace().event("press", [&](engine::JsonObject& o) {
         o.add("obj", name)
             .add("result", result == engine::Engine::Press::Pressed ? "pressed" : "ignored")
             .add("by", "autoplay");
     });
-    return result == engine::Engine::Press::Pressed;
 }
 
 struct Bot {
-    double lastPress = 0;
+    // When the button the bot means to press came into sight.
+    double seenSince = -1;
 
     void frame(engine::Engine& engine) {
         const double now = engine.unscaledTime();
-        // A player takes a moment to find the button.
-        if (now - lastPress > 1.0 &&
-            (pressIfShown(engine, "PlayBtnFunc") || pressIfShown(engine, "ReplayBtnFunc")))
-            lastPress = now;
+        const char* button = shown("PlayBtnFunc") ? "PlayBtnFunc"
+                             : shown("replayBtn") ? "replayBtn"
+                                                  : nullptr;
+        if (!button) {
+            seenSince = -1;
+        } else if (seenSince < 0) {
+            seenSince = now;
+        } else if (now - seenSince >= kReactionTime) {
+            // A player takes a moment to find the button.
+            press(engine, button);
+            seenSince = -1;
+        }
 
         Obj dragon = findObject("mainPlayerDragon");
         if (!dragon) {

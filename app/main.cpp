@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/runner.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    app::installGameHooks();
     if (options->headless) return app::runHeadless(*options);
     const std::filesystem::path storePath =
         options->store ? std::filesystem::path(*options->store) : SqliteStore::defaultPath();

@@ -9,7 +9,7 @@ namespace zv {
 void PlayerBullet::start() {
     handdler = findObjectOfType<UIHandler>();
     // The shot is heard as the bullet leaves, at the volume its volley gave it.
-    if (AudioSource* shot = gameObject().audioSource(); shot && shot->clip) shot->play();
+    if (AudioSource* shot = gameObject().audioSource()) shot->play();
 }
 
 void PlayerBullet::onContact2D(Collider2D& other) {

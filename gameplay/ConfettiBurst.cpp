@@ -15,7 +15,7 @@ void ConfettiBurst::start() {
         s.texture = pieceTextures.empty()
                         ? 0
                         : pieceTextures[Random::range(0, static_cast<int>(pieceTextures.size()))];
-        s.size = {Random::range(0.18f, 0.3f), Random::range(0.12f, 0.2f)};
+        s.size = {Random::range(0.3f, 0.45f), Random::range(0.2f, 0.3f)};
         s.color =
             colours.empty() ? Color{} : colours[Random::range(0, static_cast<int>(colours.size()))];
         s.colourCycle = rainbow;

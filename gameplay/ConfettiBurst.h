@@ -16,9 +16,9 @@ class ConfettiBurst : public Script {
     std::vector<TextureId> pieceTextures;
     std::vector<Color> colours;  // one is picked per piece
     bool rainbow = false;        // pieces cycle through every hue
-    int pieceCount = 40;
+    int pieceCount = 50;
     float spreadDegrees = 28;
-    float minSpeed = 7, maxSpeed = 12;
+    float minSpeed = 9, maxSpeed = 15;
     float gravity = 7;
     float lifeTime = 1.8f;
 

@@ -16,7 +16,7 @@ struct Level1Layout {
     Obj canvas;                     // the root of every UI element
     Obj mainMenuParent;             // the main menu; later layers add their buttons to it
     Obj settingMenuParent;          // the settings panel; later layers add their buttons to it
-                                    // (a 720×780 panel: its band from 20 to 170 units above
+                                    // (a 720×720 panel: its band from 20 to 170 units above
                                     // its bottom edge is free for them)
     Obj basicLiveStatisticsParent;  // the in-play HUD group
     // The level map and the skins screen: full-screen covers, each with a centred panel of

@@ -205,12 +205,12 @@ std::pair<Obj, Obj> switchFaces(GameplayManager* gm, Obj panel, const std::strin
 
 void buildSettings(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
-    Obj panel = element("settingMenuParent", layout.canvas, kCentre, {0, -20}, {720, 780});
+    Obj panel = element("settingMenuParent", layout.canvas, kCentre, {0, -90}, {720, 720});
     picture(panel, "ui_panel", kWhite, true);
     layout.settingMenuParent = panel;
     gm->settingMenuParent = panel;
 
-    Obj heading = element("settingsTitle", panel, kBottom, {0, 700}, {640, 100});
+    Obj heading = element("settingsTitle", panel, kBottom, {0, 640}, {640, 100});
     words(heading, "SETTINGS", 74, kGold);
 
     // The menu places the sound and vibration faces at (∓150, 500) on every opening.

@@ -43,8 +43,9 @@ namespace {
 
 // Where things enter: just past the right edge of the field.
 constexpr float kEntryX = 9.5f;
-// Far enough left that nothing drifting is still alive when it gets there.
-constexpr float kLoopX = -16.0f;
+// Far enough left that nothing drifting is still alive when it gets there: an alien
+// bullet fired by an alien about to leave can fly on some 20 units past the left edge.
+constexpr float kLoopX = -40.0f;
 // Drifting objects are gone once they have covered this much ground from the entry.
 constexpr float kDriftRange = kEntryX + 10.5f;
 
@@ -232,7 +233,7 @@ Obj makeDragon(const TemplateRef& bullet) {
 // Two rows of wrapping panels, hills low and clouds high, at different paces.
 void makePanels() {
     constexpr int kPanelsPerRow = 10;
-    constexpr float kWidth = 6, kHeight = 1.5f;
+    constexpr float kWidth = 8, kHeight = 2;
     // The loop moves a panel on by w·n − w/n, so that is the row's length: panels stand
     // that length / n apart and overlap a hair.
     constexpr float kSpacing = (kWidth * kPanelsPerRow - kWidth / kPanelsPerRow) / kPanelsPerRow;
@@ -240,11 +241,11 @@ void makePanels() {
         const char* texture;
         float y, speed;
     };
-    const Row rows[2] = {{"bg_panel_0", -4.25f, 0.8f}, {"bg_panel_1", 3.6f, 0.4f}};
+    const Row rows[2] = {{"bg_panel_0", -4, 0.8f}, {"bg_panel_1", 3.5f, 0.4f}};
     for (const Row& row : rows) {
         for (int i = 0; i < kPanelsPerRow; ++i) {
             Obj panel = createObject(std::string(row.texture) + "[" + std::to_string(i) + "]");
-            panel->setPosition({-9 + kSpacing * float(i), row.y, 0});
+            panel->setPosition({kLoopX + kWidth + kSpacing * float(i), row.y, 0});
             sprite(*panel, row.texture, {kWidth, kHeight}, kPanels);
             panel->addBoxCollider2D({kWidth, kHeight});
             panel->addScript<Mover>().moveSpeed = -row.speed;

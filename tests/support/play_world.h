@@ -1,0 +1,44 @@
+#pragma once
+// The gameplay scene "Level1" in this process, on a virtual clock of 60 frames a second,
+// with its trace kept as JSON. For checks that need to look at the live objects of a
+// play (a bullet's vertical step, a volley's volumes) besides what the trace shows.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/scene.h"
+
+namespace zv::test {
+
+// One per test process: the scripts' single-instance caches outlive an engine, so a second
+// world in the same process would find the first one's stale handles. The test runner
+// runs every test in a process of its own.
+struct PlayWorld {
+    engine::Engine engine{engine::Backend{}};
+    std::vector<nlohmann::json> trace;
+
+    // Starts "Level1" at `level` with a fresh run's shared state; `killGoalBefore` is the
+    // goal left by an earlier play, which the scene raises.
+    explicit PlayWorld(int level = 1, int killGoalBefore = 10, std::uint64_t seed = 1);
+
+    void frames(int n);
+    void seconds(double s);
+    // Presses the active button of that name; false when it is not there to press.
+    bool press(std::string_view name);
+    // Presses play and runs until the dragon's scripts have started.
+    void startPlay();
+
+    Obj dragon() const;
+    // Creates an instance of `blueprint` on the dragon, so that a real contact follows.
+    Obj dropOnDragon(const TemplateRef& blueprint);
+    // Events of one kind, optionally only those from frame `fromFrame` on.
+    std::vector<nlohmann::json> events(std::string_view ev, int fromFrame = 0) const;
+    // Live objects made from the template of that name, oldest first.
+    std::vector<Obj> instancesOf(std::string_view templateName) const;
+};
+
+}  // namespace zv::test
