@@ -159,7 +159,7 @@ void GameplayManager::UnlockAllLevelsBtnFunc() {
 }
 
 void GameplayManager::LevelsPurchasePassFunc() {
-    LevelsHandler::_instance()->UnlockAllLevelsFunc();
+    if (LevelsHandler* map = LevelsHandler::_instance()) map->UnlockAllLevelsFunc();
     PopUpMsgParentEnableFunc("purchasePassLevels");
 }
 

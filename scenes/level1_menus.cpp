@@ -106,8 +106,8 @@ Obj wideButton(std::string name, Obj parent, Vec2 at, Vec2 size, const char* tex
                std::string label, bool video, std::function<void()> onClick) {
     const std::string base = name;
     Obj o = button(std::move(name), parent, kCentre, at, size, texture, std::move(onClick));
-    const float labelShift = video ? size.y * 0.32f : 0;
-    caption(base + "Label", o, std::move(label), size.y * 0.36f, {labelShift, 6},
+    const float labelShift = video ? size.y * 0.4f : 0;
+    caption(base + "Label", o, std::move(label), size.y * (video ? 0.3f : 0.36f), {labelShift, 6},
             {size.x - 2 * labelShift - 40, size.y * 0.6f});
     if (video)
         icon(base + "VideoIcon", o, "ui_video", {-size.x / 2 + size.y * 0.55f, 6},
@@ -282,7 +282,7 @@ void buildInPlayGroups(Level1Layout& layout) {
 
     Obj revive = cover("reviveCountDownParent", layout.canvas);
     Obj countdown = element("reviveCountDownTxt", revive, kCentre, {0, 40}, {900, 420});
-    UIText& go = words(countdown, "G0", 320, kGold);
+    UIText& go = words(countdown, "", 320, kGold);
     go.gradient = {true, Color::rgb(255, 250, 190), Color::rgb(255, 250, 190),
                    Color::rgb(255, 120, 40), Color::rgb(255, 120, 40)};
     revive->setActive(false);
