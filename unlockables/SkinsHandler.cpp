@@ -42,10 +42,11 @@ void SkinsHandler::onEnable() {
 
 // The screen's script is active from the scene's start, so starting is the moment the
 // gameplay scene initialises: the owned flags are fresh and the level is the one about
-// to be played, which is when a newly earned skin is announced.
+// to be played, which is when a newly earned skin is announced. The unlock comes first
+// so that the buttons are drawn with the new skin owned.
 void SkinsHandler::start() {
-    InitialisationFunc();
     AutoSkinUnlockFunc();
+    InitialisationFunc();
 }
 
 void SkinsHandler::InitialisationFunc() {
