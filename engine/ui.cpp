@@ -44,8 +44,7 @@ UiPlacement placeUi(const GameObject& g) {
 }
 
 void traceText(const GameObject& g, const std::string& text) {
-    // A layout's own texts are its starting state; only later changes are traced.
-    if (!g.fromLayout() || impl().buildingLayout) return;
+    if (!g.fromLayout()) return;
     Engine::current().trace().event(
         "text", [&](JsonObject& o) { o.add("obj", g.name()).add("text", text); });
 }

@@ -131,7 +131,8 @@ TEST(Completion, UnlocksCelebratesAndShowsTheEndScreen) {
     auto run = runGame({"--seconds", "7", "--set", "HighestUnlockedLevel=7"},
                        "1.5 press PlayBtnFunc\n2 key W\n3 dump\n");
     ASSERT_TRUE(run.ok()) << run.err;
-    const Json* unlock = run.first("store");
+    const Json* unlock =
+        run.first("store", [](const Json& e) { return e["key"] == "HighestUnlockedLevel"; });
     ASSERT_NE(unlock, nullptr);
     EXPECT_EQ((*unlock)["key"], "HighestUnlockedLevel");
     EXPECT_EQ((*unlock)["value"], 8);
