@@ -38,7 +38,7 @@ void GameplayManager::InitialisationFunc() {
     reStartText->enabled = false;
 
     // Aliens already fly behind the main menu.
-    startRoutine(EnemySpawner());
+    waveRoutines.push_back(startRoutine(EnemySpawner()));
 
     mainPlayerDragon->setActive(false);
     basicLiveStatisticsParent->setActive(false);
@@ -102,7 +102,7 @@ void GameplayManager::PlayBtnFunc() {
     PlayerController::_instance()->canPlayerFire = true;
 
     // The spawner started at initialisation keeps running: two feed the play.
-    startRoutine(EnemySpawner());
+    waveRoutines.push_back(startRoutine(EnemySpawner()));
 }
 
 void GameplayManager::update() {
@@ -156,7 +156,12 @@ Routine GameplayManager::DelayGameplayManager(std::string purpose, float delayti
         PlayerController* dragon = PlayerController::_instance();
         dragon->canPlayerFire = true;
         startRoutine(dragon->AutoFireFunc());
-        startRoutine(EnemySpawner());
+        // The spawners of the lost life are still winding down, and their game-over steps
+        // would set isGameOver again after the revive cleared it: the new spawner would then
+        // end at once and the play could never be won. They go before the new one starts.
+        for (RoutineId id : waveRoutines) stopRoutine(id);
+        waveRoutines.clear();
+        waveRoutines.push_back(startRoutine(EnemySpawner()));
         Music::_instance()->BackGroundPlay();
         co_await nextFrame();
     } else if (purpose == "initNetCheck") {

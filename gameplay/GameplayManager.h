@@ -142,6 +142,8 @@ private:
     std::int32_t waveCount = 0;
     // The pop-up's pending close timers: closing the pop-up stops these and nothing else.
     std::vector<RoutineId> popUpCloseTimers;
+    // The wave spawners started in this scene; a revive stops those of the lost life.
+    std::vector<RoutineId> waveRoutines;
 
     friend class GameplayManagerState;
 };

@@ -168,6 +168,22 @@ TEST(Revive, ThroughAWatchedVideo) {
     EXPECT_EQ(saved, (std::vector<int>{0, 1}));
 }
 
+TEST(Revive, AQuickReviveStillGetsItsWaves) {
+    // The video closes with its reward at once: play resumes while the spawners of the
+    // lost life are still in their game-over steps. They must not end the new life's waves.
+    auto run = runGame({"--seconds", "40", "--net", "up"},
+                       kDie + "3.7 press reviveBtn\n3.8 ad watch\n39 dump\n");
+    ASSERT_TRUE(run.ok()) << run.err;
+    const Json* back = run.find([](const Json& e) {
+        return e["ev"] == "active" && e["obj"] == "mainPlayerDragon" && e["on"] == true &&
+               e["t"] > 4;
+    });
+    ASSERT_NE(back, nullptr);
+    EXPECT_LT(timeOf(back), 6.0);
+    EXPECT_GE(alienSpawnsBetween(run, timeOf(back) + 10, 39), 10u);
+    EXPECT_EQ(run.finalState()["isGameOver"], false);
+}
+
 TEST(Revive, SkippedVideoFailsOnce) {
     auto run =
         runGame({"--seconds", "12", "--net", "up"}, kDie + "4 press reviveBtn\n4.5 ad skip\n");
