@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/autoplay.h"
+#include "app/hooks.h"
 #include "app/options.h"
 #include "app/runner.h"
 
@@ -34,5 +35,7 @@ int main(int argc, char** argv) {
     for (auto& [key, value] : options->sets) store.set(key, value);
     settings::installSettings(options->settings);
     AnalyticsFile analytics(storePath.parent_path() / "analytics.jsonl");
-    return desktop::runDesktop(*options, store, &analytics, registerGameScenes);
+    std::function<void(engine::Engine&)> bot;
+    if (options->autoplay) bot = app::gameHooks().autoplay;
+    return desktop::runDesktop(*options, store, &analytics, registerGameScenes, bot);
 }

@@ -1,6 +1,7 @@
 #include "combat/PlayerBullet.h"
 
 #include "combat/Tags.h"
+#include "hud/FloatingTextSpawner.h"
 #include "hud/UIHandler.h"
 #include "platform/audio.h"
 
@@ -20,6 +21,9 @@ void PlayerBullet::onContact2D(Collider2D& other) {
         Obj death = instantiate(deathPartical, hit.position(), gameObject().rotation());
         death->setLocalScale({0.5f, 0.5f, 1});
         if (handdler) handdler->AddSocre();
+        // A kill shows its point where the alien was.
+        if (auto* text = FloatingTextSpawner::_instance())
+            text->Spawn(hit.position(), "+1", Color::rgb(255, 255, 255));
     }
     if (hit.compareTag(Tags::EnemyBullet)) {
         destroy(hit.handle());

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "ads/AdManager.h"
+#include "audio/ButtonControler.h"
+#include "audio/MainMenuMusic.h"
 #include "boot/AnalyticsStartup.h"
 #include "boot/DontDestroyOnLevelLoad.h"
 #include "boot/Init.h"
@@ -16,6 +18,7 @@
 #include "boot/LoadingScreen.h"
 #include "boot/MainMenuButtonController.h"
 #include "boot/logotomainu.h"
+#include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
@@ -129,10 +132,17 @@ void buildMainMenu() {
         createObject("MainMenuButtonController")->addScript<MainMenuButtonController>();
     Ref<MainMenuButtonController> controller(&menu);
 
+    Obj music = createObject("MainMenuMusic");
+    music->addAudioSource().volume = 0.5f;
+    music->addScript<MainMenuMusic>().menuSound = clipNamed("music_menu");
+    ButtonControler& buttons = createObject("ButtonControler")->addScript<ButtonControler>();
+    Ref<ButtonControler> sceneButtons(&buttons);
+
     Obj main = cover("Mainmenu", canvas, Color{0, 0, 0, 0});
     title(main, "mainMenuTitle", {0, 250});
-    textButton("LoadScene(Level1)", main, {0, -40}, "START",
-               [] { LoadingScreen::LoadScene(LevelInfo::Level1); });
+    textButton("onGameStart", main, {0, -40}, "START", [sceneButtons] {
+        if (sceneButtons) sceneButtons->onGameStart();
+    });
     textButton("OnHelpMenu", main, {0, -250}, "HELP", [controller] {
         if (controller) controller->OnHelpMenu();
     });

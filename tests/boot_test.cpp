@@ -149,7 +149,7 @@ TEST(Splash, LoadingScreenLogoMenuAndOnToLevel1) {
     EXPECT_TRUE(findObject("Mainmenu"));
 
     // Start: the surviving loading screen shows while "Level1" loads and hides after.
-    EXPECT_EQ(engine.press("LoadScene(Level1)"), engine::Engine::Press::Pressed);
+    EXPECT_EQ(engine.press("onGameStart"), engine::Engine::Press::Pressed);
     EXPECT_TRUE(findObjectIncludingInactive("rootObject")->activeSelf());
     runFor(0.5);
     EXPECT_EQ(scenes.back().first, "Level1");

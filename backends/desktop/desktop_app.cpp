@@ -56,8 +56,10 @@ void drawNotice(engine::DrawList& list, const engine::Font* font, const DesktopD
 class DesktopLoop {
   public:
     DesktopLoop(const app::RunOptions& options, SDL_Window* window, SDL_Renderer* renderer,
-                engine::Engine& engine, DesktopDevice& device, AdOverlay& ads)
-        : options_(options),
+                engine::Engine& engine, DesktopDevice& device, AdOverlay& ads,
+                std::function<void(engine::Engine&)> beforeFrame)
+        : beforeFrame_(std::move(beforeFrame)),
+          options_(options),
           window_(window),
           renderer_(renderer),
           drawer_(renderer),
@@ -85,6 +87,7 @@ class DesktopLoop {
                 covered ? 0 : int(mouseHeld_) + int(spaceHeld_) + int(fingers_.size()));
             const SDL_Rect view = drawer_.viewport();
             engine_.setScreenSize(view.w, view.h);
+            if (beforeFrame_ && !covered) beforeFrame_(engine_);
 
             engine_.frame(dt);
             device_.advance(dt);
@@ -227,6 +230,7 @@ class DesktopLoop {
         }
     }
 
+    std::function<void(engine::Engine&)> beforeFrame_;
     const app::RunOptions& options_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -262,8 +266,8 @@ std::string missingFontMessage(const std::string& path, const std::string& why) 
 }
 
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
-               engine::AnalyticsSink* analytics,
-               const std::function<std::string()>& registerScenes) {
+               engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
+               std::function<void(engine::Engine&)> beforeFrame) {
     const std::string fontPath = Settings::text("font", kDefaultFontPath);
     std::string why;
     std::shared_ptr<const engine::Font> font = engine::Font::fromFile(fontPath, &why);
@@ -336,7 +340,8 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
 
     engine.boot(firstScene);
     {
-        DesktopLoop loop(options, window.get(), renderer.get(), engine, device, ads);
+        DesktopLoop loop(options, window.get(), renderer.get(), engine, device, ads,
+                         std::move(beforeFrame));
         loop.run();
     }
     return 0;

@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "engine/backend.h"
+#include "engine/engine.h"
 
 namespace zv::desktop {
 
@@ -18,10 +19,12 @@ std::string missingFontMessage(const std::string& path, const std::string& why);
 // Runs the game until the window closes, the game quits or `options.seconds` pass.
 // `registerScenes` registers the game's scenes once the engine exists and names the
 // first (the app passes zv::registerGameScenes; the backend knows no game).
+// `beforeFrame`, when set, runs just before each frame after the input is read (the
+// demo bot steers through it).
 // Returns the process's exit code: 0 after a normal run, 2 when the font is missing,
 // 1 when no window can be opened.
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
-               engine::AnalyticsSink* analytics,
-               const std::function<std::string()>& registerScenes);
+               engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
+               std::function<void(engine::Engine&)> beforeFrame = {});
 
 }  // namespace zv::desktop
