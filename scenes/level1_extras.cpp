@@ -253,7 +253,7 @@ void buildOutreach(Level1Layout& layout) {
         std::function<void()> op;
     };
     const Link links[] = {
-        {"EmailShareFunc", "ui_mail", "TELL A FRIEND", call(&share, &Share::EmailShareFunc)},
+        {"EmailShareFunc", "ui_mail", "INVITE", call(&share, &Share::EmailShareFunc)},
         {"FeedBackFucn", "ui_heart", "FEEDBACK", call(&share, &Share::FeedBackFucn)},
         {"FaceBookShareFunc", "ui_share", "POST", call(&share, &Share::FaceBookShareFunc)},
         {"TweeterShareFunc", "ui_share", "TWEET",
@@ -267,7 +267,7 @@ void buildOutreach(Level1Layout& layout) {
     float x = -288;
     for (const Link& l : links) {
         Obj b = roundButton(l.name, layout.settingMenuParent, kBottom, {x, 112}, 88, l.glyph, l.op);
-        caption(std::string(l.name) + "Label", b, l.label, 19, {0, -62}, {110, 30}, kSoft);
+        caption(std::string(l.name) + "Label", b, l.label, 16, {0, -60}, {96, 26}, kSoft);
         x += 96;
     }
 }
@@ -278,9 +278,9 @@ void buildMenuDecorations(Level1Layout& layout) {
 
     // Ornaments either side of the title, gears in the bottom corners.
     const Color ornament = Color::rgb(255, 200, 110);
-    icon("titleOrnamentLeft", menu, "ui_ornament", {-640, 375}, {130, 130}, ornament)
+    icon("titleOrnamentLeft", menu, "ui_ornament", {-630, 330}, {120, 120}, ornament)
         ->addScript<RotateTween>();
-    icon("titleOrnamentRight", menu, "ui_ornament", {640, 375}, {130, 130}, ornament)
+    icon("titleOrnamentRight", menu, "ui_ornament", {630, 330}, {120, 120}, ornament)
         ->addScript<RotateTween>();
     Obj leftGear = element("menuGearLeft", menu, kBottomLeft, {150, 120}, {120, 120});
     picture(leftGear, "ui_gear", kSoft);

@@ -205,7 +205,7 @@ std::pair<Obj, Obj> switchFaces(GameplayManager* gm, Obj panel, const std::strin
 
 void buildSettings(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
-    Obj panel = element("settingMenuParent", layout.canvas, kCentre, {0, -90}, {720, 720});
+    Obj panel = element("settingMenuParent", layout.canvas, kCentre, {0, -50}, {720, 720});
     picture(panel, "ui_panel", kWhite, true);
     layout.settingMenuParent = panel;
     gm->settingMenuParent = panel;
