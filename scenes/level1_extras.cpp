@@ -31,6 +31,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
+#include "scenes/ui_kit.h"
 #include "unlockables/LevelMapKeyScroll.h"
 #include "unlockables/LevelsHandler.h"
 #include "unlockables/SkinsHandler.h"
@@ -39,89 +40,13 @@ namespace zv {
 
 namespace {
 
-const Color kWhite{};
-const Color kGold = Color::rgb(255, 214, 90);
-const Color kSoft = Color::rgb(214, 224, 255);
-const Color kShade{0, 0, 0, 0.55f};
-const Color kCover = Color::rgb(8, 10, 30, 226);
-const Color kTile = Color::rgb(44, 50, 104);
+using namespace kit;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTopRight{1, 1};
-constexpr Vec2 kBottomLeft{0, 0};
-constexpr Vec2 kBottomRight{1, 0};
+const Color kShade{0, 0, 0, 0.55f};
+const Color kTile = Color::rgb(44, 50, 104);
 
 constexpr int kSkins = 15;
 constexpr int kLevels = 100;
-
-Obj element(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size) {
-    Obj o = createObject(std::move(name), parent);
-    RectTransform& r = o->addRect();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = at;
-    r.sizeDelta = size;
-    return o;
-}
-
-Obj cover(std::string name, Obj parent) {
-    Obj o = createObject(std::move(name), parent);
-    RectTransform& r = o->addRect();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    return o;
-}
-
-UIImage& picture(Obj o, std::string_view texture, Color colour = kWhite,
-                 bool catchesPresses = false) {
-    UIImage& img = o->addImage();
-    img.texture = textureNamed(texture);
-    img.color = colour;
-    img.raycastTarget = catchesPresses;
-    return img;
-}
-
-UIText& words(Obj o, std::string text, float fontSize, Color colour = kWhite) {
-    UIText& t = o->addText();
-    t.setText(std::move(text));
-    t.fontSize = fontSize;
-    t.color = colour;
-    return t;
-}
-
-Obj icon(std::string name, Obj parent, std::string_view texture, Vec2 at, Vec2 size,
-         Color colour = kWhite) {
-    Obj o = element(std::move(name), parent, kCentre, at, size);
-    picture(o, texture, colour);
-    return o;
-}
-
-Obj caption(std::string name, Obj parent, std::string text, float fontSize, Vec2 at, Vec2 size,
-            Color colour = kWhite) {
-    Obj o = element(std::move(name), parent, kCentre, at, size);
-    words(o, std::move(text), fontSize, colour);
-    return o;
-}
-
-Obj button(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, std::string_view texture,
-           std::function<void()> onClick) {
-    Obj o = element(std::move(name), parent, anchor, at, size);
-    picture(o, texture, kWhite, true);
-    o->addButton().onClick = std::move(onClick);
-    return o;
-}
-
-Obj roundButton(std::string name, Obj parent, Vec2 anchor, Vec2 at, float diameter,
-                std::string_view glyph, std::function<void()> onClick) {
-    const std::string glyphName = name + "Icon";
-    Obj o = button(std::move(name), parent, anchor, at, {diameter, diameter}, "ui_button_round",
-                   std::move(onClick));
-    icon(glyphName, o, glyph, {0, 4}, {diameter * 0.56f, diameter * 0.56f});
-    return o;
-}
 
 Obj textButton(std::string name, Obj parent, Vec2 at, Vec2 size, std::string_view texture,
                std::string label, std::function<void()> onClick) {
@@ -129,19 +54,6 @@ Obj textButton(std::string name, Obj parent, Vec2 at, Vec2 size, std::string_vie
     Obj o = button(std::move(name), parent, kCentre, at, size, texture, std::move(onClick));
     caption(labelName, o, std::move(label), size.y * 0.4f, {0, 6}, {size.x - 40, size.y * 0.6f});
     return o;
-}
-
-// A script's operation for a button; the handle empties with the scene.
-template <class T, class... Params, class... Args>
-std::function<void()> call(T* script, void (T::*op)(Params...), Args... args) {
-    Ref<T> target(script);
-    return [target, op, args...] {
-        if (T* s = target.get()) (s->*op)(args...);
-    };
-}
-
-std::string indexed(const std::string& name, int i) {
-    return name + "[" + std::to_string(i) + "]";
 }
 
 // A skin button's children stand at the indexes the skins script addresses: the price

@@ -14,92 +14,15 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
+#include "scenes/ui_kit.h"
 
 namespace zv {
 
 namespace {
 
-const Color kWhite{};
-const Color kGold = Color::rgb(255, 214, 90);
-const Color kSoft = Color::rgb(214, 224, 255);
+using namespace kit;
+
 const Color kDim{0, 0, 0, 0.62f};
-const Color kCover = Color::rgb(8, 10, 30, 226);
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTopRight{1, 1};
-
-// A UI element anchored at one point of its parent's rectangle.
-Obj element(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size) {
-    Obj o = createObject(std::move(name), parent);
-    RectTransform& r = o->addRect();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = at;
-    r.sizeDelta = size;
-    return o;
-}
-
-// A UI element covering its parent's rectangle.
-Obj cover(std::string name, Obj parent) {
-    Obj o = createObject(std::move(name), parent);
-    RectTransform& r = o->addRect();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    return o;
-}
-
-UIImage& picture(Obj o, const char* texture, Color colour = kWhite, bool catchesPresses = false) {
-    UIImage& img = o->addImage();
-    img.texture = textureNamed(texture);
-    img.color = colour;
-    img.raycastTarget = catchesPresses;
-    return img;
-}
-
-UIText& words(Obj o, std::string text, float fontSize, Color colour = kWhite,
-              TextAlign alignment = TextAlign::MiddleCenter) {
-    UIText& t = o->addText();
-    t.setText(std::move(text));
-    t.fontSize = fontSize;
-    t.color = colour;
-    t.alignment = alignment;
-    return t;
-}
-
-// A decoration drawn on a button or panel, never catching presses.
-Obj icon(std::string name, Obj parent, const char* texture, Vec2 at, Vec2 size) {
-    Obj o = element(std::move(name), parent, kCentre, at, size);
-    picture(o, texture);
-    return o;
-}
-
-Obj caption(std::string name, Obj parent, std::string text, float fontSize, Vec2 at, Vec2 size,
-            Color colour = kWhite) {
-    Obj o = element(std::move(name), parent, kCentre, at, size);
-    words(o, std::move(text), fontSize, colour);
-    return o;
-}
-
-Obj button(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, const char* texture,
-           std::function<void()> onClick) {
-    Obj o = element(std::move(name), parent, anchor, at, size);
-    picture(o, texture, kWhite, true);
-    o->addButton().onClick = std::move(onClick);
-    return o;
-}
-
-// A round icon button of the main menu.
-Obj roundButton(std::string name, Obj parent, Vec2 anchor, Vec2 at, float diameter,
-                const char* glyph, std::function<void()> onClick) {
-    const std::string glyphName = name + "Icon";
-    Obj o = button(std::move(name), parent, anchor, at, {diameter, diameter}, "ui_button_round",
-                   std::move(onClick));
-    icon(glyphName, o, glyph, {0, 4}, {diameter * 0.56f, diameter * 0.56f});
-    return o;
-}
 
 // A wide button with a label, and a video glyph when a rewarded video pays for it.
 Obj wideButton(std::string name, Obj parent, Vec2 at, Vec2 size, const char* texture,
@@ -113,16 +36,6 @@ Obj wideButton(std::string name, Obj parent, Vec2 at, Vec2 size, const char* tex
         icon(base + "VideoIcon", o, "ui_video", {-size.x / 2 + size.y * 0.55f, 6},
              {size.y * 0.52f, size.y * 0.52f});
     return o;
-}
-
-// The controller's operation for a button; the handle empties with the scene.
-template <class... Params, class... Args>
-std::function<void()> call(GameplayManager* gm, void (GameplayManager::*op)(Params...),
-                           Args... args) {
-    Ref<GameplayManager> controller(gm);
-    return [controller, op, args...] {
-        if (GameplayManager* g = controller.get()) (g->*op)(args...);
-    };
 }
 
 void buildBackdrops(GameplayManager& gm) {

@@ -1,0 +1,57 @@
+#pragma once
+// The small vocabulary the scene layouts build their screens with: anchors, the
+// game's interface colours, and elements, pictures, words, icons and buttons.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace zv::kit {
+
+inline const Color kWhite{};
+inline const Color kGold = Color::rgb(255, 214, 90);
+inline const Color kSoft = Color::rgb(214, 224, 255);
+inline const Color kCover = Color::rgb(8, 10, 30, 226);
+
+inline constexpr Vec2 kCentre{0.5f, 0.5f};
+inline constexpr Vec2 kTop{0.5f, 1};
+inline constexpr Vec2 kBottom{0.5f, 0};
+inline constexpr Vec2 kTopLeft{0, 1};
+inline constexpr Vec2 kTopRight{1, 1};
+inline constexpr Vec2 kBottomLeft{0, 0};
+inline constexpr Vec2 kBottomRight{1, 0};
+
+// A UI element anchored at one point of its parent's rectangle.
+Obj element(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size);
+// A UI element covering its parent's rectangle.
+Obj cover(std::string name, Obj parent);
+UIImage& picture(Obj o, std::string_view texture, Color colour = kWhite,
+                 bool catchesPresses = false);
+UIText& words(Obj o, std::string text, float fontSize, Color colour = kWhite,
+              TextAlign alignment = TextAlign::MiddleCenter);
+// A decoration drawn on a button or panel, never catching presses.
+Obj icon(std::string name, Obj parent, std::string_view texture, Vec2 at, Vec2 size,
+         Color colour = kWhite);
+Obj caption(std::string name, Obj parent, std::string text, float fontSize, Vec2 at, Vec2 size,
+            Color colour = kWhite);
+Obj button(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, std::string_view texture,
+           std::function<void()> onClick);
+// A round icon button of the main menu.
+Obj roundButton(std::string name, Obj parent, Vec2 anchor, Vec2 at, float diameter,
+                std::string_view glyph, std::function<void()> onClick);
+// "name[i]", the layout's name for an element of an array field.
+std::string indexed(const std::string& name, int i);
+
+// A script's operation for a button; the handle empties with the scene.
+template <class T, class... Params, class... Args>
+std::function<void()> call(T* script, void (T::*op)(Params...), Args... args) {
+    Ref<T> target(script);
+    return [target, op, args...] {
+        if (T* s = target.get()) (s->*op)(args...);
+    };
+}
+
+}  // namespace zv::kit
