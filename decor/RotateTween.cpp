@@ -1,19 +1,11 @@
 #include "decor/RotateTween.h"
 
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "decor/EndlessSpin.h"
 
 namespace zv {
 
-// Each ornament draws its own pause so that a row of them does not spin in lockstep;
-// 360 turns over 500 s is a steady 0.72 turns a second.
 void RotateTween::start() {
-    delayy = static_cast<float>(Random::range(0, 3));
-    Tween::rotateBy(object(), {{"z", 360},
-                               {"easeType", "linear"},
-                               {"loopType", "loop"},
-                               {"delay", delayy},
-                               {"time", 500}});
+    delayy = startEndlessSpin(object());
 }
 
 }  // namespace zv

@@ -30,20 +30,6 @@ std::vector<bool> pauses(const RunResult& run, double from) {
     return out;
 }
 
-std::optional<std::string> lastText(const RunResult& run, const std::string& obj) {
-    std::optional<std::string> text;
-    for (const Json& e : run.events("text"))
-        if (e["obj"] == obj) text = e["text"].get<std::string>();
-    return text;
-}
-
-std::optional<bool> lastActive(const RunResult& run, const std::string& obj) {
-    std::optional<bool> on;
-    for (const Json& e : run.events("active"))
-        if (e["obj"] == obj) on = e["on"].get<bool>();
-    return on;
-}
-
 TEST(PauseMenu, PauseStopsTimeAndResumeRestartsIt) {
     RunResult run = runGame({"--seconds", "3"}, std::string(kPlay) +
                                                     "2 press pauseButton\n2.2 dump\n"
@@ -53,8 +39,8 @@ TEST(PauseMenu, PauseStopsTimeAndResumeRestartsIt) {
     ASSERT_GE(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["timeScale"], 0);
     EXPECT_EQ(dumps[1]["timeScale"], 1);
-    EXPECT_EQ(lastActive(run, "pauseMenuButtons"), false);
-    EXPECT_EQ(lastActive(run, "pauseButton"), true);
+    EXPECT_EQ(run.lastActive("pauseMenuButtons"), false);
+    EXPECT_EQ(run.lastActive("pauseButton"), true);
 }
 
 TEST(PauseMenu, TheToggleMutesThenUnmutesAndNamesTheNextPress) {
@@ -76,9 +62,9 @@ TEST(PauseMenu, MuteThenToggleStillReadsUnmutedAndMutesAgain) {
                                                     "2 press pauseButton\n"
                                                     "2.2 press OnMuteAndUnMute\n");
     ASSERT_TRUE(run.ok()) << run.err;
-    EXPECT_EQ(lastActive(run, "Mute"), false);
-    EXPECT_EQ(lastActive(run, "UnMute"), true);
-    EXPECT_EQ(lastText(run, "muteAndUnMuteText"), "sound on");
+    EXPECT_EQ(run.lastActive("Mute"), false);
+    EXPECT_EQ(run.lastActive("UnMute"), true);
+    EXPECT_EQ(run.lastText("muteAndUnMuteText"), "sound on");
     for (bool p : pauses(run, 1.8)) EXPECT_TRUE(p);
 }
 
@@ -87,9 +73,9 @@ TEST(PauseMenu, UnMuteRestoresTheListenerAndSwapsThePairBack) {
         runGame({"--seconds", "3"}, std::string(kPlay) + "1.8 press Mute\n2.2 press UnMute\n");
     ASSERT_TRUE(run.ok()) << run.err;
     EXPECT_EQ(pauses(run, 1.8), (std::vector<bool>{true, false}));
-    EXPECT_EQ(lastActive(run, "Mute"), true);
-    EXPECT_EQ(lastActive(run, "UnMute"), false);
-    EXPECT_EQ(lastText(run, "muteAndUnMuteText"), "sound off") << "the toggle is untouched";
+    EXPECT_EQ(run.lastActive("Mute"), true);
+    EXPECT_EQ(run.lastActive("UnMute"), false);
+    EXPECT_EQ(run.lastText("muteAndUnMuteText"), "sound off") << "the toggle is untouched";
 }
 
 TEST(PauseMenu, LeavingForTheMenuWhilePausedRestoresTimeFirst) {

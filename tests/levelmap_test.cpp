@@ -21,20 +21,6 @@ std::string part(int index, const std::string& child) {
     return "levelBtnParents[" + std::to_string(index) + "]" + child;
 }
 
-std::optional<bool> lastActive(const RunResult& run, const std::string& obj) {
-    std::optional<bool> on;
-    for (const Json& e : run.events("active"))
-        if (e["obj"] == obj) on = e["on"].get<bool>();
-    return on;
-}
-
-std::optional<std::string> lastText(const RunResult& run, const std::string& obj) {
-    std::optional<std::string> text;
-    for (const Json& e : run.events("text"))
-        if (e["obj"] == obj) text = e["text"].get<std::string>();
-    return text;
-}
-
 std::size_t scenesNamed(const RunResult& run, const std::string& name) {
     std::size_t n = 0;
     for (const Json& e : run.events("scene"))
@@ -48,13 +34,13 @@ TEST(LevelMap, HighestThirtySevenOpensOneToThirtySeven) {
     for (int i = 0; i < 100; ++i) {
         SCOPED_TRACE(i + 1);
         const bool open = i < 37;
-        EXPECT_EQ(lastText(run, part(i, "Number")),
+        EXPECT_EQ(run.lastText(part(i, "Number")),
                   open ? std::optional<std::string>(std::to_string(i + 1)) : std::nullopt);
-        EXPECT_EQ(lastActive(run, part(i, "Lock")).value_or(true), !open);
-        EXPECT_EQ(lastActive(run, part(i, "Face")).value_or(true), open);
-        EXPECT_EQ(lastActive(run, part(i, "Number")).value_or(true), open);
+        EXPECT_EQ(run.lastActive(part(i, "Lock")).value_or(true), !open);
+        EXPECT_EQ(run.lastActive(part(i, "Face")).value_or(true), open);
+        EXPECT_EQ(run.lastActive(part(i, "Number")).value_or(true), open);
     }
-    EXPECT_NE(lastActive(run, "unlockAllLevelsBtn"), false);
+    EXPECT_NE(run.lastActive("unlockAllLevelsBtn"), false);
 }
 
 TEST(LevelMap, PickingAnOpenLevelReloadsOnItAndKeepsTheHighest) {
@@ -62,7 +48,7 @@ TEST(LevelMap, PickingAnOpenLevelReloadsOnItAndKeepsTheHighest) {
                             std::string(kOpenMap) + "2 press levelBtnParents[4]\n");
     ASSERT_TRUE(run.ok()) << run.err;
     EXPECT_EQ(scenesNamed(run, "Level1"), 2u);
-    EXPECT_EQ(lastText(run, "currentLevelTxt"), "Level 5");
+    EXPECT_EQ(run.lastText("currentLevelTxt"), "Level 5");
     EXPECT_EQ(run.finalState()["currentLevel"], 5);
     EXPECT_EQ(run.finalState()["HighestUnlockedLevel"], 37);
     EXPECT_EQ(run.first("store", [](const Json& e) { return e["key"] == "HighestUnlockedLevel"; }),
@@ -88,8 +74,8 @@ TEST(LevelMap, UnlockAllSavesEveryLevelAndHidesTheButton) {
             run.first("store", [&](const Json& e) { return e["key"] == key && e["value"] == 1; }),
             nullptr)
             << key;
-        EXPECT_EQ(lastText(run, part(i, "Number")), std::to_string(i + 1));
-        EXPECT_EQ(lastActive(run, part(i, "Lock")), false);
+        EXPECT_EQ(run.lastText(part(i, "Number")), std::to_string(i + 1));
+        EXPECT_EQ(run.lastActive(part(i, "Lock")), false);
     }
     EXPECT_EQ(run.finalState()["HighestUnlockedLevel"], 100);
     EXPECT_NE(run.first("store",
@@ -97,7 +83,7 @@ TEST(LevelMap, UnlockAllSavesEveryLevelAndHidesTheButton) {
                             return e["key"] == "HighestUnlockedLevel" && e["value"] == 100;
                         }),
               nullptr);
-    EXPECT_EQ(lastActive(run, "unlockAllLevelsBtn"), false);
+    EXPECT_EQ(run.lastActive("unlockAllLevelsBtn"), false);
     EXPECT_NE(run.first("popup", [](const Json& e) { return e["text"] == "All Levels Unlocked"; }),
               nullptr);
 }

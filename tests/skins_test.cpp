@@ -23,21 +23,6 @@ std::string part(int skin, const std::string& child) {
     return "playerSkinBtnParents[" + std::to_string(skin) + "]" + child;
 }
 
-// The last activation traced for an object, or nothing when the layout's own state held.
-std::optional<bool> lastActive(const RunResult& run, const std::string& obj) {
-    std::optional<bool> on;
-    for (const Json& e : run.events("active"))
-        if (e["obj"] == obj) on = e["on"].get<bool>();
-    return on;
-}
-
-std::optional<std::string> lastText(const RunResult& run, const std::string& obj) {
-    std::optional<std::string> text;
-    for (const Json& e : run.events("text"))
-        if (e["obj"] == obj) text = e["text"].get<std::string>();
-    return text;
-}
-
 std::vector<int> stored(const RunResult& run, const std::string& key) {
     std::vector<int> values;
     for (const Json& e : run.events("store"))
@@ -55,18 +40,18 @@ int sfxAfter(const RunResult& run, const std::string& clip, double t) {
 TEST(Skins, FreshStoreOwnsSkinZeroAndPricesTheRest) {
     RunResult run = runGame({"--seconds", "2"}, kOpenSkins);
     ASSERT_TRUE(run.ok()) << run.err;
-    EXPECT_NE(lastActive(run, part(0, "Selected")), false);
-    EXPECT_EQ(lastActive(run, part(0, "Price")), false);
-    EXPECT_EQ(lastActive(run, part(0, "PriceCoin")), false);
-    EXPECT_EQ(lastActive(run, part(0, "Locked")), false);
+    EXPECT_NE(run.lastActive(part(0, "Selected")), false);
+    EXPECT_EQ(run.lastActive(part(0, "Price")), false);
+    EXPECT_EQ(run.lastActive(part(0, "PriceCoin")), false);
+    EXPECT_EQ(run.lastActive(part(0, "Locked")), false);
     for (int i = 1; i < 15; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(lastText(run, part(i, "Price")), std::to_string(10000 * i));
-        EXPECT_NE(lastActive(run, part(i, "Price")), false);
-        EXPECT_NE(lastActive(run, part(i, "PriceCoin")), false);
-        EXPECT_NE(lastActive(run, part(i, "Locked")), false);
-        EXPECT_EQ(lastActive(run, part(i, "Selected")), false);
-        EXPECT_NE(lastActive(run, part(i, "NeedBadge")), true);
+        EXPECT_EQ(run.lastText(part(i, "Price")), std::to_string(10000 * i));
+        EXPECT_NE(run.lastActive(part(i, "Price")), false);
+        EXPECT_NE(run.lastActive(part(i, "PriceCoin")), false);
+        EXPECT_NE(run.lastActive(part(i, "Locked")), false);
+        EXPECT_EQ(run.lastActive(part(i, "Selected")), false);
+        EXPECT_NE(run.lastActive(part(i, "NeedBadge")), true);
     }
     EXPECT_EQ(run.finalState()["currentSelectedSkin"], 0);
 }
@@ -79,9 +64,9 @@ TEST(Skins, ExactCoinsBuySelectAndMarkTheSkin) {
     EXPECT_EQ(stored(run, "isSkinsUnlocked3"), std::vector<int>{1});
     EXPECT_EQ(stored(run, "currentSelectedSkin"), std::vector<int>{3});
     EXPECT_EQ(sfxAfter(run, "ButtonClick", 2), 1);
-    EXPECT_EQ(lastActive(run, part(3, "Selected")), true);
-    EXPECT_EQ(lastActive(run, part(3, "Locked")), false);
-    EXPECT_EQ(lastActive(run, part(0, "Selected")), false);
+    EXPECT_EQ(run.lastActive(part(3, "Selected")), true);
+    EXPECT_EQ(run.lastActive(part(3, "Locked")), false);
+    EXPECT_EQ(run.lastActive(part(0, "Selected")), false);
     EXPECT_EQ(run.finalState()["totalCoins"], 0);
     EXPECT_EQ(run.finalState()["currentSelectedSkin"], 3);
 }
@@ -92,12 +77,12 @@ TEST(Skins, OneCoinShortShowsNeedOneOnThatSkinOnly) {
                                 "1.8 press playerSkinBtnParents[4]\n"
                                 "2 press playerSkinBtnParents[3]\n");
     ASSERT_TRUE(run.ok()) << run.err;
-    EXPECT_EQ(lastText(run, part(3, "Need")), "Need 1");
-    EXPECT_EQ(lastActive(run, part(3, "NeedBadge")), true);
-    EXPECT_EQ(lastActive(run, part(3, "Need")), true);
+    EXPECT_EQ(run.lastText(part(3, "Need")), "Need 1");
+    EXPECT_EQ(run.lastActive(part(3, "NeedBadge")), true);
+    EXPECT_EQ(run.lastActive(part(3, "Need")), true);
     // The badge shown on skin 4 a moment earlier is gone again.
-    EXPECT_EQ(lastText(run, part(4, "Need")), "Need 10001");
-    EXPECT_EQ(lastActive(run, part(4, "NeedBadge")), false);
+    EXPECT_EQ(run.lastText(part(4, "Need")), "Need 10001");
+    EXPECT_EQ(run.lastActive(part(4, "NeedBadge")), false);
     EXPECT_EQ(sfxAfter(run, "NotEnoughCoins", 1.8), 2);
     EXPECT_TRUE(stored(run, "totalCoins").empty());
     EXPECT_TRUE(stored(run, "isSkinsUnlocked3").empty());
@@ -123,7 +108,7 @@ TEST(Skins, TheAutomaticUnlockHandsOutOnlyTheBandsSkin) {
                             }),
                   nullptr);
         EXPECT_EQ(sfxAfter(run, "SkinUnlock", 0), 0);
-        EXPECT_NE(lastActive(run, "AutoSkinUnlockedPopUpParent"), true);
+        EXPECT_NE(run.lastActive("AutoSkinUnlockedPopUpParent"), true);
     }
 
     RunResult run = runGame({"--seconds", "3", "--set", "HighestUnlockedLevel=21"},
@@ -140,8 +125,8 @@ TEST(Skins, TheAutomaticUnlockHandsOutOnlyTheBandsSkin) {
                         }),
               nullptr);
     EXPECT_EQ(stored(run, "currentSelectedSkin"), std::vector<int>{3});
-    EXPECT_EQ(lastActive(run, "AutoSkinUnlockedPopUpParent"), false);
-    EXPECT_EQ(lastActive(run, part(3, "Selected")), true);
+    EXPECT_EQ(run.lastActive("AutoSkinUnlockedPopUpParent"), false);
+    EXPECT_EQ(run.lastActive(part(3, "Selected")), true);
     EXPECT_EQ(run.finalState()["currentSelectedSkin"], 3);
 }
 

@@ -213,4 +213,19 @@ const Json& RunResult::finalState() const {
     return s ? *s : empty;
 }
 
+std::optional<bool> RunResult::lastActive(std::string_view obj) const {
+    std::optional<bool> on;
+    for (const Json& e : trace)
+        if (e.value("ev", "") == "active" && e.value("obj", "") == obj) on = e["on"].get<bool>();
+    return on;
+}
+
+std::optional<std::string> RunResult::lastText(std::string_view obj) const {
+    std::optional<std::string> text;
+    for (const Json& e : trace)
+        if (e.value("ev", "") == "text" && e.value("obj", "") == obj)
+            text = e["text"].get<std::string>();
+    return text;
+}
+
 }  // namespace zv::test

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,10 @@ struct RunResult {
     const Json& finalState() const;
     // The trace lines as they were written, for byte comparisons.
     const std::string& rawTrace() const { return out; }
+    // The last activation traced for a layout object, or nothing when its layout state held.
+    std::optional<bool> lastActive(std::string_view obj) const;
+    // The last content traced for a layout text, or nothing when none was.
+    std::optional<std::string> lastText(std::string_view obj) const;
 };
 
 struct RunRequest {
