@@ -264,11 +264,11 @@ TEST(AnalyticsFile, AWriteFailureIsReportedOnceAndNothingElseHappens) {
     EXPECT_NE(err.find("analytics"), std::string::npos) << err;
 }
 
-// Stand-ins for the session's timer service and notification command that write
+// Stand-ins for the desktop's timer service and notification command that write
 // down how they were called, one argument per line.
-class SessionFakes {
+class DesktopFakes {
   public:
-    explicit SessionFakes(const fs::path& dir, bool withNotifySend = true) : dir_(dir) {
+    explicit DesktopFakes(const fs::path& dir, bool withNotifySend = true) : dir_(dir) {
         fs::create_directories(dir / "bin");
         fs::create_directories(dir / "run");
         writeBytes(dir / "run" / "bus", "");
@@ -332,7 +332,7 @@ TEST(Reminders, TheOnePendingReminderIsKeptAndReplaced) {
 
 TEST(Reminders, TheSessionTimerGetsAnArgumentListAndALaterCancelStopsIt) {
     auto dir = test::makeTempDir();
-    SessionFakes session(*dir);
+    DesktopFakes desktop(*dir);
     std::string unit;
     {
         notify::DesktopReminders reminders(*dir / "data", true);
@@ -340,12 +340,12 @@ TEST(Reminders, TheSessionTimerGetsAnArgumentListAndALaterCancelStopsIt) {
         unit = readJson(reminders.file()).value("unit", "");
     }
     ASSERT_FALSE(unit.empty());
-    // A later session cancels the reminder the earlier one scheduled.
+    // A later run cancels the reminder the earlier one scheduled.
     notify::DesktopReminders later(*dir / "data", true);
     later.cancelAll();
     EXPECT_FALSE(fs::exists(later.file()));
 
-    auto calls = session.calls();
+    auto calls = desktop.calls();
     ASSERT_EQ(calls.size(), 2u);
     std::vector<std::string> expectedRun = {"systemd-run",
                                             "--user",
@@ -368,7 +368,7 @@ TEST(Reminders, TheSessionTimerGetsAnArgumentListAndALaterCancelStopsIt) {
 
 TEST(Reminders, WithoutANotificationCommandTheReminderIsRecordedOnlyAndSaysSoOnce) {
     auto dir = test::makeTempDir();
-    SessionFakes session(*dir, false);
+    DesktopFakes desktop(*dir, false);
     notify::DesktopReminders reminders(*dir / "data", true);
     testing::internal::CaptureStderr();
     reminders.schedule(60, "Zarvella", "one", Color{}, 1);
@@ -377,7 +377,7 @@ TEST(Reminders, WithoutANotificationCommandTheReminderIsRecordedOnlyAndSaysSoOnc
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("notify-send"), std::string::npos) << err;
     EXPECT_EQ(readJson(reminders.file())["message"], "two");
-    EXPECT_TRUE(session.calls().empty());
+    EXPECT_TRUE(desktop.calls().empty());
 }
 
 }  // namespace

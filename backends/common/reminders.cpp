@@ -81,10 +81,10 @@ bool plainUnitName(const std::string& name) {
 
 DesktopReminders::DesktopReminders() : DesktopReminders(paths::dataDirectory(), true) {}
 
-DesktopReminders::DesktopReminders(std::filesystem::path directory, bool useSessionTimer,
+DesktopReminders::DesktopReminders(std::filesystem::path directory, bool useDesktopTimer,
                                    Clock clock)
     : directory_(std::move(directory)),
-      useSessionTimer_(useSessionTimer),
+      useDesktopTimer_(useDesktopTimer),
       clock_(std::move(clock)) {}
 
 const char* DesktopReminders::iconName(int icon) {
@@ -97,12 +97,12 @@ const char* DesktopReminders::iconName(int icon) {
     return icon >= 0 && icon < 6 ? names[icon] : names[0];
 }
 
-std::string DesktopReminders::sessionMissing() const {
+std::string DesktopReminders::desktopMissing() const {
     for (const char* program : {"systemd-run", "systemctl", "notify-send"})
         if (!onPath(program)) return std::string(program) + " is not installed";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || !runtime[0] || !std::filesystem::exists(std::filesystem::path(runtime) / "bus"))
-        return "the session has no user bus";
+        return "no user message bus is running";
     return {};
 }
 
@@ -124,7 +124,7 @@ void DesktopReminders::stopUnit(const std::string& unit) {
 }
 
 void DesktopReminders::cancelAll() {
-    if (useSessionTimer_) {
+    if (useDesktopTimer_) {
         std::string earlier = recordedUnit();
         if (!earlier.empty()) stopUnit(earlier);
         if (!unit_.empty() && unit_ != earlier) stopUnit(unit_);
@@ -142,8 +142,8 @@ int DesktopReminders::schedule(double delaySeconds, std::string_view title,
     const auto now = clock_();
     ++sent_;
 
-    if (useSessionTimer_) {
-        std::string missing = sessionMissing();
+    if (useDesktopTimer_) {
+        std::string missing = desktopMissing();
         if (missing.empty()) {
             std::string unit = "zarvella-reminder-" +
                                std::to_string(std::chrono::system_clock::to_time_t(now)) + "-" +
@@ -157,7 +157,7 @@ int DesktopReminders::schedule(double delaySeconds, std::string_view title,
                 unit_ = unit;
             else
                 reportOnce(
-                    "the reminder could not be handed to the session's timer service "
+                    "the reminder could not be handed to the desktop's timer service "
                     "(systemd-run failed); it is recorded in " +
                     file().string() + " only");
         } else {

@@ -1,6 +1,6 @@
 #pragma once
 // The local-notification package of the desktop: the game's one pending reminder is
-// kept in reminder.json in the data directory, and, where the user's session has a
+// kept in reminder.json in the data directory, and, where the user's desktop has a
 // timer service and a notification command, handed to a user timer that shows it
 // when it is due (systemd-run --user … notify-send). Elsewhere it is recorded only.
 
@@ -18,12 +18,12 @@ class DesktopReminders {
   public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    // Keeps the reminder in the data directory and schedules it with the session.
+    // Keeps the reminder in the data directory and schedules it with the desktop's timer service.
     DesktopReminders();
-    // Keeps the reminder in `directory`; with `useSessionTimer` false nothing is
+    // Keeps the reminder in `directory`; with `useDesktopTimer` false nothing is
     // scheduled outside the game (tests, headless runs). `clock` gives the time that
     // due times count from.
-    DesktopReminders(std::filesystem::path directory, bool useSessionTimer,
+    DesktopReminders(std::filesystem::path directory, bool useDesktopTimer,
                      Clock clock = std::chrono::system_clock::now);
 
     // Removes the pending reminder and stops the timer that would show it.
@@ -38,16 +38,16 @@ class DesktopReminders {
     static const char* iconName(int icon);
 
   private:
-    // Why the session cannot show reminders, or empty when it can.
-    std::string sessionMissing() const;
+    // Why the desktop cannot show reminders, or empty when it can.
+    std::string desktopMissing() const;
     void stopUnit(const std::string& unit);
     std::string recordedUnit() const;
     void reportOnce(const std::string& line);
 
     std::filesystem::path directory_;
-    bool useSessionTimer_;
+    bool useDesktopTimer_;
     Clock clock_;
-    std::string unit_;  // the timer of the reminder scheduled in this session
+    std::string unit_;  // the timer of the reminder scheduled in this run
     int sent_ = 0;
     bool reported_ = false;
 };

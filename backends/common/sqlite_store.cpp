@@ -73,7 +73,7 @@ std::filesystem::path SqliteStore::defaultPath() {
 SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
     std::string why;
     if (!paths::makeDirectories(path_.parent_path(), &why)) {
-        say("cannot keep progress: " + why + "; this session's progress is kept in memory only");
+        say("cannot keep progress: " + why + "; this run's progress is kept in memory only");
         return;
     }
     // The journal files that were there before the game touched the file belong to it.
@@ -85,13 +85,13 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
     if (result == Open::Ok) return;
     if (result == Open::ReadOnly) {
         say("the progress file " + path_.string() +
-            " is read-only: the saved progress is used, but this session's changes are kept "
+            " is read-only: the saved progress is used, but this run's changes are kept "
             "in memory only");
         return;
     }
     if (result == Open::Failed) {
         say("cannot open the progress file " + path_.string() + " (" + why +
-            "); this session's progress is kept in memory only");
+            "); this run's progress is kept in memory only");
         return;
     }
 
@@ -108,7 +108,7 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
     if (!std::filesystem::exists(aside)) {
         say("the progress file " + path_.string() + " cannot be read (" + why +
             ") and cannot be moved aside (" + ec.message() +
-            "); it is left as it is and this session's progress is kept in memory only");
+            "); it is left as it is and this run's progress is kept in memory only");
         return;
     }
     movedTo_ = aside;
@@ -117,7 +117,7 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
         close();
         say("the progress file " + path_.string() + " could not be read (" + why +
             "); it was moved to " + aside.string() + ", but a new one cannot be made (" +
-            reopenWhy + "); this session's progress is kept in memory only");
+            reopenWhy + "); this run's progress is kept in memory only");
         return;
     }
     say("the progress file " + path_.string() + " could not be read (" + why +

@@ -30,16 +30,16 @@ constexpr double kLongestFrame = 0.1;
 // Without vsync the loop sleeps to about this rate, so a menu never spins a core.
 constexpr double kFrameBudget = 1.0 / 60.0;
 
-struct SdlSession {
+struct SdlLibrary {
     bool ok = false;
-    SdlSession() {
+    SdlLibrary() {
         // Fingers arrive as finger events; SDL must not echo them as mouse clicks, nor
         // the mouse as fingers, or one press would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
     }
-    ~SdlSession() { SDL_Quit(); }
+    ~SdlLibrary() { SDL_Quit(); }
 };
 
 void drawNotice(engine::DrawList& list, const engine::Font* font, const DesktopDevice& device) {
@@ -276,7 +276,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
         return 2;
     }
 
-    SdlSession sdl;
+    SdlLibrary sdl;
     if (!sdl.ok) {
         std::cerr << "Zarvella cannot open a window: " << SDL_GetError()
                   << "\n(without a display, run it with --headless)\n";
