@@ -330,7 +330,7 @@ TEST(Reminders, TheOnePendingReminderIsKeptAndReplaced) {
     EXPECT_FALSE(fs::exists(reminders.file()));
 }
 
-TEST(Reminders, TheSessionTimerGetsAnArgumentListAndALaterCancelStopsIt) {
+TEST(Reminders, TheDesktopTimerGetsAnArgumentListAndALaterCancelStopsIt) {
     auto dir = test::makeTempDir();
     DesktopFakes desktop(*dir);
     std::string unit;
