@@ -2,7 +2,7 @@
 // The persistent store on SQLite: one table of key → integer, WAL journal and full
 // sync, every set committed before it returns. A file that cannot be read as our
 // database is moved aside (never deleted) and the game starts with defaults; when
-// not even that is possible the store lives in memory for the session.
+// not even that is possible the store lives in memory for this run.
 
 #include <filesystem>
 #include <map>
@@ -32,7 +32,7 @@ class SqliteStore final : public engine::StoreBackend {
     void set(std::string_view key, std::int32_t value) override;
 
     const std::filesystem::path& path() const { return path_; }
-    // True when nothing reaches the disk this session.
+    // True when nothing reaches the disk in this run.
     bool inMemory() const { return db_ == nullptr; }
     // Where a damaged file was moved, when one was.
     const std::optional<std::filesystem::path>& movedTo() const { return movedTo_; }
