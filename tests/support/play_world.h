@@ -14,9 +14,8 @@
 
 namespace zv::test {
 
-// One per test process: the scripts' single-instance caches outlive an engine, so a second
-// world in the same process would find the first one's stale handles. The test runner
-// runs every test in a process of its own.
+// The shared state of the boot is set afresh for each world; the scripts' single-instance
+// caches of an earlier world read as empty, since its handles never resolve again.
 struct PlayWorld {
     engine::Engine engine{engine::Backend{}};
     std::vector<nlohmann::json> trace;
