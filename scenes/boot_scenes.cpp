@@ -22,42 +22,28 @@
 #include "platform/scenes.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
+#include "scenes/ui_kit.h"
 
 namespace zv {
 
 namespace {
 
 const Color kNight = Color::rgb(12, 14, 40);
-const Color kGold = Color::rgb(255, 214, 90);
-const Color kSoft = Color::rgb(214, 224, 255);
-
+// Boot-scene elements stand at the centre of their parent.
 Obj element(std::string name, Obj parent, Vec2 at, Vec2 size) {
-    Obj o = createObject(std::move(name), parent);
-    RectTransform& r = o->addRect();
-    r.anchoredPosition = at;
-    r.sizeDelta = size;
-    return o;
+    return kit::element(std::move(name), parent, kit::kCentre, at, size);
 }
 
+// A full-parent backing of one colour that lets presses through.
 Obj cover(std::string name, Obj parent, Color colour) {
-    Obj o = createObject(std::move(name), parent);
-    RectTransform& r = o->addRect();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    UIImage& img = o->addImage();
-    img.color = colour;
-    img.raycastTarget = false;
+    Obj o = kit::cover(std::move(name), parent);
+    kit::picture(o, "", colour);
     return o;
 }
 
-UIText& words(Obj o, std::string text, float fontSize, Color colour) {
-    UIText& t = o->addText();
-    t.setText(std::move(text));
-    t.fontSize = fontSize;
-    t.color = colour;
-    return t;
-}
+using kit::kGold;
+using kit::kSoft;
+using kit::words;
 
 Obj title(Obj parent, std::string name, Vec2 at) {
     Obj o = element(std::move(name), parent, at, {1500, 240});

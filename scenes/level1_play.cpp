@@ -36,6 +36,7 @@
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/level1_play.h"
+#include "scenes/ui_kit.h"
 
 namespace zv {
 
@@ -73,34 +74,18 @@ void drift(GameObject& g, float speed) {
     g.addScript<Destroy>().destroyTime = kDriftRange / speed;
 }
 
-Obj uiObject(const std::string& name, Obj parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    Obj o = createObject(name, parent);
-    RectTransform& r = o->addRect();
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = {0.5f, 0.5f};
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return o;
-}
-
 Obj image(const std::string& name, Obj parent, Vec2 anchor, Vec2 position, Vec2 size,
           const std::string& texture, Color color = {}) {
-    Obj o = uiObject(name, parent, anchor, position, size);
-    UIImage& i = o->addImage();
-    i.texture = textureNamed(texture);
-    i.color = color;
+    Obj o = kit::element(name, parent, anchor, position, size);
     // The HUD is looked at, not touched: a finger anywhere steers the dragon.
-    i.raycastTarget = false;
+    kit::picture(o, texture, color, false);
     return o;
 }
 
 Obj text(const std::string& name, Obj parent, Vec2 anchor, Vec2 position, Vec2 size,
          const std::string& content, float fontSize, TextAlign align = TextAlign::MiddleCenter) {
-    Obj o = uiObject(name, parent, anchor, position, size);
-    UIText& t = o->addText();
-    t.setText(content);
-    t.fontSize = fontSize;
-    t.alignment = align;
+    Obj o = kit::element(name, parent, anchor, position, size);
+    kit::words(o, content, fontSize, kit::kWhite, align);
     return o;
 }
 
@@ -302,7 +287,8 @@ void makeProgressBar(Level1Layout& layout) {
     Obj handler = createObject("LevelProgressHandler");
     LevelProgressHandler& lp = handler->addScript<LevelProgressHandler>();
 
-    Obj bar = uiObject("levelProgressBarParent", layout.canvas, {0.5f, 1}, {0, -70}, {900, 110});
+    Obj bar =
+        kit::element("levelProgressBarParent", layout.canvas, {0.5f, 1}, {0, -70}, {900, 110});
     const Vec2 mid{0.5f, 0.5f};
     const Color gold = Color::rgb(255, 214, 90), amber = Color::rgb(255, 140, 40);
     const Color sky = Color::rgb(120, 220, 255), violet = Color::rgb(170, 110, 255);
