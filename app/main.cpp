@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << app::versionLine();
+        return 0;
+    }
     app::installGameHooks();
     if (options->headless) return app::runHeadless(*options);
     const std::filesystem::path storePath =

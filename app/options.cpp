@@ -5,6 +5,9 @@
 #include <limits>
 #include <string_view>
 
+#include "backends/common/paths.h"
+#include "backends/common/settings_source.h"
+
 namespace zv::app {
 
 namespace {
@@ -47,6 +50,15 @@ bool validClock(std::string_view text) {
     return day <= lengths[month - 1] + (month == 2 && leap);
 }
 
+bool takesValue(std::string_view name) {
+    static constexpr std::string_view kValued[] = {
+        "--seed", "--fps",   "--seconds", "--store", "--script",     "--trace", "--set",
+        "--gpu",  "--clock", "--net",     "--ads",   "--screenshot", "--option"};
+    for (std::string_view known : kValued)
+        if (name == known) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error) {
@@ -58,6 +70,10 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (arg == "-h") {
+            o.help = true;
+            continue;
+        }
         if (arg.size() < 3 || arg.substr(0, 2) != "--")
             return fail("unexpected argument '" + std::string(arg) + "'");
         std::string name(arg);
@@ -73,14 +89,17 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             return true;
         };
         if (name == "--headless" || name == "--autoplay" || name == "--fullscreen" ||
-            name == "--help") {
+            name == "--help" || name == "--version") {
             bool& target = name == "--headless"     ? o.headless
                            : name == "--autoplay"   ? o.autoplay
                            : name == "--fullscreen" ? o.fullscreen
+                           : name == "--version"    ? o.version
                                                     : o.help;
             if (!flag(target)) return fail(name + " takes no value");
             continue;
         }
+        // An option nobody knows is named as such, not as one that lacks its value.
+        if (!takesValue(name)) return fail("unknown option " + name);
 
         std::string value;
         if (inlineValue) {
@@ -147,6 +166,8 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
 }
 
 std::string usage() {
+    const std::string settingsFile = settings::defaultFile().string();
+    const std::string progressFile = (paths::dataDirectory() / "progress.db").string();
     return R"(Usage: zarvella [options]
 
 Starts the game in a window, or with --headless on a virtual clock.
@@ -154,10 +175,11 @@ Starts the game in a window, or with --headless on a virtual clock.
   --headless               run without window or sound, driven by a script
   --fullscreen             start the window full screen
   --option KEY=VALUE       a setting for this run (overrides settings.ini; repeatable)
-  --store PATH             the progress file (default: $XDG_DATA_HOME/zarvella/progress.db)
+  --store PATH             the progress file (default: the saved progress below)
   --set KEY=VALUE          store a whole number before the game starts (repeatable)
   --seconds S              stop after S seconds of game time (headless: else run until quit)
-  --help                   show this text
+  --version                print the version
+  -h, --help               show this text
 
 Headless runs:
   --seed N                 seed of the random numbers (default 1)
@@ -172,7 +194,24 @@ Headless runs:
   --ads ready|none         whether a rewarded video loads (default ready)
   --autoplay               a bot plays
   --screenshot T=FILE.png  draw the frame at T seconds into FILE.png (repeatable)
+
+Keys:
+  Space, left mouse button, touch   fly (hold); the mouse presses buttons
+  Escape                            back: closes the open panel, pauses a play
+  F11, Alt+Enter                    full screen
+  F3                                frame-rate readout
+
+Files:
+  settings      )" +
+           settingsFile + R"(
+                KEY=VALUE lines; font, probeUrl, probeTimeout, ...
+  progress      )" +
+           progressFile + R"(
 )";
+}
+
+std::string versionLine() {
+    return std::string("zarvella ") + ZV_VERSION + "\n";
 }
 
 }  // namespace zv::app

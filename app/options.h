@@ -31,11 +31,15 @@ struct RunOptions {
     std::vector<Screenshot> screenshots;
     std::vector<std::pair<std::string, std::string>> settings;  // --option KEY=VALUE
     bool fullscreen = false;
-    bool help = false;  // --help: print the usage and stop
+    bool help = false;     // --help or -h: print the usage and stop
+    bool version = false;  // --version: print the version and stop
 };
 
 // Parses argv; on a malformed option returns nothing and puts the message in `error`.
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error);
+// The --help text: the options, the keys, the script commands and where files live.
 std::string usage();
+// "zarvella 1.0.0", the --version line.
+std::string versionLine();
 
 }  // namespace zv::app

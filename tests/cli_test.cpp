@@ -1,0 +1,48 @@
+// The command line as a player meets it: --version, -h and --help, unknown options.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "tests/support/shell.h"
+
+namespace zv {
+namespace {
+
+using test::shell;
+
+TEST(CommandLine, VersionPrintsTheVersionAndStops) {
+    auto run = shell(std::string(ZV_BINARY) + " --version");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string("zarvella ") + ZV_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CommandLine, HelpNamesTheKeysTheFilesAndTheScriptCommands) {
+    auto longForm = shell(std::string(ZV_BINARY) + " --help");
+    auto shortForm = shell(std::string(ZV_BINARY) + " -h");
+    EXPECT_EQ(longForm.exitCode, 0);
+    EXPECT_EQ(shortForm.exitCode, 0);
+    EXPECT_EQ(longForm.out, shortForm.out);
+    for (const char* part : {"Usage: zarvella", "--version", "Escape", "F11", "Space",
+                             "settings.ini", "progress.db", "press NAME", "touch down|up"})
+        EXPECT_NE(longForm.out.find(part), std::string::npos) << part;
+}
+
+TEST(CommandLine, AnUnknownOptionIsNamedAsUnknown) {
+    for (const std::string args : {"--bogus", "--bogus 3", "--bogus=3", "--headless --bogus"}) {
+        SCOPED_TRACE(args);
+        auto run = shell(std::string(ZV_BINARY) + " " + args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("unknown option --bogus"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("needs a value"), std::string::npos) << run.err;
+    }
+    // A known option without its value still says so.
+    auto run = shell(std::string(ZV_BINARY) + " --seed");
+    EXPECT_NE(run.err.find("--seed needs a value"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace zv

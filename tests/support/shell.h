@@ -1,0 +1,17 @@
+#pragma once
+// Runs a shell command line with its own standard output and error captured, for
+// tests of how the binary behaves as a command (exit codes, messages, installed files).
+
+#include <string>
+
+namespace zv::test {
+
+struct ShellResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// `command` runs under /bin/sh with standard input from /dev/null.
+ShellResult shell(const std::string& command);
+
+}  // namespace zv::test
