@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = app::parseOptions(argc, argv, &error);
     if (!options) {
-        std::cerr << "zarvella: " << error << "\n\n" << app::usage();
+        std::cerr << "zarvella: " << error
+                  << "\nUsage: zarvella [options]; zarvella --help lists them.\n";
         return 2;
     }
     if (options->help) {
