@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "tests/support/run_game.h"
 #include "tests/support/shell.h"
 
 namespace zv {
@@ -42,6 +43,22 @@ TEST(CommandLine, AnUnknownOptionIsNamedAsUnknown) {
     // A known option without its value still says so.
     auto run = shell(std::string(ZV_BINARY) + " --seed");
     EXPECT_NE(run.err.find("--seed needs a value"), std::string::npos) << run.err;
+}
+
+// Without a display the game neither hangs on an invisible window nor spins: it says
+// what to do and stops. A driver asked for by name is still used.
+TEST(CommandLine, WithoutADisplayTheGameSaysSoAndStops) {
+    const auto dir = test::makeTempDir();
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" +
+                            dir->string() + "/data' XDG_CONFIG_HOME='" + dir->string() +
+                            "/config' ALSOFT_DRIVERS=null ";
+    auto run = shell(env + "timeout 60 " + ZV_BINARY);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err, "no display: run it with --headless\n");
+
+    auto asked =
+        shell(env + "SDL_VIDEODRIVER=offscreen timeout 60 " + ZV_BINARY + " --seconds 0.3");
+    EXPECT_EQ(asked.exitCode, 0) << asked.err;
 }
 
 }  // namespace

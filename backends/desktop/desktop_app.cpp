@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -41,6 +42,20 @@ struct SdlLibrary {
     }
     ~SdlLibrary() { SDL_Quit(); }
 };
+
+constexpr const char* kNoDisplay = "no display: run it with --headless";
+
+// The drivers of the displays the session names, Wayland first as SDL has it.
+std::string displayDrivers() {
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && value[0];
+    };
+    std::string drivers;
+    if (named("WAYLAND_DISPLAY")) drivers = "wayland";
+    if (named("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+    return drivers;
+}
 
 void drawNotice(engine::DrawList& list, const engine::Font* font, const DesktopDevice& device) {
     if (device.notice().empty() || !font) return;
@@ -276,6 +291,17 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
         return 2;
     }
 
+    // Left to itself SDL falls back to drivers that draw nowhere, and a window nobody
+    // sees runs for ever; those are for tests and tools, which ask for them by name.
+    const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!askedDriver || !askedDriver[0]) {
+        const std::string drivers = displayDrivers();
+        if (drivers.empty()) {
+            std::cerr << kNoDisplay << "\n";
+            return 2;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     SdlLibrary sdl;
     if (!sdl.ok) {
         std::cerr << "Zarvella cannot open a window: " << SDL_GetError()

@@ -21,8 +21,9 @@ std::string missingFontMessage(const std::string& path, const std::string& why);
 // first (the app passes zv::registerGameScenes; the backend knows no game).
 // `beforeFrame`, when set, runs just before each frame after the input is read (the
 // demo bot steers through it).
-// Returns the process's exit code: 0 after a normal run, 2 when the font is missing,
-// 1 when no window can be opened.
+// Returns the process's exit code: 0 after a normal run, 2 when the font is missing or
+// there is no display (SDL's off-screen and dummy drivers count only when asked for by
+// name), 1 when no window can be opened.
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
                engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
                std::function<void(engine::Engine&)> beforeFrame = {});
