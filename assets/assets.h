@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/resources.h"
+
 namespace zv::assets {
 
 // Makes and registers every texture and clip. Idempotent: a second call does nothing.
@@ -12,5 +14,8 @@ void makeAll();
 constexpr int kSkinCount = 15;
 // The name of a dragon skin's wing frame (0 or 1), e.g. "dragon_3_1".
 std::string dragonTexture(int skin, int frame);
+
+// The application icon, `size` pixels square (the window's icon and the installed ones).
+engine::TextureData appIcon(int size);
 
 }  // namespace zv::assets

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
   libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth
+  xvfb xauth desktop-file-utils
 )
 
 missing=()

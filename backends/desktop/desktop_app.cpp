@@ -262,6 +262,16 @@ class DesktopLoop {
     bool done_ = false;
 };
 
+// The same icon as the installed ones, for the title bar and the task switcher.
+void setWindowIcon(SDL_Window* window) {
+    engine::TextureData icon = assets::appIcon(64);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 SDL_Renderer* makeRenderer(SDL_Window* window) {
     if (SDL_Renderer* r =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
@@ -319,6 +329,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
+    setWindowIcon(window.get());
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
         makeRenderer(window.get()), SDL_DestroyRenderer);
     if (!renderer) {
