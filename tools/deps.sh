@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test.
-# Runs apt-get update once, and only when something is missing.
+# Installs the Debian packages that are missing: with no argument what the game needs to
+# build and run; `--tests` adds what the test suite needs, `--bench` what the benchmarks
+# need. Runs apt-get update once, and only when something is missing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git
+game=(
+  build-essential cmake pkg-config
   libsdl2-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
-  libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth desktop-file-utils
 )
+tests=(
+  libgtest-dev googletest nlohmann-json3-dev
+  xvfb xauth xdotool desktop-file-utils
+)
+bench=(libbenchmark-dev)
+
+packages=("${game[@]}")
+for group in "$@"; do
+  case "$group" in
+    --tests) packages+=("${tests[@]}") ;;
+    --bench) packages+=("${bench[@]}") ;;
+    *) echo "tools/deps.sh: unknown group $group (--tests, --bench)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,6 +41,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
+echo "Installing Debian packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
