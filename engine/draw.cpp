@@ -192,6 +192,7 @@ void Engine::buildDrawList(DrawList& out) {
     Builder b(out);
     drawSprites(*impl_, b);
     drawUi(*impl_, b, font_.get());
+    drawFocus(*impl_, out);
 
     std::vector<GuiLabel> labels;
     impl_->guiLabels = &labels;

@@ -154,18 +154,6 @@ Engine::Press Engine::press(std::string_view objectName) {
     return Press::Pressed;
 }
 
-bool Engine::pressBack() {
-    Obj chosen;
-    for (GameObject* g : impl_->live)
-        if (g->button() && g->button()->backButton && g->button()->interactable &&
-            g->activeInHierarchy())
-            chosen = g->handle();
-    if (!chosen) return false;
-    auto click = chosen->button()->onClick;
-    if (click) click();
-    return true;
-}
-
 std::map<std::string, int> Engine::liveObjectsByTag() const {
     std::map<std::string, int> counts;
     for (GameObject* g : impl_->live)

@@ -88,9 +88,26 @@ class Engine {
     // The runner's `press NAME`.
     enum class Press { Pressed, NotFound, Inactive, NotInteractable };
     Press press(std::string_view objectName);
-    // The phone's back button: presses the top-most active back button (a panel's
-    // close control); false when none is showing.
+    // The phone's back button: presses the top-most back button that a pointer could
+    // reach (a panel's close control); false when none is showing.
     bool pressBack();
+    // The game went to the background: presses the reachable pause button of a play;
+    // false when there is none (no play, or a pause or an end-of-play screen is up).
+    bool pressPause();
+
+    // Keyboard and controller focus over the buttons a pointer could reach (those not
+    // covered by a panel on top), drawn as a ring around the focused one.
+    enum class FocusMove { Up, Down, Left, Right, Next, Previous };
+    // Moves the focus (or shows it on the first button); false when no button can take it.
+    bool moveFocus(FocusMove move);
+    // Presses the focused button; false when the focus is not showing.
+    bool pressFocused();
+    // Whether any button could take the focus now (a menu or panel is up).
+    bool focusTargetsShowing();
+    // The pointer took over: the ring goes until a focus key is used again.
+    void hideFocus();
+    // The focused button, or empty when the focus is not showing.
+    Obj focusedButton();
 
     // Ad plug-in events, delivered between frames on the main thread.
     void postAdEvent(std::string name, std::string message);

@@ -215,6 +215,10 @@ struct engine::Engine::Impl {
 
     std::vector<engine::GuiLabel>* guiLabels = nullptr;
 
+    // Keyboard and controller focus (engine/focus.cpp).
+    Obj focused;
+    bool refocusAfterPress = false;
+
     GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const {
         if (slot == 0 || slot >= slots.size()) return nullptr;
         const Slot& s = slots[slot];
@@ -265,6 +269,11 @@ UiPlacement placeUi(const GameObject& g);
 // Active UI elements in drawing order (the last one drawn is the top-most).
 void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f);
 void traceText(const GameObject& g, const std::string& text);
+// The element a pointer press at `at` (canvas units, y up) lands on: the top-most active
+// button, press-catching image or scroll view there; empty when the press reaches the field.
+Obj uiHitAt(Engine::Impl& w, Vec2 at);
+// Appends the ring around the keyboard focus, if one is showing (engine/focus.cpp).
+void drawFocus(Engine::Impl& w, DrawList& out);
 }  // namespace engine
 
 }  // namespace zv

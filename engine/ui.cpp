@@ -88,6 +88,17 @@ void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f) 
     forEachUi(w, f);
 }
 
+Obj uiHitAt(Engine::Impl& w, Vec2 at) {
+    Obj hit;
+    forEachUi(w, [&](GameObject& g) {
+        if (!containsPoint(placeUi(g), at)) return;
+        bool catches = g.button() || (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
+                       g.scrollView();
+        if (catches) hit = g.handle();
+    });
+    return hit;
+}
+
 }  // namespace engine
 
 void engine::Engine::Impl::processPointer() {
@@ -110,15 +121,7 @@ void engine::Engine::Impl::processPointer() {
         }
         if (e.kind != InputState::PointerEvent::Wheel) lastPointer = at;
         if (e.kind == InputState::PointerEvent::Down) {
-            Obj hit, scroll;
-            engine::forEachUi(*this, [&](GameObject& g) {
-                UiPlacement p = placeUi(g);
-                if (!containsPoint(p, at)) return;
-                bool catches = g.button() ||
-                               (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
-                               g.scrollView();
-                if (catches) hit = g.handle();
-            });
+            Obj hit = engine::uiHitAt(*this, at);
             pressedButton = {};
             draggedScroll = {};
             for (GameObject* g = hit.get(); g; g = g->parent().get()) {

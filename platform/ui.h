@@ -87,6 +87,11 @@ class UIButton {
     Color disabledTint{0.55f, 0.55f, 0.55f, 1};
     // A panel's close control: the phone's back button (Escape) presses it.
     bool backButton = false;
+    // The play's pause control: pressed when the game goes to the background.
+    bool pauseButton = false;
+    // Whether the keyboard and controller focus stops here (not for controls that have
+    // keys of their own, as the in-play pause and mute buttons).
+    bool focusable = true;
 };
 
 // A vertical scroll area: the child `content` moves up and down inside this

@@ -262,10 +262,13 @@ void buildPause(Level1Layout& layout) {
                                "ui_button_round", call(&controls, &ButtonControler::OnPause));
     caption("pauseButtonLabel", pause.pauseButton, "II", 56, {0, 4}, {100, 90});
     pause.pauseButton->button()->backButton = true;
+    pause.pauseButton->button()->pauseButton = true;
     mute.Mute = roundButton("Mute", hud, kTopRight, {-90, -365}, 110, "ui_sound_on",
                             call(&controls, &ButtonControler::Mute));
     mute.UnMute = roundButton("UnMute", hud, kTopRight, {-90, -365}, 110, "ui_sound_off",
                               call(&controls, &ButtonControler::UnMute));
+    // In play the keys fly; Escape pauses, and the pause menu has the sound toggle.
+    for (Obj b : {pause.pauseButton, mute.Mute, mute.UnMute}) b->button()->focusable = false;
 
     Obj menu = cover("pauseMenuButtons", layout.canvas);
     picture(menu, "", kCover, true);

@@ -129,6 +129,11 @@ class DesktopLoop {
             case SDL_QUIT:
                 done_ = true;
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    toBackground();
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) keyDown(e.key.keysym);
                 break;
@@ -185,6 +190,18 @@ class DesktopLoop {
             default:
                 break;
         }
+    }
+
+    // As a phone game does when it goes to the background: a play pauses (its own pause
+    // menu; nothing resumes by itself), and what was held is let go, since its release
+    // goes to another window.
+    void toBackground() {
+        mouseHeld_ = spaceHeld_ = false;
+        fingers_.clear();
+        primaryFinger_.reset();
+        if (ads_.showing()) return;
+        if (pointerDown_) releaseAt({-1, -1});
+        engine_.pressPause();
     }
 
     void keyDown(const SDL_Keysym& key) {

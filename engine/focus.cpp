@@ -1,0 +1,225 @@
+// Buttons without a pointer: the back and pause buttons, and a focus that the keyboard
+// and a controller move between the buttons a pointer could reach, drawn as a ring.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/internal.h"
+
+namespace zv::engine {
+
+namespace {
+
+Vec2 centre(const Rect& r) {
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+bool hasAncestor(GameObject* g, const GameObject& ancestor) {
+    for (; g; g = g->parent().get())
+        if (g == &ancestor) return true;
+    return false;
+}
+
+// A press at the centre of `target` would land on it (or on one of its own parts). A
+// button inside a scroll view counts when the view itself is reachable: the focus
+// scrolls it into sight.
+bool reachable(Engine::Impl& w, GameObject& target) {
+    GameObject* probe = &target;
+    for (GameObject* g = target.parent().get(); g; g = g->parent().get())
+        if (g->scrollView()) probe = g;
+    const UiPlacement p = placeUi(*probe);
+    Vec2 at = centre(p.rect);
+    if (p.clipped)
+        at = {std::clamp(at.x, p.clip.x, p.clip.x + p.clip.w),
+              std::clamp(at.y, p.clip.y, p.clip.y + p.clip.h)};
+    return hasAncestor(uiHitAt(w, at).get(), *probe);
+}
+
+bool pressable(GameObject& g) {
+    UIButton* b = g.button();
+    return b && b->interactable && b->onClick && g.activeInHierarchy();
+}
+
+// Reachable buttons that pass `keep`, in drawing order.
+template <class Keep>
+std::vector<GameObject*> reachableButtons(Engine::Impl& w, Keep keep) {
+    std::vector<GameObject*> out;
+    visitUiInOrder(w, [&](GameObject& g) {
+        if (g.activeInHierarchy() && pressable(g) && keep(*g.button())) out.push_back(&g);
+    });
+    std::erase_if(out, [&](GameObject* g) { return !reachable(w, *g); });
+    return out;
+}
+
+std::vector<GameObject*> focusTargets(Engine::Impl& w) {
+    return reachableButtons(w, [](const UIButton& b) { return b.focusable; });
+}
+
+// Reading order: rows from the top, each from the left (rows a little apart count as one).
+void sortForReading(std::vector<GameObject*>& buttons) {
+    auto key = [](GameObject* g) {
+        const Vec2 c = centre(placeUi(*g).rect);
+        return std::make_pair(-std::round(c.y / 40), c.x);
+    };
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [&](GameObject* a, GameObject* b) { return key(a) < key(b); });
+}
+
+// Keeps a focused button inside a scroll view in sight.
+void scrollIntoView(GameObject& g) {
+    for (GameObject* v = g.parent().get(); v; v = v->parent().get()) {
+        ScrollView* sv = v->scrollView();
+        if (!sv) continue;
+        const Rect view = placeUi(*v).rect, r = placeUi(g).rect;
+        float shift = 0;  // how far the content must move up (positive) or down
+        if (r.y < view.y) shift = view.y - r.y;
+        if (r.y + r.h > view.y + view.h) shift = (view.y + view.h) - (r.y + r.h);
+        sv->scroll = std::clamp(sv->scroll + shift, 0.0f, sv->maxScroll(view.h));
+        return;
+    }
+}
+
+// The nearest button in the direction, favouring those straight ahead.
+GameObject* neighbour(const std::vector<GameObject*>& targets, GameObject& from, Vec2 direction) {
+    const Vec2 origin = centre(placeUi(from).rect);
+    GameObject* best = nullptr;
+    float bestScore = 0;
+    for (GameObject* g : targets) {
+        if (g == &from) continue;
+        const Vec2 d = centre(placeUi(*g).rect) - origin;
+        const float along = d.x * direction.x + d.y * direction.y;
+        if (along < 1) continue;
+        const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) best = g, bestScore = score;
+    }
+    return best;
+}
+
+void addRing(DrawList& out, Rect r, float thickness, Color c) {
+    // Canvas units (y up) to pixels (y down), as the UI is drawn.
+    const Rect px{r.x, kCanvasHeight - (r.y + r.h), r.w, r.h};
+    const Rect sides[4] = {{px.x - thickness, px.y - thickness, px.w + 2 * thickness, thickness},
+                           {px.x - thickness, px.y + px.h, px.w + 2 * thickness, thickness},
+                           {px.x - thickness, px.y, thickness, px.h},
+                           {px.x + px.w, px.y, thickness, px.h}};
+    DrawCommand cmd;
+    cmd.texture = 0;
+    cmd.firstVertex = static_cast<int>(out.vertices.size());
+    for (const Rect& s : sides) {
+        const Vec2 p[4] = {{s.x, s.y}, {s.x + s.w, s.y}, {s.x + s.w, s.y + s.h}, {s.x, s.y + s.h}};
+        for (int i : {0, 1, 2, 0, 2, 3}) out.vertices.push_back({p[i].x, p[i].y, 0, 0, c});
+        cmd.vertexCount += 6;
+    }
+    out.commands.push_back(cmd);
+}
+
+}  // namespace
+
+// The focus a frame shows: the focused button while a pointer could still reach it; after
+// a press the focus moves on to the first button of whatever the press opened.
+GameObject* currentFocus(Engine::Impl& w) {
+    GameObject* g = w.focused.get();
+    if (g && pressable(*g) && g->button()->focusable && reachable(w, *g)) return g;
+    w.focused = {};
+    if (!w.refocusAfterPress) return nullptr;
+    std::vector<GameObject*> targets = focusTargets(w);
+    if (targets.empty()) return nullptr;
+    sortForReading(targets);
+    w.focused = targets.front()->handle();
+    w.refocusAfterPress = false;
+    scrollIntoView(*targets.front());
+    return targets.front();
+}
+
+void drawFocus(Engine::Impl& w, DrawList& out) {
+    GameObject* g = currentFocus(w);
+    if (!g) return;
+    // A gentle pulse on unscaled time, so that a paused game still shows where it is.
+    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(w.clock.unscaledTime) * 5);
+    addRing(out, placeUi(*g).rect, 8, Color{1, 1, 1, 0.75f + 0.25f * pulse});
+    addRing(out, placeUi(*g).rect, 3, Color::rgb(255, 214, 90));
+}
+
+}  // namespace zv::engine
+
+namespace zv::engine {
+
+bool Engine::pressBack() {
+    auto backs = reachableButtons(*impl_, [](const UIButton& b) { return b.backButton; });
+    if (backs.empty()) return false;
+    auto click = backs.back()->button()->onClick;
+    click();
+    return true;
+}
+
+bool Engine::pressPause() {
+    auto pauses = reachableButtons(*impl_, [](const UIButton& b) { return b.pauseButton; });
+    if (pauses.empty()) return false;
+    auto click = pauses.back()->button()->onClick;
+    click();
+    return true;
+}
+
+bool Engine::moveFocus(FocusMove move) {
+    Impl& w = *impl_;
+    std::vector<GameObject*> targets = focusTargets(w);
+    w.refocusAfterPress = false;
+    if (targets.empty()) {
+        w.focused = {};
+        return false;
+    }
+    sortForReading(targets);
+    GameObject* from = w.focused.get();
+    if (from && std::find(targets.begin(), targets.end(), from) == targets.end()) from = nullptr;
+    GameObject* to = targets.front();
+    if (from) {
+        const auto at = std::find(targets.begin(), targets.end(), from) - targets.begin();
+        const auto n = static_cast<std::ptrdiff_t>(targets.size());
+        switch (move) {
+            case FocusMove::Next:
+                to = targets[(at + 1) % n];
+                break;
+            case FocusMove::Previous:
+                to = targets[(at + n - 1) % n];
+                break;
+            default: {
+                const Vec2 d = move == FocusMove::Up     ? Vec2{0, 1}
+                               : move == FocusMove::Down ? Vec2{0, -1}
+                               : move == FocusMove::Left ? Vec2{-1, 0}
+                                                         : Vec2{1, 0};
+                GameObject* next = neighbour(targets, *from, d);
+                to = next ? next : from;
+            }
+        }
+    }
+    w.focused = to->handle();
+    scrollIntoView(*to);
+    return true;
+}
+
+bool Engine::pressFocused() {
+    GameObject* g = currentFocus(*impl_);
+    if (!g) return false;
+    auto click = g->button()->onClick;
+    impl_->refocusAfterPress = true;
+    click();
+    return true;
+}
+
+bool Engine::focusTargetsShowing() {
+    return !focusTargets(*impl_).empty();
+}
+
+void Engine::hideFocus() {
+    impl_->focused = {};
+    impl_->refocusAfterPress = false;
+}
+
+Obj Engine::focusedButton() {
+    GameObject* g = currentFocus(*impl_);
+    return g ? g->handle() : Obj{};
+}
+
+}  // namespace zv::engine

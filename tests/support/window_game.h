@@ -1,0 +1,55 @@
+#pragma once
+// The whole game in a real SDL window on an X server of its own (Xvfb), driven from
+// inside the window loop: each step waits for a condition, then acts, usually by
+// pushing SDL events as the desktop would deliver them.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace zv::test {
+
+// Starts one Xvfb for the test process (stopped at exit) and points DISPLAY at it.
+// False, with the reason, when no X server can be started.
+bool startXServer(std::string* why);
+
+class WindowGame {
+  public:
+    using Check = std::function<bool(engine::Engine&)>;
+    using Act = std::function<void(engine::Engine&)>;
+
+    WindowGame();
+    // Waits (up to `timeoutSeconds` of game time) until `ready` holds, then acts.
+    WindowGame& step(std::string what, Check ready, Act act = {}, double timeoutSeconds = 15);
+    // Lets `seconds` pass, then acts.
+    WindowGame& after(double seconds, Act act = {});
+    // Runs the game until the last step is done; returns the failure or "".
+    std::string run();
+
+    std::filesystem::path dir() const { return *dir_; }
+
+  private:
+    struct Step {
+        std::string what;
+        Check ready;
+        Act act;
+        double timeout;
+    };
+    std::vector<Step> steps_;
+    std::shared_ptr<const std::filesystem::path> dir_;
+};
+
+// SDL events as the window receives them.
+void pushKey(SDL_Keycode key, bool down = true, Uint16 mod = KMOD_NONE);
+void tapKey(SDL_Keycode key, Uint16 mod = KMOD_NONE);
+void pushWindowEvent(Uint8 event);
+// Whether the layout object called `name` is active in the scene.
+bool showing(std::string_view name);
+
+}  // namespace zv::test
