@@ -196,10 +196,14 @@ Headless runs:
   --screenshot T=FILE.png  draw the frame at T seconds into FILE.png (repeatable)
 
 Keys:
-  Space, left mouse button, touch   fly (hold); the mouse presses buttons
-  Escape                            back: closes the open panel, pauses a play
-  F11, Alt+Enter                    full screen
-  F3                                frame-rate readout
+  Space, Up arrow, left mouse button, touch   fly (hold) in a play
+  Arrow keys, Tab, Shift+Tab                  move the focus between the buttons of a menu
+  Enter, Space                                press the focused button
+  Escape                                      back: closes the open panel, pauses a play
+  F11, Alt+Enter                              full screen
+  F3                                          frame-rate readout
+  Game controller: A or the right trigger flies, D-pad or left stick moves the focus,
+  A presses, B is back, Start pauses; controllers can be plugged in at any time.
 
 Files:
   settings      )" +

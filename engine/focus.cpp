@@ -97,9 +97,14 @@ GameObject* neighbour(const std::vector<GameObject*>& targets, GameObject& from,
     return best;
 }
 
-void addRing(DrawList& out, Rect r, float thickness, Color c) {
-    // Canvas units (y up) to pixels (y down), as the UI is drawn.
-    const Rect px{r.x, kCanvasHeight - (r.y + r.h), r.w, r.h};
+// Canvas units (y up) to pixels (y down), as the UI is drawn.
+Rect toPixels(Rect r) {
+    return {r.x, kCanvasHeight - (r.y + r.h), r.w, r.h};
+}
+
+// A ring around `r`, inside the scroll view's clip when the button lies in one.
+void addRing(DrawList& out, const UiPlacement& at, float thickness, Color c) {
+    const Rect px = toPixels(at.rect);
     const Rect sides[4] = {{px.x - thickness, px.y - thickness, px.w + 2 * thickness, thickness},
                            {px.x - thickness, px.y + px.h, px.w + 2 * thickness, thickness},
                            {px.x - thickness, px.y, thickness, px.h},
@@ -107,6 +112,8 @@ void addRing(DrawList& out, Rect r, float thickness, Color c) {
     DrawCommand cmd;
     cmd.texture = 0;
     cmd.firstVertex = static_cast<int>(out.vertices.size());
+    cmd.clipped = at.clipped;
+    if (at.clipped) cmd.clip = toPixels(at.clip);
     for (const Rect& s : sides) {
         const Vec2 p[4] = {{s.x, s.y}, {s.x + s.w, s.y}, {s.x + s.w, s.y + s.h}, {s.x, s.y + s.h}};
         for (int i : {0, 1, 2, 0, 2, 3}) out.vertices.push_back({p[i].x, p[i].y, 0, 0, c});
@@ -138,8 +145,9 @@ void drawFocus(Engine::Impl& w, DrawList& out) {
     if (!g) return;
     // A gentle pulse on unscaled time, so that a paused game still shows where it is.
     const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(w.clock.unscaledTime) * 5);
-    addRing(out, placeUi(*g).rect, 8, Color{1, 1, 1, 0.75f + 0.25f * pulse});
-    addRing(out, placeUi(*g).rect, 3, Color::rgb(255, 214, 90));
+    const UiPlacement at = placeUi(*g);
+    addRing(out, at, 8, Color{1, 1, 1, 0.75f + 0.25f * pulse});
+    addRing(out, at, 3, Color::rgb(255, 214, 90));
 }
 
 }  // namespace zv::engine

@@ -2,7 +2,12 @@
 // controller in the menus, and Escape.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include <set>
+
+#include "backends/desktop/screenshot.h"
+#include "engine/internal.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
 #include "tests/support/window_game.h"
@@ -65,6 +70,190 @@ TEST_F(Window, LosingFocusOrMinimisingDuringAPlayPauses) {
             });
         EXPECT_EQ(game.run(), "");
     }
+}
+
+std::string focusName(engine::Engine& e) {
+    Obj f = e.focusedButton();
+    return f ? f->name() : "";
+}
+
+// Taps Tab until the focus is on `name` (a step's condition).
+WindowGame::Check tabTo(std::string name) {
+    return [name](engine::Engine& e) {
+        if (focusName(e) == name) return true;
+        test::tapKey(SDLK_TAB);
+        return false;
+    };
+}
+
+// The focused button's ring in a frame drawn by the real renderer: gold just outside its left
+// edge, at half its height.
+bool ringShows(engine::Engine& e, const std::string& png) {
+    Obj f = e.focusedButton();
+    if (!f) return false;
+    std::string why;
+    if (!desktop::renderToPng(e, png, &why)) return false;
+    const Rect r = engine::placeUi(*f).rect;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
+    if (!pixels) return false;
+    const int x = int(r.x) - 2, y = int(kCanvasHeight - (r.y + r.h / 2));
+    const unsigned char* p = pixels + (std::size_t(y) * w + x) * 3;
+    const bool gold = p[0] > 230 && p[1] > 190 && p[1] < 235 && p[2] < 130;
+    stbi_image_free(pixels);
+    return gold;
+}
+
+// Keyboard only: a visible focus moves over the buttons of the panel on top, Enter presses,
+// Escape goes back; in a play Space and Up fly.
+TEST_F(Window, TheKeyboardAloneGetsThroughTheMenusAndFlies) {
+    WindowGame game;
+    std::set<std::string> seen;
+    const std::string png = (game.dir() / "focus.png").string();
+    game.step("the main menu", onMainMenu,
+              [](engine::Engine& e) {
+                  EXPECT_EQ(focusName(e), "") << "no ring before a focus key";
+                  test::tapKey(SDLK_DOWN);
+              })
+        .step(
+            "a focus", [](engine::Engine& e) { return !focusName(e).empty(); },
+            [&](engine::Engine& e) { EXPECT_TRUE(ringShows(e, png)) << focusName(e); })
+        .step(
+            "every button of the menu by Tab",
+            [&](engine::Engine& e) {
+                if (!seen.insert(focusName(e)).second) return true;
+                test::tapKey(SDLK_TAB);
+                return false;
+            },
+            [&](engine::Engine&) {
+                for (const char* b :
+                     {"PlayBtnFunc", "settingOnBtn", "skinBtn", "LevelsShowBtnFunc"})
+                    EXPECT_EQ(seen.count(b), 1u) << b;
+                for (const char* hidden : {"settingOffBtn", "pauseButton", "OnResume", "Mute"})
+                    EXPECT_EQ(seen.count(hidden), 0u) << hidden;
+            })
+        .step("the settings button", tabTo("settingOnBtn"),
+              [](engine::Engine&) { test::tapKey(SDLK_RETURN); })
+        .step("the settings panel", [](engine::Engine&) { return showing("settingOffBtn"); })
+        .after(0.2,
+               [&](engine::Engine& e) {
+                   EXPECT_NE(focusName(e), "") << "the focus goes on into the panel it opened";
+                   EXPECT_NE(focusName(e), "settingOnBtn");
+                   test::tapKey(SDLK_ESCAPE);
+               })
+        .step("the settings closed", [](engine::Engine&) { return showing("settingOnBtn"); })
+        .step("the play button", tabTo("PlayBtnFunc"),
+              [](engine::Engine&) { test::tapKey(SDLK_SPACE); })
+        .step("the play", playing,
+              [](engine::Engine& e) {
+                  EXPECT_FALSE(e.focusTargetsShowing()) << "the keys fly in a play";
+                  test::pushKey(SDLK_UP);
+              })
+        .after(0.3,
+               [](engine::Engine& e) {
+                   EXPECT_EQ(e.input().touchCount(), 1) << "Up flies";
+                   test::pushKey(SDLK_UP, false);
+                   test::pushKey(SDLK_SPACE);
+               })
+        .after(0.3,
+               [](engine::Engine& e) {
+                   EXPECT_EQ(e.input().touchCount(), 1) << "Space flies";
+                   test::pushKey(SDLK_SPACE, false);
+               })
+        .after(0.2,
+               [](engine::Engine& e) {
+                   EXPECT_EQ(e.input().touchCount(), 0);
+                   test::tapKey(SDLK_ESCAPE);
+               })
+        .step(
+            "the pause menu", [](engine::Engine&) { return showing("pauseMenuButtons"); },
+            [](engine::Engine&) { test::tapKey(SDLK_DOWN); })
+        .step(
+            "the focus on RESUME", [](engine::Engine& e) { return focusName(e) == "OnResume"; },
+            [](engine::Engine&) { test::tapKey(SDLK_RETURN); })
+        .step("the play again", [](engine::Engine&) {
+            return !showing("pauseMenuButtons") && Time::timeScale() == 1;
+        });
+    EXPECT_EQ(game.run(), "");
+}
+
+// A controller plugged in while the game runs: the D-pad shows and moves the focus, A
+// presses, B goes back, the right trigger and A fly, Start pauses.
+TEST_F(Window, AControllerPluggedInWhileRunningPlaysTheGame) {
+    struct Pad {
+        int index = -1;
+        SDL_Joystick* stick = nullptr;
+        void set(SDL_GameControllerButton b, bool down) {
+            SDL_JoystickSetVirtualButton(stick, b, down ? 1 : 0);
+        }
+        void tap(SDL_GameControllerButton b) {
+            set(b, true);
+            SDL_JoystickUpdate();
+            set(b, false);
+        }
+    };
+    auto pad = std::make_shared<Pad>();
+    WindowGame game;
+    auto press = [pad](SDL_GameControllerButton b) {
+        return [pad, b](engine::Engine&) { pad->tap(b); };
+    };
+    game.step("the main menu", onMainMenu,
+              [pad](engine::Engine&) {
+                  SDL_VirtualJoystickDesc desc{};
+                  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+                  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+                  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+                  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+                  desc.name = "Test pad";
+                  pad->index = SDL_JoystickAttachVirtualEx(&desc);
+                  ASSERT_GE(pad->index, 0) << SDL_GetError();
+                  pad->stick = SDL_JoystickOpen(pad->index);
+                  ASSERT_TRUE(pad->stick) << SDL_GetError();
+              })
+        .after(0.3, press(SDL_CONTROLLER_BUTTON_DPAD_DOWN))
+        .step("a focus", [](engine::Engine& e) { return !focusName(e).empty(); })
+        .step(
+            "the settings button",
+            [pad](engine::Engine& e) {
+                if (focusName(e) == "settingOnBtn") return true;
+                pad->tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+                return false;
+            },
+            press(SDL_CONTROLLER_BUTTON_A))
+        .step(
+            "the settings panel", [](engine::Engine&) { return showing("settingOffBtn"); },
+            press(SDL_CONTROLLER_BUTTON_B))
+        .step(
+            "the settings closed by B", [](engine::Engine&) { return showing("settingOnBtn"); },
+            [](engine::Engine& e) { e.press("PlayBtnFunc"); })
+        .step("the play", playing,
+              [pad](engine::Engine&) {
+                  SDL_JoystickSetVirtualAxis(pad->stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+              })
+        .after(0.3,
+               [pad](engine::Engine& e) {
+                   EXPECT_EQ(e.input().touchCount(), 1) << "the right trigger flies";
+                   // A virtual pad's trigger rests at the bottom of the raw axis.
+                   SDL_JoystickSetVirtualAxis(pad->stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+                   pad->set(SDL_CONTROLLER_BUTTON_A, true);
+               })
+        .after(0.3,
+               [pad](engine::Engine& e) {
+                   EXPECT_EQ(e.input().touchCount(), 1) << "A flies";
+                   pad->set(SDL_CONTROLLER_BUTTON_A, false);
+               })
+        .after(0.2,
+               [pad](engine::Engine& e) {
+                   EXPECT_EQ(e.input().touchCount(), 0);
+                   pad->tap(SDL_CONTROLLER_BUTTON_START);
+               })
+        .step(
+            "the pause menu by Start", [](engine::Engine&) { return showing("pauseMenuButtons"); },
+            [pad](engine::Engine&) {
+                SDL_JoystickClose(pad->stick);
+                SDL_JoystickDetachVirtual(pad->index);
+            });
+    EXPECT_EQ(game.run(), "");
 }
 
 }  // namespace

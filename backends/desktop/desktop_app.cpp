@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -98,8 +99,10 @@ class DesktopLoop {
             while (SDL_PollEvent(&event)) handle(event);
             if (done_) break;
             const bool covered = ads_.showing();
-            engine_.input().setTouchCount(
-                covered ? 0 : int(mouseHeld_) + int(spaceHeld_) + int(fingers_.size()));
+            engine_.input().setTouchCount(covered ? 0
+                                                  : int(mouseHeld_) + int(spaceHeld_) +
+                                                        int(upHeld_) + int(padHeld_) +
+                                                        int(triggerHeld_) + int(fingers_.size()));
             const SDL_Rect view = drawer_.viewport();
             engine_.setScreenSize(view.w, view.h);
             if (beforeFrame_ && !covered) beforeFrame_(engine_);
@@ -139,8 +142,19 @@ class DesktopLoop {
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = false;
+                if (e.key.keysym.sym == SDLK_UP) upHeld_ = false;
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                padButton(SDL_GameControllerButton(e.cbutton.button));
+                break;
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) padHeld_ = false;
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                padAxis(SDL_GameControllerAxis(e.caxis.axis), e.caxis.value / 32767.0f);
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                engine_.hideFocus();
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseHeld_ = true;
                     pressAt(windowToCanvas(float(e.button.x), float(e.button.y)));
@@ -196,7 +210,7 @@ class DesktopLoop {
     // menu; nothing resumes by itself), and what was held is let go, since its release
     // goes to another window.
     void toBackground() {
-        mouseHeld_ = spaceHeld_ = false;
+        mouseHeld_ = spaceHeld_ = upHeld_ = padHeld_ = triggerHeld_ = false;
         fingers_.clear();
         primaryFinger_.reset();
         if (ads_.showing()) return;
@@ -217,10 +231,99 @@ class DesktopLoop {
             ads_.keyDown(name);
             return;
         }
+        if (focusKey(key)) return;
         if (key.sym == SDLK_SPACE) spaceHeld_ = true;
+        if (key.sym == SDLK_UP) upHeld_ = true;
         engine_.input().keyDown(name);
-        // Escape is the phone's back button: it closes the top panel, or leaves the game.
-        if (key.sym == SDLK_ESCAPE && !engine_.pressBack()) done_ = true;
+        if (key.sym == SDLK_ESCAPE) back();
+    }
+
+    // Escape is the phone's back button: it closes the top panel, or leaves the game.
+    void back() {
+        if (!engine_.pressBack()) done_ = true;
+    }
+
+    // Menus without a mouse: arrows and Tab move the focus over the buttons of the panel on
+    // top, Enter and Space press. While no menu is up (a play) Space and Up fly instead.
+    // True when the key was used so.
+    bool focusKey(const SDL_Keysym& key) {
+        using Move = engine::Engine::FocusMove;
+        switch (key.sym) {
+            case SDLK_TAB:
+                return engine_.moveFocus(key.mod & KMOD_SHIFT ? Move::Previous : Move::Next);
+            case SDLK_UP:
+                return engine_.moveFocus(Move::Up);
+            case SDLK_DOWN:
+                return engine_.moveFocus(Move::Down);
+            case SDLK_LEFT:
+                return engine_.moveFocus(Move::Left);
+            case SDLK_RIGHT:
+                return engine_.moveFocus(Move::Right);
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+            case SDLK_SPACE:
+                return pressOrShowFocus();
+            default:
+                return false;
+        }
+    }
+
+    // A first press shows where the focus is; the next one presses that button.
+    bool pressOrShowFocus() {
+        return engine_.pressFocused() || engine_.moveFocus(engine::Engine::FocusMove::Next);
+    }
+
+    // A controller flies with A or the right trigger, moves the focus with the D-pad or the
+    // left stick, goes back with B and pauses with Start.
+    void padButton(SDL_GameControllerButton button) {
+        using Move = engine::Engine::FocusMove;
+        if (ads_.showing()) {
+            if (button == SDL_CONTROLLER_BUTTON_B) ads_.keyDown("Escape");
+            return;
+        }
+        switch (button) {
+            case SDL_CONTROLLER_BUTTON_A:
+                if (!pressOrShowFocus()) padHeld_ = true;
+                break;
+            case SDL_CONTROLLER_BUTTON_B:
+                back();
+                break;
+            case SDL_CONTROLLER_BUTTON_START:
+                engine_.pressPause();
+                break;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                engine_.moveFocus(Move::Up);
+                break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                engine_.moveFocus(Move::Down);
+                break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                engine_.moveFocus(Move::Left);
+                break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                engine_.moveFocus(Move::Right);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void padAxis(SDL_GameControllerAxis axis, float value) {
+        using Move = engine::Engine::FocusMove;
+        if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            triggerHeld_ = value > 0.3f;
+            return;
+        }
+        if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        float& at = axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_.x : stick_.y;
+        const float before = at;
+        at = value;
+        // One move when the stick is pushed past half way; it must come back before the next.
+        if (std::fabs(before) >= 0.5f || std::fabs(value) < 0.5f || ads_.showing()) return;
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+            engine_.moveFocus(value < 0 ? Move::Left : Move::Right);
+        else
+            engine_.moveFocus(value < 0 ? Move::Up : Move::Down);
     }
 
     void pressAt(Vec2 canvas) {
@@ -275,7 +378,9 @@ class DesktopLoop {
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
-    bool mouseHeld_ = false, spaceHeld_ = false, pointerDown_ = false;
+    bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
+    bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
+    Vec2 stick_;                                  // the left stick, for one move per push
     bool done_ = false;
 };
 
