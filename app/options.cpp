@@ -199,7 +199,8 @@ Keys:
   Space, Up arrow, left mouse button, touch   fly (hold) in a play
   Arrow keys, Tab, Shift+Tab                  move the focus between the buttons of a menu
   Enter, Space                                press the focused button
-  Escape                                      back: closes the open panel, pauses a play
+  Escape                                      back: closes the open panel, pauses a play;
+                                              with nothing to close it asks "Quit?"
   F11, Alt+Enter                              full screen
   F3                                          frame-rate readout
   Game controller: A or the right trigger flies, D-pad or left stick moves the focus,

@@ -140,9 +140,10 @@ void buildMainMenu() {
           "Your dragon fires by itself: shoot the aliens,\n"
           "dodge their bullets and pick up coins and hearts.",
           56, kSoft);
-    textButton("OnBackMenu", help, {0, -250}, "BACK", [controller] {
+    Obj back = textButton("OnBackMenu", help, {0, -250}, "BACK", [controller] {
         if (controller) controller->OnBackMenu();
     });
+    back->button()->backButton = true;
 
     menu.Mainmenu = main;
     menu.help = help;

@@ -256,5 +256,28 @@ TEST_F(Window, AControllerPluggedInWhileRunningPlaysTheGame) {
     EXPECT_EQ(game.run(), "");
 }
 
+// With nothing to go back from, Escape asks first: Escape again (or NO) stays, YES quits.
+TEST_F(Window, EscapeOnTheMainMenuAsksBeforeQuitting) {
+    WindowGame game;
+    game.step("the main menu", onMainMenu, [](engine::Engine&) { test::tapKey(SDLK_ESCAPE); })
+        .after(0.3, [](engine::Engine&) { test::tapKey(SDLK_ESCAPE); })
+        .after(0.3, [](engine::Engine&) { test::tapKey(SDLK_ESCAPE); })
+        .after(0.3, [](engine::Engine&) { test::tapKey(SDLK_RETURN); })
+        .after(0.3,
+               [](engine::Engine& e) {
+                   EXPECT_FALSE(e.quitRequested());
+                   EXPECT_TRUE(showing("PlayBtnFunc")) << "the menu is still there";
+                   test::tapKey(SDLK_ESCAPE);
+               })
+        .after(0.3, [](engine::Engine&) {
+            test::tapKey(SDLK_RIGHT);
+            test::tapKey(SDLK_RETURN);
+        });
+    // The last step ends the steps; the game must end by the answer, before the bound.
+    EXPECT_EQ(game.run(), "");
+    EXPECT_EQ(game.traced("quit_prompt", "op"),
+              (std::vector<std::string>{"ask", "stay", "ask", "stay", "ask", "quit"}));
+}
+
 }  // namespace
 }  // namespace zv

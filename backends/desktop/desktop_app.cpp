@@ -17,6 +17,7 @@
 #include "backends/desktop/audio_openal.h"
 #include "backends/desktop/device_desktop.h"
 #include "backends/desktop/overlay_draw.h"
+#include "backends/desktop/quit_prompt.h"
 #include "backends/desktop/renderer_sdl.h"
 #include "backends/desktop/screenshot.h"
 #include "engine/engine.h"
@@ -98,14 +99,14 @@ class DesktopLoop {
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
             if (done_) break;
-            const bool covered = ads_.showing();
+            const bool covered = ads_.showing() || quit_.showing();
             engine_.input().setTouchCount(covered ? 0
                                                   : int(mouseHeld_) + int(spaceHeld_) +
                                                         int(upHeld_) + int(padHeld_) +
                                                         int(triggerHeld_) + int(fingers_.size()));
             const SDL_Rect view = drawer_.viewport();
             engine_.setScreenSize(view.w, view.h);
-            if (beforeFrame_ && !covered) beforeFrame_(engine_);
+            if (beforeFrame_ && !ads_.showing()) beforeFrame_(engine_);
 
             engine_.frame(dt);
             device_.advance(dt);
@@ -113,6 +114,7 @@ class DesktopLoop {
             list_.clear();
             engine_.buildDrawList(list_);
             ads_.draw(list_, engine_.font());
+            quit_.draw(list_, engine_.font());
             drawNotice(list_, engine_.font(), device_);
             drawer_.draw(list_, engine_.font());
             SDL_RenderPresent(renderer_);
@@ -227,6 +229,10 @@ class DesktopLoop {
             return;
         }
         const char* name = SDL_GetKeyName(key.sym);
+        if (quit_.showing()) {
+            answered(quit_.keyDown(key.sym));
+            return;
+        }
         if (ads_.showing()) {
             ads_.keyDown(name);
             return;
@@ -238,9 +244,23 @@ class DesktopLoop {
         if (key.sym == SDLK_ESCAPE) back();
     }
 
-    // Escape is the phone's back button: it closes the top panel, or leaves the game.
+    // Escape is the phone's back button: it closes the top panel; with nothing to close
+    // it asks before the game ends.
     void back() {
-        if (!engine_.pressBack()) done_ = true;
+        if (engine_.pressBack()) return;
+        quit_.open();
+        traceQuit("ask");
+    }
+
+    void answered(QuitPrompt::Answer answer) {
+        if (answer == QuitPrompt::Answer::None) return;
+        const bool quit = answer == QuitPrompt::Answer::Quit;
+        traceQuit(quit ? "quit" : "stay");
+        if (quit) done_ = true;
+    }
+
+    void traceQuit(const char* op) {
+        engine_.trace().event("quit_prompt", [&](engine::JsonObject& o) { o.add("op", op); });
     }
 
     // Menus without a mouse: arrows and Tab move the focus over the buttons of the panel on
@@ -277,6 +297,10 @@ class DesktopLoop {
     // left stick, goes back with B and pauses with Start.
     void padButton(SDL_GameControllerButton button) {
         using Move = engine::Engine::FocusMove;
+        if (quit_.showing()) {
+            answered(quit_.padButton(button));
+            return;
+        }
         if (ads_.showing()) {
             if (button == SDL_CONTROLLER_BUTTON_B) ads_.keyDown("Escape");
             return;
@@ -319,7 +343,8 @@ class DesktopLoop {
         const float before = at;
         at = value;
         // One move when the stick is pushed past half way; it must come back before the next.
-        if (std::fabs(before) >= 0.5f || std::fabs(value) < 0.5f || ads_.showing()) return;
+        if (std::fabs(before) >= 0.5f || std::fabs(value) < 0.5f) return;
+        if (ads_.showing() || quit_.showing()) return;
         if (axis == SDL_CONTROLLER_AXIS_LEFTX)
             engine_.moveFocus(value < 0 ? Move::Left : Move::Right);
         else
@@ -327,6 +352,10 @@ class DesktopLoop {
     }
 
     void pressAt(Vec2 canvas) {
+        if (quit_.showing()) {
+            answered(quit_.pointerDown(canvas));
+            return;
+        }
         if (ads_.showing()) {
             ads_.pointerDown(canvas);
             return;
@@ -373,6 +402,7 @@ class DesktopLoop {
     engine::Engine& engine_;
     DesktopDevice& device_;
     AdOverlay& ads_;
+    QuitPrompt quit_;
     engine::DrawList list_;
     std::vector<app::Screenshot> shots_;
     std::size_t nextShot_ = 0;

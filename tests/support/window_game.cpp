@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "app/options.h"
 #include "backends/common/settings_source.h"
@@ -106,6 +107,7 @@ std::string WindowGame::run() {
     SqliteStore store(*dir_ / "progress.db");
 
     app::RunOptions options;
+    options.trace = (*dir_ / "trace.jsonl").string();
     options.seconds = 120;  // a bound for a run whose steps never finish
     std::string failure;
     std::size_t next = 0;
@@ -130,6 +132,17 @@ std::string WindowGame::run() {
     if (failure.empty() && code != 0) failure = "the game exited with " + std::to_string(code);
     if (failure.empty() && next < steps_.size()) failure = "stopped before: " + steps_[next].what;
     return failure;
+}
+
+std::vector<std::string> WindowGame::traced(std::string_view ev, std::string_view field) const {
+    std::vector<std::string> out;
+    std::ifstream in(*dir_ / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const Json e = Json::parse(line, nullptr, false);
+        if (e.is_object() && e.value("ev", "") == ev && e.contains(field))
+            out.push_back(e[std::string(field)].get<std::string>());
+    }
+    return out;
 }
 
 void pushKey(SDL_Keycode key, bool down, Uint16 mod) {

@@ -33,6 +33,8 @@ class WindowGame {
     std::string run();
 
     std::filesystem::path dir() const { return *dir_; }
+    // After the run: the `op` of every event `ev` of its trace, in order.
+    std::vector<std::string> traced(std::string_view ev, std::string_view field) const;
 
   private:
     struct Step {

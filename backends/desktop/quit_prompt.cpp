@@ -1,0 +1,104 @@
+#include "backends/desktop/quit_prompt.h"
+
+#include "backends/desktop/overlay_draw.h"
+#include "platform/ui.h"
+
+namespace zv::desktop {
+
+namespace {
+
+const Rect kBox{(kCanvasWidth - 900) / 2, (kCanvasHeight - 440) / 2, 900, 440};
+
+void ring(engine::DrawList& list, Rect r, float t, Color c) {
+    addRect(list, {r.x - t, r.y - t, r.w + 2 * t, t}, c);
+    addRect(list, {r.x - t, r.y + r.h, r.w + 2 * t, t}, c);
+    addRect(list, {r.x - t, r.y, t, r.h}, c);
+    addRect(list, {r.x + r.w, r.y, t, r.h}, c);
+}
+
+}  // namespace
+
+Rect QuitPrompt::yesButton() {
+    return {kBox.x + 90, kBox.y + 250, 320, 130};
+}
+
+Rect QuitPrompt::noButton() {
+    return {kBox.x + kBox.w - 90 - 320, kBox.y + 250, 320, 130};
+}
+
+void QuitPrompt::open() {
+    showing_ = true;
+    yes_ = false;
+}
+
+QuitPrompt::Answer QuitPrompt::answer(bool quit) {
+    showing_ = false;
+    return quit ? Answer::Quit : Answer::Stay;
+}
+
+QuitPrompt::Answer QuitPrompt::keyDown(SDL_Keycode key) {
+    if (!showing_) return Answer::None;
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_n:
+            return answer(false);
+        case SDLK_y:
+            return answer(true);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return answer(yes_);
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+        case SDLK_UP:
+        case SDLK_DOWN:
+        case SDLK_TAB:
+            yes_ = !yes_;
+            return Answer::None;
+        default:
+            return Answer::None;
+    }
+}
+
+QuitPrompt::Answer QuitPrompt::padButton(SDL_GameControllerButton button) {
+    if (!showing_) return Answer::None;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return answer(yes_);
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START:
+            return answer(false);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            yes_ = !yes_;
+            return Answer::None;
+        default:
+            return Answer::None;
+    }
+}
+
+QuitPrompt::Answer QuitPrompt::pointerDown(Vec2 canvas) {
+    if (!showing_) return Answer::None;
+    if (yesButton().contains(canvas)) return answer(true);
+    if (noButton().contains(canvas)) return answer(false);
+    return Answer::None;
+}
+
+void QuitPrompt::draw(engine::DrawList& list, const engine::Font* font) const {
+    if (!showing_) return;
+    addRect(list, {0, 0, kCanvasWidth, kCanvasHeight}, Color{0.02f, 0.02f, 0.08f, 0.7f});
+    addRect(list, kBox, Color::rgb(30, 34, 86));
+    ring(list, kBox, 6, Color::rgb(255, 214, 90));
+    addText(list, font, "Quit?", {kBox.x, kBox.y + 50, kBox.w, 150}, 110, TextAlign::MiddleCenter,
+            Color::rgb(255, 255, 255));
+    const Rect yes = yesButton(), no = noButton();
+    addRect(list, yes, Color::rgb(200, 60, 70));
+    addRect(list, no, Color::rgb(60, 170, 90));
+    addText(list, font, "YES", yes, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
+    addText(list, font, "NO", no, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
+    ring(list, yes_ ? yes : no, 8, Color::rgb(255, 255, 255));
+}
+
+}  // namespace zv::desktop
