@@ -22,7 +22,9 @@ namespace {
 // `status` (and a body), or, with `status` 0, accepts and never answers.
 class LoopbackServer {
   public:
-    explicit LoopbackServer(int status) : status_(status) {
+    // With `endlessBody` the answer's body trickles in for as long as the client listens.
+    explicit LoopbackServer(int status, bool endlessBody = false)
+        : status_(status), endless_(endlessBody) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -68,6 +70,15 @@ class LoopbackServer {
                 // Holds the connection open without a word until the probe gives up.
                 while (!stopping_ && read(client, buf, sizeof buf) > 0) {
                 }
+            } else if (endless_) {
+                std::string head = "HTTP/1.1 " + std::to_string(status_) +
+                                   " Fine\r\nContent-Length: 1000000000\r\n\r\n";
+                // Once the client hangs up a write fails (without a SIGPIPE) and the reply ends.
+                bool open = send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+                while (!stopping_ && open) {
+                    open = send(client, "x", 1, MSG_NOSIGNAL) > 0;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
             } else {
                 std::string body(100000, 'x');
                 std::string reply = "HTTP/1.1 " + std::to_string(status_) +
@@ -86,6 +97,7 @@ class LoopbackServer {
     }
 
     int status_;
+    bool endless_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
@@ -109,6 +121,15 @@ TEST_F(ProbeTest, AnAnswerFrom200To399IsReachableAndAnErrorStatusIsNot) {
         LoopbackServer server(status);
         EXPECT_EQ(net::httpProbe(server.url("/index.html"), 2), reachable) << status;
         EXPECT_EQ(server.firstRequestLine(), "GET /index.html HTTP/1.1") << status;
+    }
+}
+
+// The status line is the answer: a body that never ends does not make the probe wait for
+// its timeout and fail.
+TEST_F(ProbeTest, TheStatusLineIsEnoughWhateverTheBodyDoes) {
+    for (auto [status, reachable] : {std::pair{200, true}, std::pair{503, false}}) {
+        LoopbackServer server(status, true);
+        EXPECT_EQ(net::httpProbe(server.url(), 1.5), reachable) << status;
     }
 }
 
