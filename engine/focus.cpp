@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "engine/internal.h"
@@ -21,10 +22,33 @@ bool hasAncestor(GameObject* g, const GameObject& ancestor) {
     return false;
 }
 
+// The UI as a press meets it, placed once: elements that catch presses, in drawing order.
+class PressLayers {
+  public:
+    explicit PressLayers(Engine::Impl& w) {
+        visitUiInOrder(w, [&](GameObject& g) {
+            if (uiCatchesPresses(g)) layers_.push_back({&g, placeUi(g)});
+        });
+    }
+    // What a press at `at` lands on: the top-most element there.
+    GameObject* hit(Vec2 at) const {
+        for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
+            if (uiContains(it->placement, at)) return it->object;
+        return nullptr;
+    }
+
+  private:
+    struct Layer {
+        GameObject* object;
+        UiPlacement placement;
+    };
+    std::vector<Layer> layers_;
+};
+
 // A press at the centre of `target` would land on it (or on one of its own parts). A
 // button inside a scroll view counts when the view itself is reachable: the focus
 // scrolls it into sight.
-bool reachable(Engine::Impl& w, GameObject& target) {
+bool reachable(const PressLayers& layers, GameObject& target) {
     GameObject* probe = &target;
     for (GameObject* g = target.parent().get(); g; g = g->parent().get())
         if (g->scrollView()) probe = g;
@@ -33,7 +57,11 @@ bool reachable(Engine::Impl& w, GameObject& target) {
     if (p.clipped)
         at = {std::clamp(at.x, p.clip.x, p.clip.x + p.clip.w),
               std::clamp(at.y, p.clip.y, p.clip.y + p.clip.h)};
-    return hasAncestor(uiHitAt(w, at).get(), *probe);
+    return hasAncestor(layers.hit(at), *probe);
+}
+
+bool reachable(Engine::Impl& w, GameObject& target) {
+    return reachable(PressLayers(w), target);
 }
 
 bool pressable(GameObject& g) {
@@ -48,7 +76,8 @@ std::vector<GameObject*> reachableButtons(Engine::Impl& w, Keep keep) {
     visitUiInOrder(w, [&](GameObject& g) {
         if (g.activeInHierarchy() && pressable(g) && keep(*g.button())) out.push_back(&g);
     });
-    std::erase_if(out, [&](GameObject* g) { return !reachable(w, *g); });
+    const PressLayers layers(w);
+    std::erase_if(out, [&](GameObject* g) { return !reachable(layers, *g); });
     return out;
 }
 
@@ -57,10 +86,14 @@ std::vector<GameObject*> focusTargets(Engine::Impl& w) {
 }
 
 // Reading order: rows from the top, each from the left (rows a little apart count as one).
+// The buttons of a scroll view come together where the view stands, in their own order.
 void sortForReading(std::vector<GameObject*>& buttons) {
     auto key = [](GameObject* g) {
-        const Vec2 c = centre(placeUi(*g).rect);
-        return std::make_pair(-std::round(c.y / 40), c.x);
+        GameObject* group = g;
+        for (GameObject* p = g->parent().get(); p; p = p->parent().get())
+            if (p->scrollView()) group = p;
+        const Vec2 at = centre(placeUi(*group).rect), own = centre(placeUi(*g).rect);
+        return std::make_tuple(-std::round(at.y / 40), at.x, -std::round(own.y / 40), own.x);
     };
     std::stable_sort(buttons.begin(), buttons.end(),
                      [&](GameObject* a, GameObject* b) { return key(a) < key(b); });

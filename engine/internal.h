@@ -272,6 +272,10 @@ void traceText(const GameObject& g, const std::string& text);
 // The element a pointer press at `at` (canvas units, y up) lands on: the top-most active
 // button, press-catching image or scroll view there; empty when the press reaches the field.
 Obj uiHitAt(Engine::Impl& w, Vec2 at);
+// Whether `at` (canvas units, y up) lies on the placed element, inside its clip.
+bool uiContains(const UiPlacement& p, Vec2 at);
+// Whether a press on the element stops there (a button, a press-catching image, a scroll view).
+bool uiCatchesPresses(const GameObject& g);
 // Appends the ring around the keyboard focus, if one is showing (engine/focus.cpp).
 void drawFocus(Engine::Impl& w, DrawList& out);
 }  // namespace engine

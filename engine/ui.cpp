@@ -60,7 +60,9 @@ void visitUi(GameObject& g, F& f) {
         if (GameObject* c = g.child(i).get(); c && c->rect()) visitUi(*c, f);
 }
 
-bool containsPoint(const UiPlacement& p, Vec2 at) {
+}  // namespace
+
+bool uiContains(const UiPlacement& p, Vec2 at) {
     if (p.clipped && !p.clip.contains(at)) return false;
     if (std::fabs(p.rotationDegrees) < 0.01f) return p.rect.contains(at);
     // Undo the rotation about the pivot before testing the rectangle.
@@ -70,7 +72,10 @@ bool containsPoint(const UiPlacement& p, Vec2 at) {
     return p.rect.contains(p.pivotPoint + r);
 }
 
-}  // namespace
+bool uiCatchesPresses(const GameObject& g) {
+    return g.button() || (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
+           g.scrollView();
+}
 
 template <class F>
 void forEachUi(Engine::Impl& w, F f) {
@@ -91,10 +96,7 @@ void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f) 
 Obj uiHitAt(Engine::Impl& w, Vec2 at) {
     Obj hit;
     forEachUi(w, [&](GameObject& g) {
-        if (!containsPoint(placeUi(g), at)) return;
-        bool catches = g.button() || (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
-                       g.scrollView();
-        if (catches) hit = g.handle();
+        if (uiCatchesPresses(g) && uiContains(placeUi(g), at)) hit = g.handle();
     });
     return hit;
 }
@@ -110,7 +112,7 @@ void engine::Engine::Impl::processPointer() {
         if (e.kind == InputState::PointerEvent::Wheel) {
             Obj target;
             engine::forEachUi(*this, [&](GameObject& g) {
-                if (g.scrollView() && containsPoint(placeUi(g), lastPointer)) target = g.handle();
+                if (g.scrollView() && uiContains(placeUi(g), lastPointer)) target = g.handle();
             });
             if (GameObject* g = target.get()) {
                 ScrollView& sv = *g->scrollView();
@@ -157,7 +159,7 @@ void engine::Engine::Impl::processPointer() {
             in.pointerOnUI_ = false;
             GameObject* b = button.get();
             if (!dragging && b && b->activeInHierarchy() && b->button()->interactable &&
-                containsPoint(placeUi(*b), at)) {
+                uiContains(placeUi(*b), at)) {
                 auto click = b->button()->onClick;
                 if (click) click();
             }

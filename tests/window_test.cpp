@@ -1,10 +1,16 @@
 // The game in a real window (its own Xvfb): going to the background, the keyboard and a
 // controller in the menus, and Escape.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stb_image.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "backends/desktop/screenshot.h"
 #include "engine/internal.h"
@@ -77,11 +83,11 @@ std::string focusName(engine::Engine& e) {
     return f ? f->name() : "";
 }
 
-// Taps Tab until the focus is on `name` (a step's condition).
-WindowGame::Check tabTo(std::string name) {
-    return [name](engine::Engine& e) {
+// Taps Tab (Shift+Tab with `backwards`) until the focus is on `name` (a step's condition).
+WindowGame::Check tabTo(std::string name, bool backwards = false) {
+    return [name, backwards](engine::Engine& e) {
         if (focusName(e) == name) return true;
-        test::tapKey(SDLK_TAB);
+        test::tapKey(SDLK_TAB, backwards ? KMOD_LSHIFT : KMOD_NONE);
         return false;
     };
 }
@@ -275,8 +281,67 @@ TEST_F(Window, EscapeOnTheMainMenuAsksBeforeQuitting) {
         });
     // The last step ends the steps; the game must end by the answer, before the bound.
     EXPECT_EQ(game.run(), "");
-    EXPECT_EQ(game.traced("quit_prompt", "op"),
-              (std::vector<std::string>{"ask", "stay", "ask", "stay", "ask", "quit"}));
+    std::vector<std::string> answers;
+    for (const auto& e : game.traced("quit_prompt")) answers.push_back(e["op"]);
+    EXPECT_EQ(answers, (std::vector<std::string>{"ask", "stay", "ask", "stay", "ask", "quit"}));
+}
+
+// A server on the loopback interface that answers its one request after `delay`.
+class SlowServer {
+  public:
+    explicit SlowServer(std::chrono::milliseconds delay) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listener_, 4);
+        socklen_t len = sizeof addr;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this, delay] {
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            char buf[4096];
+            (void)read(client, buf, sizeof buf);
+            std::this_thread::sleep_for(delay);
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
+            (void)send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(client);
+        });
+    }
+    ~SlowServer() {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+  private:
+    int listener_ = -1, port_ = 0;
+    std::thread thread_;
+};
+
+// The button waits for the reachability probe's answer, as the game has it, but the window
+// goes on drawing frames meanwhile (with a "checking connection" indicator).
+TEST_F(Window, TheWindowKeepsDrawingWhileTheProbeWaits) {
+    for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
+    SlowServer server(std::chrono::milliseconds(1200));
+    WindowGame game;
+    game.setting("probeUrl", server.url())
+        .step("the main menu", onMainMenu, [](engine::Engine& e) { e.press("LevelsShowBtnFunc"); })
+        .step("the level map", [](engine::Engine&) { return showing("unlockAllLevelsBtn"); })
+        .step("the unlock button", tabTo("unlockAllLevelsBtn", true),
+              [](engine::Engine&) { test::tapKey(SDLK_RETURN); })
+        .step("the answer, shown as the pop-up",
+              [](engine::Engine&) { return showing("popUpMsgParent"); });
+    EXPECT_EQ(game.run(), "");
+    const auto probes = game.traced("probe");
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0]["reachable"], true);
+    EXPECT_GE(probes[0]["waited_s"].get<double>(), 1.1);
+    // At the window's pace of about 60 a second, with a good margin for a busy machine.
+    EXPECT_GE(probes[0]["frames"].get<int>(), 20) << probes[0];
 }
 
 }  // namespace

@@ -70,6 +70,16 @@ void drawNotice(engine::DrawList& list, const engine::Font* font, const DesktopD
     addText(list, font, device.notice(), box, size, TextAlign::MiddleCenter, Color{1, 1, 1, alpha});
 }
 
+// "checking connection" and a turning square in the bottom right corner.
+void drawWaiting(engine::DrawList& list, const engine::Font* font, double waited) {
+    const Rect box{kCanvasWidth - 560, kCanvasHeight - 120, 520, 84};
+    addRect(list, box, Color{0.05f, 0.05f, 0.1f, 0.85f});
+    addSquare(list, {box.x + 48, box.y + box.h / 2}, 34, float(waited) * 360,
+              Color::rgb(255, 214, 90));
+    addText(list, font, "checking connection", {box.x + 90, box.y, box.w - 110, box.h}, 40,
+            TextAlign::MiddleLeft, Color{1, 1, 1, 1});
+}
+
 class DesktopLoop {
   public:
     DesktopLoop(const app::RunOptions& options, SDL_Window* window, SDL_Renderer* renderer,
@@ -86,7 +96,9 @@ class DesktopLoop {
           shots_(options.screenshots) {
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
+        device_.setWhileWaiting([this](double waited) { waitingFrame(waited); });
     }
+    ~DesktopLoop() { device_.setWhileWaiting({}); }
 
     void run() {
         const double frequency = double(SDL_GetPerformanceFrequency());
@@ -129,6 +141,18 @@ class DesktopLoop {
     }
 
   private:
+    // A frame while the game waits in the middle of its own (the reachability probe): the
+    // last frame again with a small indicator. Events are fetched so that the desktop sees
+    // a live window, and kept in order for the game's next frame.
+    void waitingFrame(double waited) {
+        SDL_PumpEvents();
+        engine::DrawList list = list_;
+        drawWaiting(list, engine_.font(), waited);
+        drawer_.draw(list, engine_.font());
+        SDL_RenderPresent(renderer_);
+        SDL_Delay(Uint32(kFrameBudget * 1000));
+    }
+
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:

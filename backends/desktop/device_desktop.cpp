@@ -3,9 +3,14 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <ctime>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "backends/common/http_probe.h"
 #include "engine/engine.h"
@@ -99,8 +104,45 @@ void DesktopDevice::vibrate(std::int64_t milliseconds) {
     for (SDL_GameController* c : controllers_) SDL_GameControllerRumble(c, 0xA000, 0xC000, ms);
 }
 
+// The game waits for the answer, as its button's action needs it, but the window does
+// not freeze meanwhile: the request runs on a worker thread, and the wait keeps drawing.
 bool DesktopDevice::probe(std::string_view url, double timeoutSeconds) {
-    return net::httpProbe(url, timeoutSeconds);
+    struct Answer {
+        std::atomic<bool> done{false};
+        bool reachable = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::thread worker([answer, address = std::string(url), timeoutSeconds] {
+        answer->reachable = net::httpProbe(address, timeoutSeconds);
+        answer->done = true;
+    });
+    // The request keeps to its own timeout; this bound only guards against one that does not.
+    const double limit =
+        (std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? std::min(timeoutSeconds, 3600.0)
+                                                             : 3.0) +
+        2.0;
+    const auto start = std::chrono::steady_clock::now();
+    double waited = 0;
+    int frames = 0;
+    while (!answer->done && waited < limit) {
+        if (whileWaiting_) {
+            whileWaiting_(waited);
+            ++frames;
+        } else {
+            SDL_Delay(5);
+        }
+        waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const bool reachable = answer->done && answer->reachable;
+    if (answer->done)
+        worker.join();
+    else
+        worker.detach();  // it holds its own share of the answer
+    if (engine_)
+        engine_->trace().event("probe", [&](engine::JsonObject& o) {
+            o.add("reachable", reachable).add("waited_s", waited, 3).add("frames", frames);
+        });
+    return reachable;
 }
 
 void DesktopDevice::cancelNotifications() {

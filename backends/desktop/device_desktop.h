@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class DesktopDevice final : public engine::DeviceServices {
     void controllerRemoved(SDL_JoystickID instance);
     std::size_t controllerCount() const { return controllers_.size(); }
 
+    // Called again and again while the reachability probe waits on its worker thread, with
+    // the seconds waited so far: the window pumps its events and shows a frame meanwhile.
+    void setWhileWaiting(std::function<void(double)> frame) { whileWaiting_ = std::move(frame); }
+
     // The notice shown after a share, while it lasts.
     const std::string& notice() const { return notice_; }
     double noticeLeft() const { return noticeLeft_; }
@@ -61,6 +66,7 @@ class DesktopDevice final : public engine::DeviceServices {
     std::string notice_;
     double noticeLeft_ = 0;
     notify::DesktopReminders reminders_;
+    std::function<void(double)> whileWaiting_;
 };
 
 }  // namespace zv::desktop

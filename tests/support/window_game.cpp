@@ -103,7 +103,7 @@ std::string WindowGame::run() {
     setenv("XDG_DATA_HOME", (*dir_ / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (*dir_ / "config").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    settings::installSettings({}, *dir_ / "config/settings.ini");
+    settings::installSettings(settings_, *dir_ / "config/settings.ini");
     SqliteStore store(*dir_ / "progress.db");
 
     app::RunOptions options;
@@ -134,13 +134,17 @@ std::string WindowGame::run() {
     return failure;
 }
 
-std::vector<std::string> WindowGame::traced(std::string_view ev, std::string_view field) const {
-    std::vector<std::string> out;
+WindowGame& WindowGame::setting(std::string key, std::string value) {
+    settings_.emplace_back(std::move(key), std::move(value));
+    return *this;
+}
+
+std::vector<Json> WindowGame::traced(std::string_view ev) const {
+    std::vector<Json> out;
     std::ifstream in(*dir_ / "trace.jsonl");
     for (std::string line; std::getline(in, line);) {
-        const Json e = Json::parse(line, nullptr, false);
-        if (e.is_object() && e.value("ev", "") == ev && e.contains(field))
-            out.push_back(e[std::string(field)].get<std::string>());
+        Json e = Json::parse(line, nullptr, false);
+        if (e.is_object() && e.value("ev", "") == ev) out.push_back(std::move(e));
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/run_game.h"
 
 namespace zv::test {
 
@@ -33,8 +34,10 @@ class WindowGame {
     std::string run();
 
     std::filesystem::path dir() const { return *dir_; }
-    // After the run: the `op` of every event `ev` of its trace, in order.
-    std::vector<std::string> traced(std::string_view ev, std::string_view field) const;
+    // A setting for the run, as --option KEY=VALUE gives it.
+    WindowGame& setting(std::string key, std::string value);
+    // After the run: every event `ev` of its trace, in order.
+    std::vector<Json> traced(std::string_view ev) const;
 
   private:
     struct Step {
@@ -44,6 +47,7 @@ class WindowGame {
         double timeout;
     };
     std::vector<Step> steps_;
+    std::vector<std::pair<std::string, std::string>> settings_;
     std::shared_ptr<const std::filesystem::path> dir_;
 };
 
