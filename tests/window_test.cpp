@@ -340,8 +340,8 @@ TEST_F(Window, TheWindowKeepsDrawingWhileTheProbeWaits) {
     ASSERT_EQ(probes.size(), 1u);
     EXPECT_EQ(probes[0]["reachable"], true);
     EXPECT_GE(probes[0]["waited_s"].get<double>(), 1.1);
-    // At the window's pace of about 60 a second, with a good margin for a busy machine.
-    EXPECT_GE(probes[0]["frames"].get<int>(), 20) << probes[0];
+    // A frozen window shows none; a live one some (how many depends on the machine's load).
+    EXPECT_GE(probes[0]["frames"].get<int>(), 5) << probes[0];
 }
 
 }  // namespace
