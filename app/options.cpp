@@ -175,7 +175,8 @@ Starts the game in a window, or with --headless on a virtual clock.
   --headless               run without window or sound, driven by a script
   --fullscreen             start the window full screen
   --option KEY=VALUE       a setting for this run (overrides settings.ini; repeatable)
-  --store PATH             the progress file (default: the saved progress below)
+  --store PATH             the progress file (default: the saved progress below;
+                           a headless run without it keeps its progress in memory)
   --set KEY=VALUE          store a whole number before the game starts (repeatable)
   --seconds S              stop after S seconds of game time (headless: else run until quit)
   --version                print the version
@@ -209,7 +210,7 @@ Keys:
 Files:
   settings      )" +
            settingsFile + R"(
-                KEY=VALUE lines; font, probeUrl, probeTimeout, ...
+                KEY=VALUE lines; font, probeUrl, probeTimeout, reminders=off, ...
   progress      )" +
            progressFile + R"(
 )";

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "app/hooks.h"
 #include "app/script.h"
@@ -14,6 +16,7 @@
 #include "backends/headless/headless_ads.h"
 #include "backends/headless/headless_audio.h"
 #include "backends/headless/headless_device.h"
+#include "backends/headless/memory_store.h"
 #include "engine/engine.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
@@ -45,12 +48,14 @@ int refuse(const std::string& message) {
 
 class Run {
   public:
-    Run(const RunOptions& options, SqliteStore& store, const std::filesystem::path& dataDir)
+    // Analytics go to `analyticsFile` when there is one.
+    Run(const RunOptions& options, engine::StoreBackend& store,
+        const std::optional<std::filesystem::path>& analyticsFile)
         : options_(options),
           device_(options.gpu, parseClock(options.clock.value_or(kDefaultClock)), options.netUp),
           ads_(options.adsReady),
-          analytics_(dataDir / "analytics.jsonl"),
-          engine_(engine::Backend{&audio_, &device_, &store, &ads_, &analytics_},
+          analytics_(analyticsFile ? std::make_unique<AnalyticsFile>(*analyticsFile) : nullptr),
+          engine_(engine::Backend{&audio_, &device_, &store, &ads_, analytics_.get()},
                   engine::EngineOptions{.seed = options.seed}) {
         device_.attach(engine_);
         ads_.attach(engine_);
@@ -175,7 +180,7 @@ class Run {
     headless::HeadlessAudio audio_;
     headless::HeadlessDevice device_;
     headless::HeadlessAds ads_;
-    AnalyticsFile analytics_;
+    std::unique_ptr<AnalyticsFile> analytics_;
     engine::Engine engine_;
     bool autoplayRefused_ = false;
 };
@@ -223,17 +228,26 @@ int runHeadless(const RunOptions& options) {
         trace = &traceFile;
     }
 
-    const std::filesystem::path storePath =
-        options.store ? std::filesystem::path(*options.store) : SqliteStore::defaultPath();
-    SqliteStore store(storePath);
+    // The player's own progress is never a headless run's: without --store the run keeps its
+    // values in memory and writes no analytics.
+    std::unique_ptr<engine::StoreBackend> store;
+    std::optional<std::filesystem::path> analyticsFile;
+    if (options.store) {
+        const std::filesystem::path storePath(*options.store);
+        store = std::make_unique<SqliteStore>(storePath);
+        const std::filesystem::path dataDir =
+            storePath.parent_path().empty() ? "." : storePath.parent_path();
+        analyticsFile = dataDir / "analytics.jsonl";
+    } else {
+        store = std::make_unique<headless::MemoryStore>();
+        backend::report("no --store: this run's progress is kept in memory only");
+    }
     // Values given on the command line are the starting state, not moves of the game,
     // so they are stored directly and not traced as "store" events.
-    for (auto& [key, value] : options.sets) store.set(key, value);
+    for (auto& [key, value] : options.sets) store->set(key, value);
     settings::installSettings(options.settings);
 
-    std::filesystem::path dataDir = storePath.parent_path();
-    if (dataDir.empty()) dataDir = ".";
-    Run run(options, store, dataDir);
+    Run run(options, *store, analyticsFile);
     engine::Engine& engine = run.engine();
     engine.trace().setOutput(trace);
     engine.setProbeTimeout(Settings::number("probeTimeout", 3));

@@ -705,8 +705,10 @@ TEST(DesktopGame, StartsDrawsAndQuitsInAWindow) {
     const fs::path shot = dir / "window.png";
     std::string output;
     const int code =
-        runGame("ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x800x24' " +
-                    std::string(ZV_BINARY) + " --seconds 2 --store '" +
+        runGame("ALSOFT_DRIVERS=null XDG_DATA_HOME='" + (dir / "data").string() +
+                    "' XDG_CONFIG_HOME='" + (dir / "config").string() +
+                    "' xvfb-run -a -s '-screen 0 1280x800x24' " + std::string(ZV_BINARY) +
+                    " --option reminders=off --seconds 2 --store '" +
                     (dir / "store.db").string() + "' --screenshot 1.5=" + shot.string(),
                 &output);
     EXPECT_EQ(code, 0) << output;

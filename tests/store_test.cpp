@@ -13,7 +13,9 @@
 
 #include "backends/common/analytics_file.h"
 #include "backends/common/reminders.h"
+#include "backends/common/settings_source.h"
 #include "backends/common/sqlite_store.h"
+#include "backends/desktop/device_desktop.h"
 #include "tests/support/run_game.h"
 
 namespace zv {
@@ -303,6 +305,15 @@ class DesktopFakes {
     ScopedEnv env_;
 };
 
+// What the wall-clock timer is given: the local time the reminder is due.
+std::string localCalendar(std::time_t at) {
+    std::tm local{};
+    localtime_r(&at, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
 test::Json readJson(const fs::path& path) {
     return test::Json::parse(readBytes(path));
 }
@@ -334,8 +345,9 @@ TEST(Reminders, TheDesktopTimerGetsAnArgumentListAndALaterCancelStopsIt) {
     auto dir = test::makeTempDir();
     DesktopFakes desktop(*dir);
     std::string unit;
+    const auto now = std::chrono::system_clock::from_time_t(1767268800);
     {
-        notify::DesktopReminders reminders(*dir / "data", true);
+        notify::DesktopReminders reminders(*dir / "data", true, [now] { return now; });
         reminders.schedule(10, "Zarvella", "it's $(late) && \"quoted\"", Color{}, 0);
         unit = readJson(reminders.file()).value("unit", "");
     }
@@ -352,7 +364,7 @@ TEST(Reminders, TheDesktopTimerGetsAnArgumentListAndALaterCancelStopsIt) {
                                             "--quiet",
                                             "--collect",
                                             "--unit=" + unit,
-                                            "--on-active=10s",
+                                            "--on-calendar=" + localCalendar(1767268800 + 10),
                                             "--timer-property=AccuracySec=1s",
                                             "notify-send",
                                             "--app-name=Zarvella",
@@ -378,6 +390,56 @@ TEST(Reminders, WithoutANotificationCommandTheReminderIsRecordedOnlyAndSaysSoOnc
     EXPECT_NE(err.find("notify-send"), std::string::npos) << err;
     EXPECT_EQ(readJson(reminders.file())["message"], "two");
     EXPECT_TRUE(desktop.calls().empty());
+}
+
+// Only the game's own timers are stopped: a reminder file naming any other unit (damaged,
+// or written by someone else) leaves that unit alone.
+TEST(Reminders, AFileNamingAUnitNotOfTheGameIsIgnored) {
+    const std::pair<std::string, bool> cases[] = {{"zarvella-reminder-1767268800-42-1", true},
+                                                  {"ssh-agent", false},
+                                                  {"zarvella-reminder-", false},
+                                                  {"zarvella-reminder-1-x", false},
+                                                  {"-zarvella-reminder-1", false}};
+    for (const auto& [unit, ours] : cases) {
+        SCOPED_TRACE(unit);
+        auto dir = test::makeTempDir();
+        DesktopFakes desktop(*dir);
+        fs::create_directories(*dir / "data");
+        writeBytes(*dir / "data" / "reminder.json", "{\"unit\":\"" + unit + "\"}\n");
+        notify::DesktopReminders(*dir / "data", true).cancelAll();
+        const auto calls = desktop.calls();
+        if (ours) {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0][0], "systemctl");
+            EXPECT_EQ(calls[0][4], unit + ".timer");
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+    }
+}
+
+// reminders=off in the settings: the window game hands nothing to the desktop's timer.
+TEST(Reminders, TheSettingRemindersOffSchedulesNone) {
+    auto dir = test::makeTempDir();
+    DesktopFakes desktop(*dir);
+    ScopedEnv env;
+    env.set("XDG_DATA_HOME", (*dir / "data").c_str());
+    const fs::path reminder = *dir / "data" / "zarvella" / "reminder.json";
+    for (const char* value : {"off", "on"}) {
+        SCOPED_TRACE(value);
+        settings::installSettings({{"reminders", value}}, *dir / "settings.ini");
+        desktop::DesktopDevice device;
+        testing::internal::CaptureStderr();
+        device.cancelNotifications();
+        device.scheduleNotification(3600, "Zarvella", "Dragon is hungry", Color{}, 0);
+        testing::internal::GetCapturedStderr();
+        const bool off = std::string(value) == "off";
+        EXPECT_EQ(fs::exists(reminder), !off);
+        int runs = 0;
+        for (const auto& call : desktop.calls()) runs += call[0] == "systemd-run";
+        EXPECT_EQ(runs, off ? 0 : 1);
+    }
+    settings::installSettings({});
 }
 
 }  // namespace

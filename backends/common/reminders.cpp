@@ -68,13 +68,25 @@ std::string localIso(std::chrono::system_clock::time_point at) {
     return buf;
 }
 
-// Unit names we make are letters, digits and dashes; anything else in the file was
-// not written by us and is not handed to systemctl.
-bool plainUnitName(const std::string& name) {
-    if (name.empty() || name.front() == '-') return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-')) return false;
+constexpr std::string_view kUnitPrefix = "zarvella-reminder-";
+
+// The units we make are named kUnitPrefix and numbers with dashes; a file that names any
+// other unit was not written by us, and that unit is left alone.
+bool ourUnitName(const std::string& name) {
+    if (name.size() <= kUnitPrefix.size() || name.rfind(kUnitPrefix, 0) != 0) return false;
+    for (char c : std::string_view(name).substr(kUnitPrefix.size()))
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-')) return false;
     return true;
+}
+
+// A calendar time for systemd: "2026-01-02 11:00:10", local.
+std::string calendarTime(std::chrono::system_clock::time_point at) {
+    std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
 }
 
 }  // namespace
@@ -115,7 +127,7 @@ std::string DesktopReminders::recordedUnit() const {
     at += key.size();
     std::size_t end = text.find('"', at);
     std::string unit = end == std::string::npos ? "" : text.substr(at, end - at);
-    return plainUnitName(unit) ? unit : "";
+    return ourUnitName(unit) ? unit : "";
 }
 
 void DesktopReminders::stopUnit(const std::string& unit) {
@@ -145,11 +157,13 @@ int DesktopReminders::schedule(double delaySeconds, std::string_view title,
     if (useDesktopTimer_) {
         std::string missing = desktopMissing();
         if (missing.empty()) {
-            std::string unit = "zarvella-reminder-" +
+            std::string unit = std::string(kUnitPrefix) +
                                std::to_string(std::chrono::system_clock::to_time_t(now)) + "-" +
                                std::to_string(getpid()) + "-" + std::to_string(sent_);
+            // A wall-clock time, not a span of uptime: the reminder comes when it is due even
+            // if the computer slept in between.
             int status = run({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
-                              "--on-active=" + std::to_string(seconds) + "s",
+                              "--on-calendar=" + calendarTime(now + std::chrono::seconds(seconds)),
                               "--timer-property=AccuracySec=1s", "notify-send",
                               "--app-name=Zarvella", "--icon=" + std::string(iconName(icon)), "--",
                               std::string(title), std::string(message)});

@@ -1,8 +1,10 @@
 #pragma once
 // The local-notification package of the desktop: the game's one pending reminder is
 // kept in reminder.json in the data directory, and, where the user's desktop has a
-// timer service and a notification command, handed to a user timer that shows it
-// when it is due (systemd-run --user … notify-send). Elsewhere it is recorded only.
+// timer service and a notification command, handed to a user timer on the wall clock
+// that shows it when it is due (systemd-run --user --on-calendar … notify-send), so
+// that it survives a suspend. Elsewhere it is recorded only. Only timers named
+// zarvella-reminder-… are ever stopped.
 
 #include <chrono>
 #include <filesystem>

@@ -15,6 +15,7 @@
 #include "backends/common/http_probe.h"
 #include "engine/engine.h"
 #include "platform/log.h"
+#include "platform/settings.h"
 
 namespace zv::desktop {
 
@@ -149,8 +150,16 @@ void DesktopDevice::cancelNotifications() {
     reminders_.cancelAll();
 }
 
+// The player can turn reminders off with the setting reminders=off: nothing is scheduled,
+// and the game's cancel before each send removes one an earlier run left.
 int DesktopDevice::scheduleNotification(double delaySeconds, std::string_view title,
                                         std::string_view message, Color iconColor, int icon) {
+    if (Settings::text("reminders", "on") == "off") {
+        if (!remindersOffReported_)
+            Debug::log("reminders are off (setting reminders=off): none is scheduled");
+        remindersOffReported_ = true;
+        return 0;
+    }
     return reminders_.schedule(delaySeconds, title, message, iconColor, icon);
 }
 

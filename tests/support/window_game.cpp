@@ -80,7 +80,8 @@ bool startXServer(std::string* why) {
     return true;
 }
 
-WindowGame::WindowGame() : dir_(makeTempDir()) {}
+// No run of the tests hands a reminder to the desktop's timer.
+WindowGame::WindowGame() : settings_{{"reminders", "off"}}, dir_(makeTempDir()) {}
 
 WindowGame& WindowGame::step(std::string what, Check ready, Act act, double timeoutSeconds) {
     steps_.push_back({std::move(what), std::move(ready), std::move(act), timeoutSeconds});
