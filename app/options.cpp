@@ -187,7 +187,8 @@ Headless runs:
   --fps N                  frames per second of the virtual clock (default 60)
   --script FILE            commands "T COMMAND [ARGS]" ('-' = standard input):
                            touch down|up, press NAME, key NAME, net up|down,
-                           ad watch|skip, hit, dump, quit
+                           ad watch|skip, hit, dump, buttons, quit
+                           (buttons lists the NAMEs press can press then)
   --trace FILE             write the trace as JSON lines ('-' = standard output)
   --gpu TEXT               graphics version (default "OpenGL ES 3.0")
   --clock YYYY-MM-DDTHH:MM local time at start (default 2026-01-01T12:00)

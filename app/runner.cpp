@@ -134,10 +134,23 @@ class Run {
             case Kind::Dump:
                 engine_.traceState();
                 break;
+            case Kind::Buttons:
+                listButtons();
+                break;
             case Kind::Quit:
                 return false;
         }
         return true;
+    }
+
+    // What `press` can press now, traced, and printed too when the trace goes elsewhere.
+    void listButtons() {
+        const std::vector<std::string> names = engine_.pressableButtons();
+        engine_.trace().event("buttons", [&](engine::JsonObject& o) { o.add("names", names); });
+        if (options_.trace && *options_.trace == "-") return;
+        std::string line = "buttons:";
+        for (const std::string& name : names) line += " " + name;
+        std::printf("%s\n", line.c_str());
     }
 
     void hit(const ScriptCommand& c) {

@@ -44,6 +44,7 @@ constexpr Grammar kFixed[] = {
     {"ad", "skip", Kind::AdSkip, "ad skip"},
     {"hit", nullptr, Kind::Hit, "hit"},
     {"dump", nullptr, Kind::Dump, "dump"},
+    {"buttons", nullptr, Kind::Buttons, "buttons"},
     {"quit", nullptr, Kind::Quit, "quit"},
 };
 

@@ -21,6 +21,7 @@ struct ScriptCommand {
         AdSkip,
         Hit,
         Dump,
+        Buttons,
         Quit
     };
     double at = 0;

@@ -85,6 +85,9 @@ class Engine {
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
+    // The names of the buttons `press` would press now (active and interactable), in
+    // drawing order.
+    std::vector<std::string> pressableButtons();
     // The runner's `press NAME`.
     enum class Press { Pressed, NotFound, Inactive, NotInteractable };
     Press press(std::string_view objectName);

@@ -187,6 +187,14 @@ void drawFocus(Engine::Impl& w, DrawList& out) {
 
 namespace zv::engine {
 
+std::vector<std::string> Engine::pressableButtons() {
+    std::vector<std::string> names;
+    visitUiInOrder(*impl_, [&](GameObject& g) {
+        if (pressable(g)) names.push_back(g.name());
+    });
+    return names;
+}
+
 bool Engine::pressBack() {
     auto backs = reachableButtons(*impl_, [](const UIButton& b) { return b.backButton; });
     if (backs.empty()) return false;

@@ -89,6 +89,14 @@ JsonObject& JsonObject::add(std::string_view k, const JsonObject& nested) {
     return *this;
 }
 
+JsonObject& JsonObject::add(std::string_view k, const std::vector<std::string>& texts) {
+    key(k);
+    body_ += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) body_ += (i ? "," : "") + jsonQuote(texts[i]);
+    body_ += ']';
+    return *this;
+}
+
 void Trace::event(std::string_view ev, const std::function<void(JsonObject&)>& fields) {
     if (!enabled()) return;
     JsonObject o;

@@ -28,6 +28,7 @@ class JsonObject {
     JsonObject& add(std::string_view key, double value, int decimals = 4);
     JsonObject& add(std::string_view key, float value) { return add(key, double(value)); }
     JsonObject& add(std::string_view key, const JsonObject& nested);
+    JsonObject& add(std::string_view key, const std::vector<std::string>& texts);  // an array
     const std::string& body() const { return body_; }
     std::string str() const { return "{" + body_ + "}"; }
 
