@@ -258,7 +258,15 @@ bool Engine::pressFocused() {
 }
 
 bool Engine::focusTargetsShowing() {
-    return !focusTargets(*impl_).empty();
+    std::vector<GameObject*> candidates;
+    visitUiInOrder(*impl_, [&](GameObject& g) {
+        if (g.activeInHierarchy() && pressable(g) && g.button()->focusable)
+            candidates.push_back(&g);
+    });
+    if (candidates.empty()) return false;
+    const PressLayers layers(*impl_);
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&](GameObject* g) { return reachable(layers, *g); });
 }
 
 void Engine::hideFocus() {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "engine/internal.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "tests/support/shell.h"
 #include "tests/support/window_game.h"
 
 namespace zv {
@@ -58,9 +60,13 @@ TEST_F(Window, LosingFocusOrMinimisingDuringAPlayPauses) {
                    [](engine::Engine& e) {
                        EXPECT_FALSE(showing("pauseMenuButtons"));
                        EXPECT_EQ(Time::timeScale(), 1);
+                       EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a cursor on menus";
                        e.press("PlayBtnFunc");
                    })
-            .step("the play", playing)
+            .step("the play", playing,
+                  [](engine::Engine&) {
+                      EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "none in a play";
+                  })
             .after(c.intoPlay, [&](engine::Engine&) { test::pushWindowEvent(c.event); })
             .step(
                 "the pause menu", [](engine::Engine&) { return showing("pauseMenuButtons"); },
@@ -73,6 +79,7 @@ TEST_F(Window, LosingFocusOrMinimisingDuringAPlayPauses) {
             .after(1.0, [](engine::Engine&) {
                 EXPECT_TRUE(showing("pauseMenuButtons"));
                 EXPECT_EQ(Time::timeScale(), 0);
+                EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "the pause menu needs it";
             });
         EXPECT_EQ(game.run(), "");
     }
@@ -342,6 +349,20 @@ TEST_F(Window, TheWindowKeepsDrawingWhileTheProbeWaits) {
     EXPECT_GE(probes[0]["waited_s"].get<double>(), 1.1);
     // A frozen window shows none; a live one some (how many depends on the machine's load).
     EXPECT_GE(probes[0]["frames"].get<int>(), 5) << probes[0];
+}
+
+// Without a sound card ALSA and OpenAL would fill the terminal; the game says it in one line.
+TEST_F(Window, WithoutASoundDeviceTheStartSaysSoInOneLine) {
+    auto dir = test::makeTempDir();
+    std::ofstream(*dir / "alsoft.conf") << "[alsa]\ndevice = zarvella-no-such-device\n";
+    // (The game in this process has set OpenAL's log level; a player's environment has none.)
+    auto run =
+        test::shell("env -u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSOFT_CONF='" +
+                    (*dir / "alsoft.conf").string() + "' XDG_DATA_HOME='" + dir->string() +
+                    "/data' XDG_CONFIG_HOME='" + dir->string() + "/config' " + ZV_BINARY +
+                    " --option reminders=off --seconds 1 --store '" + dir->string() + "/p.db'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "zarvella: no audio device: the game runs silent\n");
 }
 
 }  // namespace

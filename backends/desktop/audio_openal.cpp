@@ -2,12 +2,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/resources.h"
 
 namespace zv::desktop {
 
+namespace {
+
+// While the sound output is looked for, ALSA and OpenAL report every failed try on standard
+// error (a machine without a sound card gets nine lines); the game says it once itself. Who
+// sets ALSOFT_LOGLEVEL wants OpenAL's own account, and gets it.
+class QuietStandardError {
+  public:
+    explicit QuietStandardError(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
+            if (saved_ >= 0) close(saved_);
+            saved_ = -1;
+        }
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 OpenALAudio::OpenALAudio() {
+    // OpenAL's own log stays quiet for the rest of the run as well (its mixer thread reports
+    // there too), unless someone asked for it.
+    const bool logAsked = std::getenv("ALSOFT_LOGLEVEL") != nullptr;
+    if (!logAsked) setenv("ALSOFT_LOGLEVEL", "0", 0);
+    QuietStandardError quiet(!logAsked);
+    openDevice();
+}
+
+void OpenALAudio::openDevice() {
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
         silentReason_ = "no audio device: the game runs silent";

@@ -33,6 +33,7 @@ class OpenALAudio final : public engine::AudioDevice {
     void setListener(float volume, bool paused) override;
 
   private:
+    void openDevice();
     struct Buffer {
         ALuint id = 0;
         const void* samples = nullptr;  // the data it was made from, to notice replacements

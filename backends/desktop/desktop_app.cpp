@@ -122,6 +122,7 @@ class DesktopLoop {
 
             engine_.frame(dt);
             device_.advance(dt);
+            showCursorOnMenus();
 
             list_.clear();
             engine_.buildDrawList(list_);
@@ -151,6 +152,14 @@ class DesktopLoop {
         drawer_.draw(list, engine_.font());
         SDL_RenderPresent(renderer_);
         SDL_Delay(Uint32(kFrameBudget * 1000));
+    }
+
+    // The pointer is in the way during a play; on menus and panels it is needed.
+    void showCursorOnMenus() {
+        const bool menu = quit_.showing() || ads_.showing() || engine_.focusTargetsShowing();
+        if (cursorShown_ && *cursorShown_ == menu) return;
+        cursorShown_ = menu;
+        SDL_ShowCursor(menu ? SDL_ENABLE : SDL_DISABLE);
     }
 
     void handle(const SDL_Event& e) {
@@ -436,6 +445,7 @@ class DesktopLoop {
     bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
     Vec2 stick_;                                  // the left stick, for one move per push
     bool done_ = false;
+    std::optional<bool> cursorShown_;
 };
 
 // The same icon as the installed ones, for the title bar and the task switcher.

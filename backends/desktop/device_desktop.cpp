@@ -154,12 +154,7 @@ void DesktopDevice::cancelNotifications() {
 // and the game's cancel before each send removes one an earlier run left.
 int DesktopDevice::scheduleNotification(double delaySeconds, std::string_view title,
                                         std::string_view message, Color iconColor, int icon) {
-    if (Settings::text("reminders", "on") == "off") {
-        if (!remindersOffReported_)
-            Debug::log("reminders are off (setting reminders=off): none is scheduled");
-        remindersOffReported_ = true;
-        return 0;
-    }
+    if (Settings::text("reminders", "on") == "off") return 0;
     return reminders_.schedule(delaySeconds, title, message, iconColor, icon);
 }
 

@@ -67,7 +67,6 @@ class DesktopDevice final : public engine::DeviceServices {
     double noticeLeft_ = 0;
     notify::DesktopReminders reminders_;
     std::function<void(double)> whileWaiting_;
-    bool remindersOffReported_ = false;
 };
 
 }  // namespace zv::desktop
