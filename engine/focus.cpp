@@ -135,9 +135,10 @@ Rect toPixels(Rect r) {
     return {r.x, kCanvasHeight - (r.y + r.h), r.w, r.h};
 }
 
-// A ring around `r`, inside the scroll view's clip when the button lies in one.
-void addRing(DrawList& out, const UiPlacement& at, float thickness, Color c) {
-    const Rect px = toPixels(at.rect);
+// A ring `gap` pixels around the element, inside the scroll view's clip when it lies in one.
+void addRing(DrawList& out, const UiPlacement& at, float gap, float thickness, Color c) {
+    Rect px = toPixels(at.rect);
+    px = {px.x - gap, px.y - gap, px.w + 2 * gap, px.h + 2 * gap};
     const Rect sides[4] = {{px.x - thickness, px.y - thickness, px.w + 2 * thickness, thickness},
                            {px.x - thickness, px.y + px.h, px.w + 2 * thickness, thickness},
                            {px.x - thickness, px.y, thickness, px.h},
@@ -179,8 +180,9 @@ void drawFocus(Engine::Impl& w, DrawList& out) {
     // A gentle pulse on unscaled time, so that a paused game still shows where it is.
     const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(w.clock.unscaledTime) * 5);
     const UiPlacement at = placeUi(*g);
-    addRing(out, at, 8, Color{1, 1, 1, 0.75f + 0.25f * pulse});
-    addRing(out, at, 3, Color::rgb(255, 214, 90));
+    // Gold edged with white, so that it reads on dark backdrops and bright buttons alike.
+    addRing(out, at, 3, 12, Color{1, 1, 1, 0.6f + 0.4f * pulse});
+    addRing(out, at, 6, 6, Color::rgb(255, 214, 90));
 }
 
 }  // namespace zv::engine

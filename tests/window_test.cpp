@@ -99,8 +99,8 @@ WindowGame::Check tabTo(std::string name, bool backwards = false) {
     };
 }
 
-// The focused button's ring in a frame drawn by the real renderer: gold just outside its left
-// edge, at half its height.
+// The focused button's ring in a frame drawn by the real renderer: gold a little outside its
+// left edge, at half its height.
 bool ringShows(engine::Engine& e, const std::string& png) {
     Obj f = e.focusedButton();
     if (!f) return false;
@@ -110,7 +110,7 @@ bool ringShows(engine::Engine& e, const std::string& png) {
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
     if (!pixels) return false;
-    const int x = int(r.x) - 2, y = int(kCanvasHeight - (r.y + r.h / 2));
+    const int x = int(r.x) - 9, y = int(kCanvasHeight - (r.y + r.h / 2));
     const unsigned char* p = pixels + (std::size_t(y) * w + x) * 3;
     const bool gold = p[0] > 230 && p[1] > 190 && p[1] < 235 && p[2] < 130;
     stbi_image_free(pixels);
