@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/internal.h"
@@ -81,8 +82,31 @@ std::vector<GameObject*> reachableButtons(Engine::Impl& w, Keep keep) {
     return out;
 }
 
+// The panel a button sits on: the outermost element around it that catches presses (a
+// screen's cover, a panel's backing; not the pieces inside it, as a level's tile).
+GameObject* panelOf(GameObject& button) {
+    GameObject* panel = nullptr;
+    for (GameObject* p = button.parent().get(); p; p = p->parent().get())
+        if (p->image() && p->image()->enabled && p->image()->raycastTarget) panel = p;
+    return panel;
+}
+
+// The buttons the focus moves over: those of the top-most panel when one is up (a settings
+// panel over the menu, say), with the back buttons that close it; else every reachable one.
 std::vector<GameObject*> focusTargets(Engine::Impl& w) {
-    return reachableButtons(w, [](const UIButton& b) { return b.focusable; });
+    std::vector<GameObject*> targets =
+        reachableButtons(w, [](const UIButton& b) { return b.focusable; });
+    std::unordered_map<const GameObject*, int> drawn;
+    visitUiInOrder(w, [&](GameObject& g) { drawn.emplace(&g, static_cast<int>(drawn.size())); });
+    GameObject* top = nullptr;
+    for (GameObject* b : targets)
+        if (GameObject* panel = panelOf(*b); panel && (!top || drawn[panel] > drawn[top]))
+            top = panel;
+    if (top)
+        std::erase_if(targets, [&](GameObject* b) {
+            return !hasAncestor(b, *top) && !b->button()->backButton;
+        });
+    return targets;
 }
 
 // Reading order: rows from the top, each from the left (rows a little apart count as one).

@@ -152,8 +152,22 @@ TEST_F(Window, TheKeyboardAloneGetsThroughTheMenusAndFlies) {
                [&](engine::Engine& e) {
                    EXPECT_NE(focusName(e), "") << "the focus goes on into the panel it opened";
                    EXPECT_NE(focusName(e), "settingOnBtn");
-                   test::tapKey(SDLK_ESCAPE);
+                   seen.clear();
                })
+        .step(
+            "every button of the settings by Tab",
+            [&](engine::Engine& e) {
+                if (!seen.insert(focusName(e)).second) return true;
+                test::tapKey(SDLK_TAB);
+                return false;
+            },
+            [&](engine::Engine&) {
+                for (const char* b : {"settingOffBtn", "soundOnBtn", "vibrateOnBtn"})
+                    EXPECT_EQ(seen.count(b), 1u) << b;
+                for (const char* under : {"PlayBtnFunc", "skinBtn", "GameShare"})
+                    EXPECT_EQ(seen.count(under), 0u) << "the menu under the panel: " << under;
+                test::tapKey(SDLK_ESCAPE);
+            })
         .step("the settings closed", [](engine::Engine&) { return showing("settingOnBtn"); })
         .step("the play button", tabTo("PlayBtnFunc"),
               [](engine::Engine&) { test::tapKey(SDLK_SPACE); })
