@@ -76,7 +76,7 @@ void Engine::boot(std::string_view sceneName) {
     impl_->applyLoads();
 }
 
-void Engine::frame(double unscaledSeconds) {
+void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     Impl& w = *impl_;
     ClockState& c = w.clock;
     c.frame++;
@@ -86,6 +86,7 @@ void Engine::frame(double unscaledSeconds) {
     c.time += c.delta;
     trace_.setClock(c.unscaledTime, c.frame);
 
+    if (input) input();
     input_.keysThisFrame_ = std::move(input_.keysPending_);
     input_.keysPending_.clear();
     w.processPointer();
@@ -166,6 +167,8 @@ Engine::Press Engine::press(std::string_view objectName) {
     if (!target->activeInHierarchy()) return Press::Inactive;
     UIButton* b = target->button();
     if (!b || !b->interactable || !b->onClick) return Press::NotInteractable;
+    std::optional<Vec2> centre = centreOf(target);
+    if (target->rect() && (!centre || buttonAt(*centre) != target)) return Press::Covered;
     auto click = b->onClick;
     click();
     return Press::Pressed;

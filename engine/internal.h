@@ -237,6 +237,12 @@ struct engine::Engine::Impl {
     void stepContacts();
     void stepTweens(float dt);
     void processPointer();
+    // What a finger at `at` (canvas units, y up) lands on: the top-most element that catches
+    // it, the interactable button it would press and the scroll view it would drag.
+    struct PointerHit {
+        Obj element, button, scroll;
+    };
+    PointerHit hitAt(Vec2 at);
     // A script's start runs before anything else of the frame loop reaches it.
     static void ensureStarted(Script& s) {
         if (s.enabled() && ObjAccess::awoken(s) && !ObjAccess::started(s)) {

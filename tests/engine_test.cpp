@@ -307,8 +307,7 @@ TEST(Lifecycle, StartComesFirstWhateverWokeTheScript) {
             ASSERT_FALSE(log->calls.empty());
             EXPECT_EQ(log->calls.front(), "start");
             EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), "start"), 1);
-            EXPECT_NE(std::find(log->calls.begin(), log->calls.end(), "contact"),
-                      log->calls.end())
+            EXPECT_NE(std::find(log->calls.begin(), log->calls.end(), "contact"), log->calls.end())
                 << "the waiting contact still arrives, after the start";
             EXPECT_EQ(log->startFrame, wokenIn) << "started before the frame it woke in is drawn";
         }
