@@ -101,6 +101,8 @@ class Engine {
     Obj buttonAt(Vec2 canvas);
     // The centre of a UI element in the same coordinates; nothing when it is not shown.
     std::optional<Vec2> centreOf(Obj element);
+    // Every button a tap on its centre would press now, in drawing order.
+    std::vector<Obj> tappableButtons();
     // The phone's back button: presses the top-most active back button (a panel's
     // close control); false when none is showing.
     bool pressBack();

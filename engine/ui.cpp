@@ -118,6 +118,18 @@ std::optional<Vec2> engine::Engine::centreOf(Obj element) {
     return Vec2{r.x + r.w / 2, kCanvasHeight - (r.y + r.h / 2)};
 }
 
+std::vector<Obj> engine::Engine::tappableButtons() {
+    std::vector<Obj> out;
+    engine::forEachUi(*impl_, [&](GameObject& g) {
+        if (g.button() && g.button()->interactable) out.push_back(g.handle());
+    });
+    std::erase_if(out, [&](Obj b) {
+        std::optional<Vec2> at = centreOf(b);
+        return !at || buttonAt(*at) != b;
+    });
+    return out;
+}
+
 void engine::Engine::Impl::processPointer() {
     auto& in = engine.input();
     auto events = std::move(in.pointerEvents_);
