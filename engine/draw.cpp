@@ -314,6 +314,15 @@ void Engine::buildDrawList(DrawList& out) {
                             l.style.textColor};
         std::size_t first = out.vertices.size(), firstCmd = out.commands.size();
         font_->draw(out, l.text, area, l.style.fontSize * sy, l.style.alignment, c);
+        UiDrawn drawn;
+        drawn.name = "GUI label";
+        drawn.layer = CanvasLayer::Overlay;
+        drawn.rect = area;
+        drawn.text = true;
+        drawn.shownText = l.text;
+        drawn.shownSize = l.style.fontSize * sy;
+        drawn.ink = inkOf(out, first);
+        lastUiLayout_.push_back(std::move(drawn));
         b.textFrom(first, firstCmd, nullptr);
     }
 }

@@ -42,6 +42,7 @@ void buildLevel1() {
     buildLevel1Play(layout);
     buildLevel1Extras(layout);
     buildLevel1Overlays(layout);
+    createObject("InputHints")->addScript<InputHints>().hints = layout.hints;
 }
 
 }  // namespace
