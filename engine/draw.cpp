@@ -91,7 +91,7 @@ Rect toPixels(Rect r) {
     return {r.x, kCanvasHeight - (r.y + r.h), r.w, r.h};
 }
 
-void drawSprites(Engine::Impl& w, Builder& b) {
+void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
     GameObject* cam = nullptr;
     for (GameObject* g : w.live)
         if (g->camera() && g->activeInHierarchy()) {
@@ -125,6 +125,7 @@ void drawSprites(Engine::Impl& w, Builder& b) {
             Vec3 wp = g->transformPoint(local[i]);
             p[i] = {kCanvasWidth / 2 + (wp.x - centre.x) * k,
                     kCanvasHeight / 2 - (wp.y - centre.y) * k};
+            if (s.tile) p[i].x = std::round(p[i].x * outputScale) / outputScale;
         }
         const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const Color cs[4] = {c, c, c, c};
@@ -293,11 +294,12 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>&
 void Engine::buildDrawList(DrawList& out) {
     out.clear();
     Builder b(out);
+    const float outputScale = std::min(screenWidth_ / kCanvasWidth, screenHeight_ / kCanvasHeight);
     if (font_) {
         font_->beginFrame();
-        font_->setOutputScale(std::min(screenWidth_ / kCanvasWidth, screenHeight_ / kCanvasHeight));
+        font_->setOutputScale(outputScale);
     }
-    drawSprites(*impl_, b);
+    drawSprites(*impl_, b, outputScale);
     drawUi(*impl_, b, font_.get(), lastUiLayout_);
 
     std::vector<GuiLabel> labels;

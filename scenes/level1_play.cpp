@@ -233,7 +233,7 @@ void makePanels() {
             panel->setPosition({kLoopX + kWidth + kSpacing * float(i), row.y, 0});
             // Drawn exactly as wide as the step between panels: the art tiles, so copies side
             // by side join without a seam, and no translucent edges overlap.
-            sprite(*panel, row.texture, {kSpacing, kHeight}, kPanels);
+            sprite(*panel, row.texture, {kSpacing, kHeight}, kPanels).tile = true;
             panel->addBoxCollider2D({kWidth, kHeight});
             panel->addScript<Mover>().moveSpeed = -row.speed;
         }

@@ -413,3 +413,69 @@ TEST(Screens, NoAlienHidesBehindTheHudButtons) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// Where two backdrop panels join, the picture runs on as if it were one: no column at a
+// join stands out from its neighbours more than the art itself changes from column to
+// column, at any scroll position.
+TEST(Screens, BackdropPanelsJoinWithoutASeam) {
+    PlayWorld w;
+    w.engine.setFont(dejaVu());
+    findObjectIncludingInactive("Canvas")->setActive(false);
+    const GameObject& camera = *findObjectIncludingInactive("mainCameraRef");
+    const float k = (kCanvasHeight / 2) / camera.camera()->halfHeight;
+    for (int moment = 0; moment < 6; ++moment) {
+        w.seconds(0.7);
+        // Only the sky and the panels: what flies in front would hide a seam or fake one.
+        detail::findScript([](Script* s) {
+            GameObject& g = s->gameObject();
+            if (g.sprite() && g.name().rfind("bg_panel", 0) != 0) g.sprite()->enabled = false;
+            return false;
+        });
+        engine::DrawList list;
+        w.engine.buildDrawList(list);
+        std::vector<unsigned char> rgb;
+        ASSERT_TRUE(desktop::renderListToPixels(list, nullptr, 1920, 1080, rgb, nullptr));
+        for (const char* row : {"bg_panel_0", "bg_panel_1"}) {
+            SCOPED_TRACE(std::string(row) + " at moment " + std::to_string(moment));
+            const GameObject& first = *findObjectIncludingInactive(std::string(row) + "[0]");
+            const float top = kCanvasHeight / 2 - (first.position().y + 0.9f) * k;
+            const float bottom = kCanvasHeight / 2 - (first.position().y - 0.9f) * k;
+            // The mean brightness of every column across the row's band.
+            std::vector<float> column(1920, 0);
+            for (int x = 0; x < 1920; ++x) {
+                for (int y = int(top); y < int(bottom); ++y) {
+                    const unsigned char* p = &rgb[(std::size_t(y) * 1920 + x) * 3];
+                    column[x] += p[0] + p[1] + p[2];
+                }
+                column[x] /= 3 * (bottom - top);
+            }
+            std::vector<int> joins;
+            for (int i = 0; i < 10; ++i) {
+                const GameObject& panel =
+                    *findObjectIncludingInactive(std::string(row) + "[" + std::to_string(i) + "]");
+                const float edge = panel.position().x + panel.sprite()->size.x / 2;
+                const int x = int(std::lround(kCanvasWidth / 2 + (edge - camera.position().x) * k));
+                if (x > 20 && x < 1900) joins.push_back(x);
+            }
+            auto nearJoin = [&](int x) {
+                return std::any_of(joins.begin(), joins.end(),
+                                   [x](int j) { return std::abs(x - j) <= 12; });
+            };
+            float art = 0, seam = 0;
+            for (int x = 1; x < 1919; ++x) {
+                const float step = std::fabs(column[x] - column[x - 1]);
+                (nearJoin(x) ? seam : art) = std::max(nearJoin(x) ? seam : art, step);
+            }
+            std::string around;
+            for (int j : joins)
+                for (int x = j - 4; x <= j + 4; ++x) around += std::to_string(int(column[x])) + " ";
+            EXPECT_LE(seam, art + 0.5f) << joins.size() << " joins: " << around;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv
