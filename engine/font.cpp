@@ -102,7 +102,7 @@ class BakedFont final : public Font {
 
     std::vector<unsigned char> ttf_;
     stbtt_fontinfo info_{};
-    float emScale_ = 0;                 // font units to em
+    float emScale_ = 0;                  // font units to em
     float ascent_ = 0, lineHeight_ = 0;  // in em
     mutable float outputScale_ = 1;
     mutable std::unordered_map<int, Metrics> metrics_;
@@ -235,8 +235,8 @@ Vec2 BakedFont::measure(std::string_view text, float size) const {
     return {width, lines * lineHeight_ * size};
 }
 
-void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size,
-                        TextAlign align, const Color corners[4]) const {
+void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size, TextAlign align,
+                     const Color corners[4]) const {
     if (text.empty() || !(size > 0) || !std::isfinite(size)) return;
     const float s = outputScale_;
     // Glyphs are rasterised for the pixels they cover and land on whole output pixels.

@@ -22,11 +22,10 @@ void WorldAnchoredText::follow() {
     RectTransform& r = *label.rect();
     const float halfW = std::min(r.sizeDelta.x / 2, kCanvasWidth / 2);
     const float halfH = std::min(r.sizeDelta.y / 2, kCanvasHeight / 2);
-    r.anchoredPosition = {
-        std::clamp(kCanvasWidth / 2 + (at.x - eye.x) * unitsPerWorldUnit, halfW,
-                   kCanvasWidth - halfW),
-        std::clamp(kCanvasHeight / 2 + (at.y - eye.y) * unitsPerWorldUnit, halfH,
-                   kCanvasHeight - halfH)};
+    r.anchoredPosition = {std::clamp(kCanvasWidth / 2 + (at.x - eye.x) * unitsPerWorldUnit, halfW,
+                                     kCanvasWidth - halfW),
+                          std::clamp(kCanvasHeight / 2 + (at.y - eye.y) * unitsPerWorldUnit, halfH,
+                                     kCanvasHeight - halfH)};
 }
 
 }  // namespace zv

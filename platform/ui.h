@@ -130,7 +130,7 @@ class ScrollBar {
 // A handle to a UI component of a scene object: empty when the object is gone.
 template <class C, C* (GameObject::*Get)() const>
 class ComponentRef {
-public:
+  public:
     ComponentRef() = default;
     ComponentRef(Obj object) : object_(object) {}  // NOLINT: an object converts to its component
     C* get() const {
@@ -146,7 +146,7 @@ public:
     Obj object() const { return object_; }
     GameObject& gameObject() const { return *object_; }
 
-private:
+  private:
     Obj object_;
 };
 

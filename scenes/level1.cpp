@@ -47,6 +47,8 @@ void buildLevel1() {
 
 }  // namespace
 
-void registerLevel1() { registerScene("Level1", 1, buildLevel1); }
+void registerLevel1() {
+    registerScene("Level1", 1, buildLevel1);
+}
 
 }  // namespace zv

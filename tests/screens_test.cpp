@@ -95,14 +95,14 @@ struct Shot {
     const std::vector<engine::UiDrawn>& draw(const std::string& screen) {
         world.engine.buildDrawList(list);
         std::string error;
-        EXPECT_TRUE(desktop::renderListToPixels(list, dejaVu().get(), out.width, out.height, rgb,
-                                                &error))
+        EXPECT_TRUE(
+            desktop::renderListToPixels(list, dejaVu().get(), out.width, out.height, rgb, &error))
             << error;
         if (const char* dir = std::getenv("ZV_SCREENSHOTS")) {
             std::filesystem::create_directories(dir);
             const std::string path = std::string(dir) + "/" + screen + "_" + out.name + ".png";
-            EXPECT_TRUE(desktop::renderListToPng(list, dejaVu().get(), path, &error, out.width,
-                                                 out.height))
+            EXPECT_TRUE(
+                desktop::renderListToPng(list, dejaVu().get(), path, &error, out.width, out.height))
                 << error;
         }
         return world.engine.lastUiLayout();
@@ -131,16 +131,15 @@ void checkLayout(const std::vector<engine::UiDrawn>& layout) {
         if (!d.text || d.ink.w <= 0 || d.name == "GUI label") continue;
         EXPECT_TRUE(inside(d.ink, d.rect, 3))
             << d.name << " \"" << d.shownText << "\" reaches past its box: ink " << d.ink.x << ","
-            << d.ink.y << " " << d.ink.w << "x" << d.ink.h << " in " << d.rect.x << ","
-            << d.rect.y << " " << d.rect.w << "x" << d.rect.h;
+            << d.ink.y << " " << d.ink.w << "x" << d.ink.h << " in " << d.rect.x << "," << d.rect.y
+            << " " << d.rect.w << "x" << d.rect.h;
     }
     // Over a modal cover only what belongs to it, or to a layer above it.
     for (std::size_t i = 0; i < layout.size(); ++i) {
         if (!layout[i].cover) continue;
         for (std::size_t j = i + 1; j < layout.size(); ++j) {
             const auto& later = layout[j];
-            if (later.name == "GUI label" || descendsFrom(later.object, layout[i].object))
-                continue;
+            if (later.name == "GUI label" || descendsFrom(later.object, layout[i].object)) continue;
             EXPECT_GT(static_cast<int>(later.layer), static_cast<int>(layout[i].layer))
                 << later.name << " is drawn over the cover " << layout[i].name;
         }
@@ -148,8 +147,8 @@ void checkLayout(const std::vector<engine::UiDrawn>& layout) {
     // Close controls of stacked panels well apart.
     std::vector<Rect> closers;
     for (const auto& d : layout)
-        if (GameObject* g = d.object.get(); g && g->button() && g->button()->backButton &&
-                                            g->name() != "pauseButton")
+        if (GameObject* g = d.object.get();
+            g && g->button() && g->button()->backButton && g->name() != "pauseButton")
             closers.push_back(d.rect);
     for (std::size_t i = 0; i < closers.size(); ++i)
         for (std::size_t j = i + 1; j < closers.size(); ++j) {
@@ -160,8 +159,8 @@ void checkLayout(const std::vector<engine::UiDrawn>& layout) {
     // A pop-up leaves the numbers it speaks of in sight: the coins won, the balance, the
     // level and the share of it done.
     if (const auto* popUp = drawnNamed(layout, "popUpMsgParent")) {
-        for (const char* name : {"collectedCoinsTxt", "totalCoinsTxt", "currentLevelTxt",
-                                 "XPercentCompletedTxt"}) {
+        for (const char* name :
+             {"collectedCoinsTxt", "totalCoinsTxt", "currentLevelTxt", "XPercentCompletedTxt"}) {
             const auto* d = drawnNamed(layout, name);
             if (d && d->ink.w > 0) {
                 EXPECT_FALSE(overlaps(d->ink, popUp->rect))
@@ -210,13 +209,13 @@ void expectShown(const std::vector<engine::UiDrawn>& layout, const std::string& 
 
 std::vector<Screen> screens() {
     std::vector<Screen> all;
-    all.push_back({"menu", 1, 0, [](PlayWorld&) {},
-                   [](Shot& s, const auto& layout) {
-                       expectShown(layout, "tutorialTxt",
-                                   s.out.touch
-                                       ? "HOLD TO FLY UP, LET GO TO SINK"
-                                       : "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK");
-                   }});
+    all.push_back(
+        {"menu", 1, 0, [](PlayWorld&) {},
+         [](Shot& s, const auto& layout) {
+             expectShown(layout, "tutorialTxt",
+                         s.out.touch ? "HOLD TO FLY UP, LET GO TO SINK"
+                                     : "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK");
+         }});
     all.push_back({"settings", 1, 0, [](PlayWorld& w) {
                        w.press("settingOnBtn");
                        w.frames(3);
@@ -333,7 +332,8 @@ std::vector<Screen> screens() {
                                    << "the readout overlaps " << d.name;
                            }
                    }});
-    all.push_back({"menu_scene_from_pause", 1, 0, [](PlayWorld& w) {
+    all.push_back({"menu_scene_from_pause", 1, 0,
+                   [](PlayWorld& w) {
                        w.startPlay();
                        w.press("pauseButton");
                        w.frames(2);
