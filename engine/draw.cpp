@@ -305,7 +305,9 @@ void Engine::buildDrawList(DrawList& out) {
     std::vector<GuiLabel> labels;
     impl_->guiLabels = &labels;
     impl_->forEachActiveScript([](Script& s) {
-        if (s.enabled() && ObjAccess::started(s)) s.onGUI();
+        if (!s.enabled() || !ObjAccess::started(s)) return;
+        Delivering d(s, "onGUI");
+        s.onGUI();
     });
     impl_->guiLabels = nullptr;
     if (!font_) return;

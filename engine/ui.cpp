@@ -184,6 +184,7 @@ void engine::Engine::Impl::processPointer() {
             if (!dragging && b && b->activeInHierarchy() && b->button()->interactable &&
                 containsPoint(placeUi(*b), at)) {
                 auto click = b->button()->onClick;
+                Delivering d(button);
                 if (click) click();
             }
             dragging = false;

@@ -139,7 +139,7 @@ class ComponentRef {
     }
     C* operator->() const {
         C* c = get();
-        if (!c) detail::abortOnEmpty("UI reference");
+        if (!c) detail::abortOnEmpty("UI reference", this, &typeid(C));
         return c;
     }
     explicit operator bool() const { return get() != nullptr; }
