@@ -303,8 +303,9 @@ struct UiPlacement {
     Rect clip;
 };
 UiPlacement placeUi(const GameObject& g);
-// Active UI elements in drawing order (the last one drawn is the top-most).
-void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f);
+// Active UI elements in drawing order (the last one drawn is the top-most), with the layer
+// each is drawn in.
+void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&, CanvasLayer)>& f);
 void traceText(const GameObject& g, const std::string& text);
 }  // namespace engine
 
