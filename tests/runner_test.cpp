@@ -310,6 +310,25 @@ TEST(Runner, TapPressesWhatAFingerThereWould) {
     EXPECT_EQ(empty.finalState()["dragon"]["active"], false);
 }
 
+// While a video covers the screen the game under it takes no finger and no key, as in the
+// window; the video itself is still watched or closed.
+TEST(Runner, InputUnderAVideoIsRefused) {
+    const std::string die = "1.5 press PlayBtnFunc\n2 hit\n2.5 hit\n3 hit\n3.5 hit\n";
+    auto run = runGame({"--seconds", "7", "--net", "up"},
+                       die +
+                           "4 press reviveBtn\n4.2 tap 960 600\n4.3 press replayBtn\n4.4 touch "
+                           "down\n4.5 key W\n5 ad watch\n");
+    ASSERT_TRUE(run.ok()) << run.err;
+    std::vector<std::string> refused;
+    for (const Json& e : run.events("refused")) {
+        EXPECT_EQ(e["why"], "a video is on screen");
+        refused.push_back(e["cmd"]);
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{"tap", "press", "touch down", "key"}));
+    EXPECT_EQ(run.count("tap"), 0u);
+    EXPECT_NE(run.first("ad", [](const Json& e) { return e["name"] == "onAdClosed"; }), nullptr);
+}
+
 TEST(Runner, QuitStopsTheRunAndTheScriptCanComeFromStandardInput) {
     test::RunRequest request;
     request.args = {"--seconds", "10", "--script", "-"};
