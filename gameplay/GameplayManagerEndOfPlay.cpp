@@ -53,11 +53,14 @@ Routine GameplayManager::GameOverFunc() {
 
         co_await wait(4.0f);
 
+        // Bullets still in flight may have won the level during the wait, or a revive may
+        // have: a level saved as won keeps its completion screen.
+        if (StaticChecks::isLevelFinish) co_return;
         replayBtn->setActive(true);
         passOrFailTxt->setText("TRY AGAIN");
         offerSkipOrCoins(*this);
         passOrFailTxt.object()->setActive(true);
-    } else {
+    } else if (!StaticChecks::isLevelFinish) {
         recordProgression(Analytics::Progression::Fail);
         passOrFailTxt->setText("TRY AGAIN");
         passOrFailTxt.object()->setActive(true);

@@ -95,3 +95,67 @@ TEST(FireFan, ThreeAndFiveStreamsCrossTheScreen) {
         }
     }
 }
+
+namespace {
+
+std::string at(double t, const std::string& command) {
+    return std::to_string(t) + " " + command + "\n";
+}
+
+// Play starts at 1.5 s; four hits from `death` on take the four lives, the last at
+// `death` + 0.3 s.
+std::string dieAt(double death) {
+    std::string s = at(1.5, "press PlayBtnFunc");
+    for (int i = 0; i < 4; ++i) s += at(death + 0.1 * i, "hit");
+    return s;
+}
+
+double timeOf(const Json& e) {
+    return e["t"].get<double>();
+}
+
+}  // namespace
+
+// The last kill lands after the last life went, at several moments of the game over's 4 s
+// wait (the developer's W key stands for the goal's kill), and after a quick revive: the
+// level is saved as won, and its end screen stays the completion screen.
+TEST(EndOfPlay, ALevelWonDuringTheGameOverWaitStaysCompleted) {
+    struct Case {
+        double death, winAfter;
+        bool revive;
+        int seed;
+    };
+    const Case cases[] = {
+        {3, 0.4, false, 1},  {3, 1.5, false, 2}, {5.2, 2.9, false, 3},
+        {4, 3.85, false, 4}, {3, 2.6, true, 1},  {6.1, 3.4, true, 5},
+    };
+    for (const Case& c : cases) {
+        const double lastHit = c.death + 0.3;
+        std::string script = dieAt(c.death);
+        if (c.revive)
+            script += at(lastHit + 0.4, "press reviveBtn") + at(lastHit + 0.5, "ad watch");
+        script += at(lastHit + c.winAfter, "key W");
+        auto run = runGame({"--seconds", std::to_string(lastHit + 9), "--net", "up", "--seed",
+                            std::to_string(c.seed)},
+                           script);
+        const std::string label = "death " + std::to_string(c.death) + " win +" +
+                                  std::to_string(c.winAfter) + (c.revive ? " revived" : "") +
+                                  " seed " + std::to_string(c.seed);
+        ASSERT_TRUE(run.ok()) << label << run.err;
+        const Json* won = run.first("store", [](const Json& e) {
+            return e["key"] == "HighestUnlockedLevel" && e["value"] == 2;
+        });
+        ASSERT_NE(won, nullptr) << label;
+        // The kill came within the game over's wait, so its end was still to come.
+        ASSERT_LT(timeOf(*won), lastHit + 4) << label;
+        const Json* failedAfter = run.find([&](const Json& e) {
+            return e["ev"] == "text" && e["obj"] == "passOrFailTxt" && e["text"] == "TRY AGAIN" &&
+                   timeOf(e) >= timeOf(*won);
+        });
+        EXPECT_EQ(failedAfter, nullptr) << label << ": told to try again at " << *failedAfter;
+        EXPECT_EQ(run.lastText("passOrFailTxt"), "LEVEL 1 COMPLETED") << label;
+        EXPECT_FALSE(run.lastActive("replayBtn").value_or(false)) << label;
+        EXPECT_EQ(run.lastActive("nextLevelBtn"), true) << label;
+        EXPECT_EQ(run.lastActive("levelPassFailMenuParent"), true) << label;
+    }
+}
