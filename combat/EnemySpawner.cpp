@@ -36,11 +36,9 @@ Routine GameplayManager::EnemySpawner() {
             ++spawned;
         }
 
-        if (waveCount == 2 || waveCount == 5 || waveCount == 8) {
-            float row = fieldUnits(float(Random::between(-1, 3)));
-            instantiate(PlrBltPower, {spawnValues.x, row, spawnValues.z});
-        }
+        PlaceWaveEndPowerUp();
         if (isGameOver) {
+            ++gameOverWaveEnds;
             hideWaveText(UIHCSs);
             isGameOver = true;
             co_await wait(4.0f);
@@ -51,6 +49,13 @@ Routine GameplayManager::EnemySpawner() {
         co_await wait(3.0f);
         hideWaveText(UIHCSs);
         enemySpawnCount += 5;
+    }
+}
+
+void GameplayManager::PlaceWaveEndPowerUp() {
+    if (waveCount == 2 || waveCount == 5 || waveCount == 8) {
+        float row = fieldUnits(float(Random::between(-1, 3)));
+        instantiate(PlrBltPower, {spawnValues.x, row, spawnValues.z});
     }
 }
 

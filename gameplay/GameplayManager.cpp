@@ -4,6 +4,7 @@
 
 #include "gameplay/GameplayManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdManager.h"
@@ -158,10 +159,17 @@ Routine GameplayManager::DelayGameplayManager(std::string purpose, float delayti
         startRoutine(dragon->AutoFireFunc());
         // The spawners of the lost life are still winding down, and their game-over steps
         // would set isGameOver again after the revive cleared it: the new spawner would then
-        // end at once and the play could never be won. They go before the new one starts.
+        // end at once and the play could never be won. They go before the new ones start,
+        // and the power-ups their game-over wave ends still owed come now.
+        const std::size_t lost = waveRoutines.size();
+        for (std::size_t i = std::min(gameOverWaveEnds, lost); i < lost; ++i) PlaceWaveEndPowerUp();
         for (RoutineId id : waveRoutines) stopRoutine(id);
         waveRoutines.clear();
-        waveRoutines.push_back(startRoutine(EnemySpawner()));
+        gameOverWaveEnds = 0;
+        // As many spawners as fed the lost life (two: the menu's and the play's), so that the
+        // new life's waves are as dense as those of a play never interrupted.
+        for (std::size_t i = 0; i < std::max<std::size_t>(lost, 1); ++i)
+            waveRoutines.push_back(startRoutine(EnemySpawner()));
         Music::_instance()->BackGroundPlay();
         co_await nextFrame();
     } else if (purpose == "initNetCheck") {
