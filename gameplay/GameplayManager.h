@@ -124,6 +124,9 @@ class GameplayManager : public Script {
     void PopUpMsgParentDisableFunc();
     static bool HasInternetConnection();
     void ReplayBtnFunc();
+    // Claims the scene's one reload: false when a reload is already on its way, so that
+    // two presses at once (two fingers) act once.
+    bool BeginSceneReload();
     void NextLevelBtnFunc();
     void ReviveBtnFunc();
     void coins2XBtnFunc();
@@ -148,6 +151,7 @@ class GameplayManager : public Script {
     std::vector<RoutineId> waveRoutines;
     // How many of them have reached the wave end of a game over, where a power-up is due.
     std::size_t gameOverWaveEnds = 0;
+    bool sceneReloading = false;
     void PlaceWaveEndPowerUp();
 
     friend class GameplayManagerState;

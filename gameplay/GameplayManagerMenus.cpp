@@ -200,7 +200,14 @@ bool GameplayManager::HasInternetConnection() {
     return false;
 }
 
+bool GameplayManager::BeginSceneReload() {
+    if (sceneReloading) return false;
+    sceneReloading = true;
+    return true;
+}
+
 void GameplayManager::ReplayBtnFunc() {
+    if (!BeginSceneReload()) return;
     isGameOver = false;
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     StaticChecks::totalCoins += collectedCoins;
@@ -209,6 +216,7 @@ void GameplayManager::ReplayBtnFunc() {
 }
 
 void GameplayManager::NextLevelBtnFunc() {
+    if (!BeginSceneReload()) return;
     nextLevelBtn->setActive(false);
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     StaticChecks::totalCoins += collectedCoins;

@@ -219,3 +219,36 @@ TEST(Revive, KeepsTheCutShortWavesPowerUpAndTheWaveDensity) {
         EXPECT_GE(after, 14u) << label;
     }
 }
+
+// Two presses of a reload button in one frame, or one more in the frames before the new
+// scene is there: one reload, the coins banked once, the level of the first press.
+TEST(Reload, ButtonsActOnceWhileTheSceneReloads) {
+    struct Case {
+        std::string label, script;
+        double seconds;
+        int level;
+    };
+    const std::string lost = dieAt(2) + at(6.5, "press replayBtn");
+    const std::string map = at(1.5, "press LevelsShowBtnFunc");
+    const Case cases[] = {
+        {"replay twice in a frame", lost + at(6.5, "press replayBtn"), 8, 10},
+        {"replay in the next frame", lost + at(6.5 + 1.0 / 60, "press replayBtn"), 8, 10},
+        {"two levels in a frame",
+         map + at(2.5, "press levelBtnParents[2]") + at(2.5, "press levelBtnParents[6]"), 4, 3},
+        {"a level, then another a frame later",
+         map + at(3, "press levelBtnParents[4]") + at(3 + 1.0 / 60, "press levelBtnParents[1]"),
+         4.5, 5},
+    };
+    for (const Case& c : cases) {
+        auto run = runGame({"--seconds", std::to_string(c.seconds), "--set",
+                            "HighestUnlockedLevel=10", "--set", "totalCoins=5"},
+                           c.script);
+        ASSERT_TRUE(run.ok()) << c.label << run.err;
+        std::size_t banked = 0;
+        for (const Json& e : run.events("store")) banked += e["key"] == "totalCoins";
+        EXPECT_LE(banked, 1u) << c.label;
+        EXPECT_EQ(run.count("scene"), 3u) << c.label << ": boot, the first load, one reload";
+        EXPECT_EQ(run.finalState()["currentLevel"], c.level) << c.label;
+        EXPECT_EQ(run.finalState()["totalCoins"], 5) << c.label;
+    }
+}

@@ -34,9 +34,11 @@ void LevelsHandler::InitialisationFunc() {
 
 void LevelsHandler::LevelSelectBtnFunc(int levelNumber) {
     if (!CheckUnlockedLevel(levelNumber)) return;
+    GameplayManager* gm = GameplayManager::_instance();
+    if (!gm->BeginSceneReload()) return;
     StaticChecks::currentLevel = levelNumber;
     // The reload runs here, not on the controller, so that closing a pop-up cannot stop it.
-    startRoutine(GameplayManager::_instance()->LoadSceneCustom(1));
+    startRoutine(gm->LoadSceneCustom(1));
 }
 
 bool LevelsHandler::CheckUnlockedLevel(int levelNumber) {
