@@ -20,6 +20,13 @@
 
 namespace zv {
 
+namespace {
+
+// The kill goal a run starts from (StaticChecks), and the least a play can ask.
+constexpr std::int64_t kFirstKillGoal = 10;
+
+}  // namespace
+
 GameplayManager* GameplayManager::_instance() {
     return cachedInstance(_mainInstance);
 }
@@ -29,9 +36,14 @@ void GameplayManager::start() {
 }
 
 void GameplayManager::InitialisationFunc() {
-    StaticChecks::currentKillCountToFinish += 2 * StaticChecks::currentLevel;
-    if (StaticChecks::currentKillCountToFinish > StaticChecks::maxKillCountToFinish)
-        StaticChecks::currentKillCountToFinish = StaticChecks::maxKillCountToFinish;
+    // Summed wide, so that no stored level overflows it. A level below 0 (no play reaches
+    // one) would take the goal under the first one, and 0 or less would leave the progress
+    // bar nothing to divide by: the first goal, 10, is the floor.
+    std::int64_t goal = std::int64_t{StaticChecks::currentKillCountToFinish} +
+                        2 * std::int64_t{StaticChecks::currentLevel};
+    if (goal > StaticChecks::maxKillCountToFinish) goal = StaticChecks::maxKillCountToFinish;
+    StaticChecks::currentKillCountToFinish =
+        static_cast<std::int32_t>(std::max<std::int64_t>(goal, kFirstKillGoal));
 
     waveCount = 1;
     music = findObjectOfType<Music>();
@@ -121,14 +133,10 @@ void GameplayManager::LoadLevelsGraphics() {
 }
 
 int GameplayManager::FindSerialwiseNumOfXByRoutineOfX(int serialwiseNumOfX, int routineOfX) {
-    // Walks the runs 1..r, r+1..2r, ... far enough to hold n.
-    const int runs = serialwiseNumOfX / routineOfX + 1;
-    for (int run = 0; run < runs; ++run) {
-        const int first = run * routineOfX + 1;
-        if (serialwiseNumOfX >= first && serialwiseNumOfX < first + routineOfX)
-            return serialwiseNumOfX - first;
-    }
-    return 0;
+    // The place of n in the runs 1..r, r+1..2r, ...: what a walk through the first n / r + 1
+    // runs finds, without walking half a billion of them for a level near the 32-bit limit.
+    if (serialwiseNumOfX < 1 || routineOfX < 1) return 0;
+    return (serialwiseNumOfX - 1) % routineOfX;
 }
 
 int GameplayManager::GetRoundOfX(int roundOf, int number) {

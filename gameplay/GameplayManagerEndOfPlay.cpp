@@ -109,7 +109,7 @@ void GameplayManager::LevelCompletedFunc() {
     collectedCoinsTxt->setText(std::to_string(collectedCoins));
 
     if (StaticChecks::HighestUnlockedLevel == StaticChecks::currentLevel) {
-        StaticChecks::HighestUnlockedLevel = StaticChecks::currentLevel + 1;
+        StaticChecks::HighestUnlockedLevel = levelAfter(StaticChecks::currentLevel);
         Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     }
 

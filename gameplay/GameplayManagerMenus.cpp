@@ -221,7 +221,8 @@ void GameplayManager::NextLevelBtnFunc() {
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     StaticChecks::totalCoins += collectedCoins;
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
-    if (StaticChecks::IsBonusLevel == 0) StaticChecks::currentLevel += 1;
+    if (StaticChecks::IsBonusLevel == 0)
+        StaticChecks::currentLevel = levelAfter(StaticChecks::currentLevel);
     startRoutine(LoadSceneCustom(1));
 }
 
@@ -280,7 +281,7 @@ void GameplayManager::Coins2XAdPassFunc() {
 
 void GameplayManager::SkipLevelAdPassFunc() {
     setInteractable(skipLevelBtn, false);
-    StaticChecks::HighestUnlockedLevel += 1;
+    StaticChecks::HighestUnlockedLevel = levelAfter(StaticChecks::HighestUnlockedLevel);
     Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     PopUpMsgParentEnableFunc("levelSkipped");
     NextLevelBtnFunc();

@@ -5,6 +5,7 @@
 // keys of SavedKeys.h.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace zv {
@@ -35,7 +36,15 @@ struct StaticChecks {
     static constexpr bool testingKPINoAds = false;
 
     // Analytics is active exactly when data may be collected and this is no publisher test build.
-    static constexpr bool analyticsActive() { return canCollectAnalyticsData && !isTestingWithKorvane; }
+    static constexpr bool analyticsActive() {
+        return canCollectAnalyticsData && !isTestingWithKorvane;
+    }
 };
+
+// The level after `level`. Stored levels are used as they are, however odd, but the last
+// level a 32-bit number can hold is followed by itself rather than by an overflow.
+constexpr std::int32_t levelAfter(std::int32_t level) {
+    return level == std::numeric_limits<std::int32_t>::max() ? level : level + 1;
+}
 
 }  // namespace zv

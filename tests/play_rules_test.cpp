@@ -252,3 +252,49 @@ TEST(Reload, ButtonsActOnceWhileTheSceneReloads) {
         EXPECT_EQ(run.finalState()["totalCoins"], 5) << c.label;
     }
 }
+
+// Odd stored levels, from none at all to the 32-bit limits: the scene starts, the play is
+// won and the next level loads without undefined behaviour (the sanitizers would stop the
+// run), with the backdrop of the level's place in the cycle of four and a kill goal that
+// stays in 10..30.
+TEST(StoredLevels, AnyStoredLevelPlaysWithoutUndefinedBehaviour) {
+    constexpr std::int64_t kMax = 2147483647, kMin = -2147483648LL;
+    const std::int64_t levels[] = {0, 1, 100, 101, 1000000, 1 << 30, kMax, -1, -7, kMin};
+    for (std::int64_t level : levels) {
+        const std::string label = "level " + std::to_string(level);
+        auto run =
+            runGame({"--seconds", "8", "--set", "HighestUnlockedLevel=" + std::to_string(level)},
+                    at(1.5, "press PlayBtnFunc") + at(1.7, "dump") + at(2, "key W") +
+                        at(5.5, "press nextLevelBtn"));
+        ASSERT_TRUE(run.ok()) << label << ": " << run.err;
+        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << label << run.err;
+
+        const Json* first = run.first("state");
+        ASSERT_NE(first, nullptr) << label;
+        const std::int64_t goal = (*first)["currentKillCountToFinish"];
+        EXPECT_EQ(goal, std::clamp<std::int64_t>(10 + 2 * level, 10, 30)) << label;
+        // What the level's own scene showed before the next level replaced it (the
+        // backdrops are built shown: one never traced is still shown).
+        auto before = [&](double t, const char* ev, const std::string& obj, const char* field) {
+            Json value;
+            for (const Json& e : run.events(ev))
+                if (e["obj"] == obj && timeOf(e) < t) value = e[field];
+            return value;
+        };
+        const int backdrop = level >= 1 ? int((level - 1) % 4) : 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "levelsGraphicsObjs[" + std::to_string(i) + "]";
+            const Json shown = before(5.5, "active", name, "on");
+            EXPECT_EQ(shown.is_null() || shown.get<bool>(), i == backdrop) << label << " " << name;
+        }
+        const std::int64_t after = level == kMax ? kMax : level + 1;
+        const Json* saved =
+            run.first("store", [](const Json& e) { return e["key"] == "HighestUnlockedLevel"; });
+        ASSERT_NE(saved, nullptr) << label;
+        EXPECT_EQ((*saved)["value"], after) << label;
+        EXPECT_EQ(before(5.5, "text", "passOrFailTxt", "text"),
+                  "LEVEL " + std::to_string(level) + " COMPLETED");
+        EXPECT_EQ(run.finalState()["currentLevel"], after) << label;
+        EXPECT_EQ(run.lastText("levelProgressBarNextLevelTxt"), std::to_string(after + 1)) << label;
+    }
+}

@@ -19,7 +19,9 @@ void LevelsHandler::onEnable() {
     isLevelUnlocked.assign(levelBtnParents.size(), 0);
     for (std::size_t i = 0; i < isLevelUnlocked.size(); ++i)
         isLevelUnlocked[i] =
-            static_cast<std::int64_t>(i) <= StaticChecks::HighestUnlockedLevel - 1 ? 1 : 0;
+            static_cast<std::int64_t>(i) <= std::int64_t{StaticChecks::HighestUnlockedLevel} - 1
+                ? 1
+                : 0;
 }
 
 void LevelsHandler::start() {
