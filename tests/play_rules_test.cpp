@@ -4,11 +4,19 @@
 // and the skins the level map must not hand out.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/desktop/screenshot.h"
@@ -297,4 +305,87 @@ TEST(StoredLevels, AnyStoredLevelPlaysWithoutUndefinedBehaviour) {
         EXPECT_EQ(run.finalState()["currentLevel"], after) << label;
         EXPECT_EQ(run.lastText("levelProgressBarNextLevelTxt"), std::to_string(after + 1)) << label;
     }
+}
+
+namespace {
+
+// Runs the game headless on `store` until the rewarded video is on screen, then ends the
+// process with `signal`, as a phone's system or a user's kill would. False when the video
+// never opened.
+bool killDuringVideo(const std::filesystem::path& dir, const std::filesystem::path& store,
+                     const std::vector<std::string>& extra, const std::string& script, int signal) {
+    const std::filesystem::path scriptFile = dir / "script.txt", trace = dir / "trace.jsonl";
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> args = {
+        ZV_BINARY, "--headless",   "--store",  store.string(),      "--seconds", "100000",
+        "--trace", trace.string(), "--script", scriptFile.string(), "--net",     "up"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(),
+                                    "XDG_CONFIG_HOME=" + (dir / "config").string()};
+    for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    bool opened = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!opened && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(trace);
+        std::stringstream text;
+        text << in.rdbuf();
+        opened = text.str().find("\"name\":\"onAdOpened\"") != std::string::npos;
+    }
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return opened;
+}
+
+}  // namespace
+
+// The process ends while a rewarded video is on screen (closed by a quit, a SIGTERM or a
+// SIGKILL; a revive video or a coins video): the next launch finds the player's own sound
+// setting, on or off, and not the silence of the video.
+TEST(RewardedVideo, TheEndOfTheProcessDuringAVideoKeepsThePlayersSound) {
+    const std::string revive = dieAt(2) + at(3, "press reviveBtn");
+    const std::string coins =
+        at(1.5, "press PlayBtnFunc") + at(2, "key W") + at(5, "press coins2xBtn");
+    struct Ending {
+        const char* label;
+        int signal;  // 0: the game quits by itself, as when its window is closed
+    };
+    const Ending endings[] = {{"quit", 0}, {"SIGTERM", SIGTERM}, {"SIGKILL", SIGKILL}};
+    for (const Ending& ending : endings)
+        for (int sound : {1, 0})
+            for (const std::string* video : {&revive, &coins}) {
+                const std::string label = std::string(ending.label) +
+                                          (sound ? " sound on" : " sound off") +
+                                          (video == &revive ? " revive" : " coins");
+                auto dir = zv::test::makeTempDir();
+                const std::filesystem::path store = *dir / "progress.db";
+                const std::vector<std::string> setting = {"--set",
+                                                          "musicOnOrOff=" + std::to_string(sound)};
+                if (ending.signal == 0) {
+                    auto run = runGame({"--store", store.string(), "--net", "up", "--seconds", "9",
+                                        setting[0], setting[1]},
+                                       *video + at(6.5, "quit"));
+                    ASSERT_TRUE(run.ok()) << label << run.err;
+                    ASSERT_NE(
+                        run.first("ad", [](const Json& e) { return e["name"] == "onAdOpened"; }),
+                        nullptr)
+                        << label;
+                } else {
+                    ASSERT_TRUE(killDuringVideo(*dir, store, setting, *video, ending.signal))
+                        << label;
+                }
+                auto next =
+                    runGame({"--store", store.string(), "--seconds", "1.5", "--script", "-"});
+                ASSERT_TRUE(next.ok()) << label << next.err;
+                EXPECT_EQ(next.finalState()["musicOnOrOff"], sound) << label;
+            }
 }
