@@ -223,6 +223,7 @@ void GameplayManager::NextLevelBtnFunc() {
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
     if (StaticChecks::IsBonusLevel == 0)
         StaticChecks::currentLevel = levelAfter(StaticChecks::currentLevel);
+    StaticChecks::currentLevelReachedByPlay = true;
     startRoutine(LoadSceneCustom(1));
 }
 

@@ -389,3 +389,45 @@ TEST(RewardedVideo, TheEndOfTheProcessDuringAVideoKeepsThePlayersSound) {
                 EXPECT_EQ(next.finalState()["musicOnOrOff"], sound) << label;
             }
 }
+
+// With every level open (as after UNLOCK ALL), levels picked on the map hand out no skin;
+// a level reached by play, after a win or a skip through a video, hands out its band's.
+TEST(AutoSkins, OnlyALevelReachedByPlayHandsOutItsBandsSkin) {
+    struct Case {
+        std::string label;
+        int highest;
+        std::string script;
+        int skin;  // the skin handed out, or 0 for none
+    };
+    const std::string map = at(1.5, "press LevelsShowBtnFunc");
+    auto pick = [&](int level, double t) {
+        return at(t, "press levelBtnParents[" + std::to_string(level - 1) + "]");
+    };
+    const Case cases[] = {
+        {"map 7", 100, map + pick(7, 2.5), 0},
+        {"map 14, then 98", 100, map + pick(14, 2) + at(4, "press LevelsShowBtnFunc") + pick(98, 5),
+         0},
+        {"map 50, later", 100, map + pick(50, 4.2), 0},
+        {"won 6, next", 6,
+         at(1.5, "press PlayBtnFunc") + at(2, "key W") + at(5.5, "press nextLevelBtn"), 1},
+        {"skipped 13", 13, dieAt(2) + at(6.8, "press skipLevelBtn") + at(7, "ad watch"), 2},
+    };
+    for (const Case& c : cases) {
+        auto run = runGame({"--seconds", "9", "--net", "up", "--set",
+                            "HighestUnlockedLevel=" + std::to_string(c.highest)},
+                           c.script);
+        ASSERT_TRUE(run.ok()) << c.label << run.err;
+        ASSERT_GE(run.count("scene"), 3u) << c.label << ": the level never loaded";
+        std::vector<std::string> handedOut;
+        for (const Json& e : run.events("store")) {
+            const std::string key = e["key"];
+            if (key.rfind("isSkinsUnlocked", 0) == 0 && e["value"] == 1) handedOut.push_back(key);
+        }
+        if (c.skin == 0)
+            EXPECT_TRUE(handedOut.empty()) << c.label << ": " << handedOut.front();
+        else
+            EXPECT_EQ(handedOut,
+                      std::vector<std::string>{"isSkinsUnlocked" + std::to_string(c.skin)})
+                << c.label;
+    }
+}

@@ -39,6 +39,7 @@ void LevelsHandler::LevelSelectBtnFunc(int levelNumber) {
     GameplayManager* gm = GameplayManager::_instance();
     if (!gm->BeginSceneReload()) return;
     StaticChecks::currentLevel = levelNumber;
+    StaticChecks::currentLevelReachedByPlay = false;
     // The reload runs here, not on the controller, so that closing a pop-up cannot stop it.
     startRoutine(gm->LoadSceneCustom(1));
 }
