@@ -152,6 +152,8 @@ class GameplayManager : public Script {
     // How many of them have reached the wave end of a game over, where a power-up is due.
     std::size_t gameOverWaveEnds = 0;
     bool sceneReloading = false;
+    // Set by the level completion: the play is won, whatever a game over still has to show.
+    bool levelCompleted = false;
     void PlaceWaveEndPowerUp();
 
     friend class GameplayManagerState;

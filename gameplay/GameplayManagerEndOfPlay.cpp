@@ -55,12 +55,12 @@ Routine GameplayManager::GameOverFunc() {
 
         // Bullets still in flight may have won the level during the wait, or a revive may
         // have: a level saved as won keeps its completion screen.
-        if (StaticChecks::isLevelFinish) co_return;
+        if (levelCompleted) co_return;
         replayBtn->setActive(true);
         passOrFailTxt->setText("TRY AGAIN");
         offerSkipOrCoins(*this);
         passOrFailTxt.object()->setActive(true);
-    } else if (!StaticChecks::isLevelFinish) {
+    } else if (!levelCompleted) {
         recordProgression(Analytics::Progression::Fail);
         passOrFailTxt->setText("TRY AGAIN");
         passOrFailTxt.object()->setActive(true);
@@ -90,6 +90,7 @@ Routine GameplayManager::ReviveTimerFunc() {
 }
 
 void GameplayManager::LevelCompletedFunc() {
+    levelCompleted = true;
     recordProgression(Analytics::Progression::Complete);
 
     if (PlayerController* dragon = PlayerController::_instance()) dragon->canPlayerFire = false;

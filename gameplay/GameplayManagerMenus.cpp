@@ -268,7 +268,7 @@ void GameplayManager::skipLevelBtnFunc() {
 
 void GameplayManager::ReviveAdPassFunc() {
     // Won by the bullets still in flight while the video played: nothing is left to revive.
-    if (StaticChecks::isLevelFinish) return;
+    if (levelCompleted) return;
     levelPassFailMenuParent->setActive(false);
     startRoutine(DelayGameplayManager("revive", 1.0f));
 }
