@@ -1,6 +1,7 @@
 // The bot of --autoplay. It sees what a player sees (the dragon, aliens, their bullets and
-// the pick-ups, read from the live objects) and acts only as a player can: it presses the
-// play and replay buttons and decides each frame whether a finger is on the screen.
+// the pick-ups, read from the live objects) and acts only as a player can: it taps the
+// play and replay buttons where they show and decides each frame whether a finger is on
+// the screen.
 //
 // Each frame it scores a column of heights the dragon could move to: being far from the
 // row it wants (the nearest alien's row, or a pick-up's) costs a little, and any height at
@@ -13,11 +14,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/hooks.h"
+#include "app/runner.h"
 #include "combat/EneBultMover.h"
 #include "combat/Mover.h"
+#include "combat/PlayField.h"
 #include "combat/Tags.h"
 #include "hud/UIHandler.h"
 #include "platform/physics2d.h"
@@ -30,7 +34,7 @@ namespace zv::app {
 namespace {
 
 // What the bot knows of the dragon's motion and shape (it watches the game, so it
-// measures these once and remembers them).
+// measures these once and remembers them), in field units like all it reasons about.
 constexpr float kClimb = 2.5f;  // units per second, up while touched and down while not
 constexpr float kLowest = -4, kHighest = 4;
 constexpr float kHalfWidth = 0.6f, kHalfHeight = 0.4f, kBodyOffsetY = -0.05f;
@@ -51,10 +55,10 @@ Vec2 halfExtent(const GameObject& g) {
     const Collider2D* c = g.collider2D();
     if (!c) return {0.3f, 0.3f};
     if (c->shape() == Shape2D::Box) {
-        Vec2 s = static_cast<const BoxCollider2D*>(c)->size;
+        Vec2 s = static_cast<const BoxCollider2D*>(c)->size * (1 / kFieldUnit);
         return {s.x / 2, s.y / 2};
     }
-    float r = static_cast<const CircleCollider2D*>(c)->radius;
+    float r = static_cast<const CircleCollider2D*>(c)->radius / kFieldUnit;
     return {r, r};
 }
 
@@ -77,11 +81,12 @@ std::vector<Seen> look() {
                 kind = Seen::PowerUp;
             else
                 return false;
-            float vx = g.transformDirection({m->moveSpeed, 0, 0}).x;
-            seen.push_back({g.position(), vx, h.x, h.y, kind});
+            float vx = g.transformDirection({m->moveSpeed, 0, 0}).x / kFieldUnit;
+            seen.push_back({g.position() / kFieldUnit, vx, h.x, h.y, kind});
         } else if (auto* b = dynamic_cast<EneBultMover*>(s)) {
             // From its second frame on an alien bullet flies along world x.
-            seen.push_back({g.position(), b->eneBuletMvngSpeed, h.x, h.y, Seen::AlienBullet});
+            seen.push_back({g.position() / kFieldUnit, b->eneBuletMvngSpeed / kFieldUnit, h.x, h.y,
+                            Seen::AlienBullet});
         }
         return false;
     });
@@ -168,19 +173,12 @@ float wanted(const std::vector<Seen>& seen, Vec3 dragon) {
     return best->kind == Seen::Alien ? best->at.y - kMuzzleY : best->at.y - kBodyOffsetY;
 }
 
-bool shown(const char* name) {
+// Where a finger would press the button, when the player can see it and nothing lies on it.
+std::optional<Vec2> shown(engine::Engine& engine, const char* name) {
     Obj button = findObject(name);
-    return button && button->button() && button->button()->interactable;
-}
-
-// Presses a button as the runner's own presses do, and traces it likewise.
-void press(engine::Engine& engine, const char* name) {
-    engine::Engine::Press result = engine.press(name);
-    engine.trace().event("press", [&](engine::JsonObject& o) {
-        o.add("obj", name)
-            .add("result", result == engine::Engine::Press::Pressed ? "pressed" : "ignored")
-            .add("by", "autoplay");
-    });
+    std::optional<Vec2> at = engine.centreOf(button);
+    if (!at || engine.buttonAt(*at) != button) return std::nullopt;
+    return at;
 }
 
 struct Bot {
@@ -189,16 +187,15 @@ struct Bot {
 
     void frame(engine::Engine& engine) {
         const double now = engine.unscaledTime();
-        const char* button = shown("PlayBtnFunc") ? "PlayBtnFunc"
-                             : shown("replayBtn") ? "replayBtn"
-                                                  : nullptr;
+        std::optional<Vec2> button = shown(engine, "PlayBtnFunc");
+        if (!button) button = shown(engine, "replayBtn");
         if (!button) {
             seenSince = -1;
         } else if (seenSince < 0) {
             seenSince = now;
         } else if (now - seenSince >= kReactionTime) {
             // A player takes a moment to find the button.
-            press(engine, button);
+            tapAndTrace(engine, *button, "autoplay");
             seenSince = -1;
         }
 
@@ -207,7 +204,7 @@ struct Bot {
             engine.input().setTouchCount(0);
             return;
         }
-        const Vec3 at = dragon->position();
+        const Vec3 at = dragon->position() / kFieldUnit;
         const std::vector<Seen> seen = look();
         const float goal = std::clamp(wanted(seen, at), kLowest, kHighest);
         float bestHeight = at.y, bestCost = std::numeric_limits<float>::max();

@@ -27,7 +27,7 @@ bool hasAncestor(GameObject* g, const GameObject& ancestor) {
 class PressLayers {
   public:
     explicit PressLayers(Engine::Impl& w) {
-        visitUiInOrder(w, [&](GameObject& g) {
+        visitUiInOrder(w, [&](GameObject& g, CanvasLayer) {
             if (uiCatchesPresses(g)) layers_.push_back({&g, placeUi(g)});
         });
     }
@@ -74,7 +74,7 @@ bool pressable(GameObject& g) {
 template <class Keep>
 std::vector<GameObject*> reachableButtons(Engine::Impl& w, Keep keep) {
     std::vector<GameObject*> out;
-    visitUiInOrder(w, [&](GameObject& g) {
+    visitUiInOrder(w, [&](GameObject& g, CanvasLayer) {
         if (g.activeInHierarchy() && pressable(g) && keep(*g.button())) out.push_back(&g);
     });
     const PressLayers layers(w);
@@ -97,7 +97,8 @@ std::vector<GameObject*> focusTargets(Engine::Impl& w) {
     std::vector<GameObject*> targets =
         reachableButtons(w, [](const UIButton& b) { return b.focusable; });
     std::unordered_map<const GameObject*, int> drawn;
-    visitUiInOrder(w, [&](GameObject& g) { drawn.emplace(&g, static_cast<int>(drawn.size())); });
+    visitUiInOrder(
+        w, [&](GameObject& g, CanvasLayer) { drawn.emplace(&g, static_cast<int>(drawn.size())); });
     GameObject* top = nullptr;
     for (GameObject* b : targets)
         if (GameObject* panel = panelOf(*b); panel && (!top || drawn[panel] > drawn[top]))
@@ -213,18 +214,11 @@ void drawFocus(Engine::Impl& w, DrawList& out) {
 
 namespace zv::engine {
 
-std::vector<std::string> Engine::pressableButtons() {
-    std::vector<std::string> names;
-    visitUiInOrder(*impl_, [&](GameObject& g) {
-        if (pressable(g)) names.push_back(g.name());
-    });
-    return names;
-}
-
 bool Engine::pressBack() {
     auto backs = reachableButtons(*impl_, [](const UIButton& b) { return b.backButton; });
     if (backs.empty()) return false;
     auto click = backs.back()->button()->onClick;
+    Delivering d(backs.back()->handle());
     click();
     return true;
 }
@@ -233,6 +227,7 @@ bool Engine::pressPause() {
     auto pauses = reachableButtons(*impl_, [](const UIButton& b) { return b.pauseButton; });
     if (pauses.empty()) return false;
     auto click = pauses.back()->button()->onClick;
+    Delivering d(pauses.back()->handle());
     click();
     return true;
 }
@@ -279,13 +274,14 @@ bool Engine::pressFocused() {
     if (!g) return false;
     auto click = g->button()->onClick;
     impl_->refocusAfterPress = true;
+    Delivering d(g->handle());
     click();
     return true;
 }
 
 bool Engine::focusTargetsShowing() {
     std::vector<GameObject*> candidates;
-    visitUiInOrder(*impl_, [&](GameObject& g) {
+    visitUiInOrder(*impl_, [&](GameObject& g, CanvasLayer) {
         if (g.activeInHierarchy() && pressable(g) && g.button()->focusable)
             candidates.push_back(&g);
     });

@@ -62,11 +62,14 @@ TEST(PlayerFiles, AHeadlessRunWithoutStoreLeavesThemAlone) {
         if (c.xdg)
             env +=
                 "XDG_DATA_HOME='" + data.string() + "' XDG_CONFIG_HOME='" + config.string() + "' ";
-        // The README's first example: the bot plays, with its trace on standard output.
-        auto run =
-            shell(env + ZV_BINARY + " --headless --seconds 12 --seed 3 --autoplay --trace -");
+        // The README's first example (the bot plays, with its trace on standard output), and a
+        // change of a stored setting.
+        std::ofstream(*dir / "script.txt") << "1.2 press settingOnBtn\n1.4 press soundOnBtn\n";
+        auto run = shell(env + ZV_BINARY +
+                         " --headless --seconds 12 --seed 3 --autoplay --trace - --script '" +
+                         (*dir / "script.txt").string() + "'");
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_NE(run.out.find("\"ev\":\"store\""), std::string::npos) << "the bot's play saved";
+        EXPECT_NE(run.out.find("\"ev\":\"store\""), std::string::npos) << "the run saved";
         EXPECT_NE(run.out.find("\"ev\":\"notify\""), std::string::npos) << "a reminder was asked";
         const std::string said = "no --store: this run's progress is kept in memory only";
         EXPECT_EQ(run.err, "zarvella: " + said + "\n");

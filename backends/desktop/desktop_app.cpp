@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "assets/assets.h"
 #include "backends/common/report.h"
@@ -118,9 +119,14 @@ class DesktopLoop {
                                                         int(triggerHeld_) + int(fingers_.size()));
             const SDL_Rect view = drawer_.viewport();
             engine_.setScreenSize(view.w, view.h);
-            if (beforeFrame_ && !ads_.showing()) beforeFrame_(engine_);
-
-            engine_.frame(dt);
+            // What the keys, the controller and the window asked for, and the bot, act at the
+            // new frame's time, as its input.
+            engine_.frame(dt, [&] {
+                if (std::exchange(backPressed_, false)) back();
+                if (std::exchange(focusPressed_, false)) engine_.pressFocused();
+                if (std::exchange(pausePressed_, false)) engine_.pressPause();
+                if (beforeFrame_ && !ads_.showing()) beforeFrame_(engine_);
+            });
             device_.advance(dt);
             showCursorOnMenus();
 
@@ -173,6 +179,7 @@ class DesktopLoop {
                     toBackground();
                 break;
             case SDL_KEYDOWN:
+                engine_.input().setTouchInput(false);
                 if (!e.key.repeat) keyDown(e.key.keysym);
                 break;
             case SDL_KEYUP:
@@ -189,6 +196,7 @@ class DesktopLoop {
                 padAxis(SDL_GameControllerAxis(e.caxis.axis), e.caxis.value / 32767.0f);
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                engine_.input().setTouchInput(false);
                 engine_.hideFocus();
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseHeld_ = true;
@@ -213,6 +221,7 @@ class DesktopLoop {
                 }
                 break;
             case SDL_FINGERDOWN:
+                engine_.input().setTouchInput(true);
                 fingers_.insert(e.tfinger.fingerId);
                 if (!primaryFinger_) {
                     primaryFinger_ = e.tfinger.fingerId;
@@ -250,7 +259,7 @@ class DesktopLoop {
         primaryFinger_.reset();
         if (ads_.showing()) return;
         if (pointerDown_) releaseAt({-1, -1});
-        engine_.pressPause();
+        pausePressed_ = true;
     }
 
     void keyDown(const SDL_Keysym& key) {
@@ -274,7 +283,7 @@ class DesktopLoop {
         if (key.sym == SDLK_SPACE) spaceHeld_ = true;
         if (key.sym == SDLK_UP) upHeld_ = true;
         engine_.input().keyDown(name);
-        if (key.sym == SDLK_ESCAPE) back();
+        if (key.sym == SDLK_ESCAPE) backPressed_ = true;
     }
 
     // Escape is the phone's back button: it closes the top panel; with nothing to close
@@ -323,7 +332,8 @@ class DesktopLoop {
 
     // A first press shows where the focus is; the next one presses that button.
     bool pressOrShowFocus() {
-        return engine_.pressFocused() || engine_.moveFocus(engine::Engine::FocusMove::Next);
+        if (engine_.focusedButton()) return focusPressed_ = true;
+        return engine_.moveFocus(engine::Engine::FocusMove::Next);
     }
 
     // A controller flies with A or the right trigger, moves the focus with the D-pad or the
@@ -343,10 +353,10 @@ class DesktopLoop {
                 if (!pressOrShowFocus()) padHeld_ = true;
                 break;
             case SDL_CONTROLLER_BUTTON_B:
-                back();
+                backPressed_ = true;
                 break;
             case SDL_CONTROLLER_BUTTON_START:
-                engine_.pressPause();
+                pausePressed_ = true;
                 break;
             case SDL_CONTROLLER_BUTTON_DPAD_UP:
                 engine_.moveFocus(Move::Up);
@@ -444,6 +454,8 @@ class DesktopLoop {
     bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
     bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
     Vec2 stick_;                                  // the left stick, for one move per push
+    // Presses asked for between frames, made at the next frame's time.
+    bool backPressed_ = false, focusPressed_ = false, pausePressed_ = false;
     bool done_ = false;
     std::optional<bool> cursorShown_;
 };
@@ -541,6 +553,8 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     device.setRenderer(renderer.get());
     ads.attach(engine);
     engine.setFont(font);
+    // A window is played with the mouse and keyboard until a finger touches the screen.
+    engine.input().setTouchInput(false);
     const std::string firstScene = registerScenes();
 
     std::ofstream traceFile;
