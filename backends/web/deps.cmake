@@ -21,7 +21,10 @@ target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 add_library(zv_sqlite STATIC "${ZV_SQLITE_DIR}/sqlite3.c")
 target_include_directories(zv_sqlite SYSTEM PUBLIC "${ZV_SQLITE_DIR}")
 target_compile_definitions(zv_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
-                                             SQLITE_DEFAULT_MEMSTATUS=0)
+                                             SQLITE_DEFAULT_MEMSTATUS=0
+                                             # One page, one connection: a plain rollback journal,
+                                             # with no shared-memory index to map.
+                                             SQLITE_OMIT_WAL)
 target_compile_options(zv_sqlite PRIVATE -O2 -w)
 add_library(SQLite::SQLite3 ALIAS zv_sqlite)
 
@@ -33,3 +36,6 @@ add_library(zv_stb STATIC "${CMAKE_SOURCE_DIR}/backends/web/stb.c")
 target_include_directories(zv_stb SYSTEM PRIVATE "${STB_INCLUDE_DIR}")
 target_compile_options(zv_stb PRIVATE -O2 -w)
 set(STB_LIBRARY zv_stb)
+
+# Emscripten's optimiser at the link needs the acorn module, which Debian keeps here.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -1,0 +1,121 @@
+// The game in a browser page: the desktop's SDL window code on the page's canvas,
+// one frame per animation frame of the browser, saved progress in IndexedDB.
+// The page (index.html) turns its address's query into the command line.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/hooks.h"
+#include "app/options.h"
+#include "backends/common/analytics_file.h"
+#include "backends/common/settings_source.h"
+#include "backends/common/sqlite_store.h"
+#include "backends/desktop/desktop_app.h"
+#include "backends/web/web_device.h"
+#include "scenes/scenes.h"
+
+namespace zv::web {
+namespace {
+
+// Where the page mounts its IndexedDB file system (see index.html).
+constexpr const char* kDataDir = "/data";
+// As on the desktop: after a stall (a hidden tab) the world takes one ordinary step.
+constexpr double kLongestFrame = 0.1;
+
+struct Page {
+    desktop::Frames frames;
+    double last = 0;
+    bool backPending = false;
+};
+
+Page& page() {
+    static Page p;
+    return p;
+}
+
+EM_JS(void, zvGameOver, (), {
+    if (Module.onGameOver) Module.onGameOver();
+});
+EM_JS(void, zvLeave, (), { history.back(); });
+
+void frame() {
+    Page& p = page();
+    const double now = emscripten_get_now() / 1000.0;
+    const double dt = p.last > 0 ? std::clamp(now - p.last, 0.0, kLongestFrame) : 1.0 / 60.0;
+    p.last = now;
+    if (p.backPending) {
+        p.backPending = false;
+        // Nothing left to close: the page itself goes back, as the phone's app would leave.
+        if (!p.frames.back()) zvLeave();
+    }
+    if (!p.frames.step(dt)) {
+        emscripten_cancel_main_loop();
+        zvGameOver();
+    }
+}
+
+// The browser draws at its own pace: one game frame per animation frame, no busy loop.
+void driveByAnimationFrames(const desktop::Frames& frames) {
+    page().frames = frames;
+    emscripten_set_main_loop(frame, 0, 1);
+}
+
+// `--dump S` (a page option, not the desktop's): a state record every S s of the trace.
+double takeDumpEvery(std::vector<char*>& args) {
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+        if (std::strcmp(args[i], "--dump") != 0) continue;
+        const double every = std::atof(args[i + 1]);
+        args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+        return every > 0 ? every : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace zv::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_back() {
+    zv::web::page().backPending = true;
+}
+
+int main(int argc, char** argv) {
+    using namespace zv;
+    std::vector<char*> args(argv, argv + argc);
+    const double dumpEvery = web::takeDumpEvery(args);
+    std::string error;
+    auto options = app::parseOptions(int(args.size()), args.data(), &error);
+    if (!options) {
+        std::cerr << "zarvella: " << error << "\n";
+        options = app::RunOptions{};
+    }
+    app::installGameHooks();
+    // Static: the page keeps running after main() has handed the frames to the browser.
+    static SqliteStore store(std::filesystem::path(web::kDataDir) / "progress.db");
+    for (auto& [key, value] : options->sets) store.set(key, value);
+    settings::installSettings(options->settings, std::filesystem::path(web::kDataDir) / "settings.ini");
+    static AnalyticsFile analytics(std::filesystem::path(web::kDataDir) / "analytics.jsonl");
+
+    std::function<void(engine::Engine&)> bot;
+    if (options->autoplay) bot = app::gameHooks().autoplay;
+    double nextDump = dumpEvery;
+    auto beforeFrame = [bot, dumpEvery, nextDump](engine::Engine& engine) mutable {
+        if (bot) bot(engine);
+        if (dumpEvery > 0 && engine.unscaledTime() >= nextDump) {
+            engine.traceState();
+            nextDump += dumpEvery;
+        }
+    };
+    desktop::Host host;
+    host.makeDevice = [] { return std::make_unique<web::WebDevice>(store); };
+    host.drive = web::driveByAnimationFrames;
+    static app::RunOptions run = *options;
+    return desktop::runDesktop(run, store, &analytics, registerGameScenes, beforeFrame, host);
+}

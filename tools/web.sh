@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The game in a browser: builds the WebAssembly version (release) and serves it on
+# 127.0.0.1, or writes the static site to a directory.
+#   tools/web.sh [--port N] [--out DIR] [--build-only]      (./run --web … calls this)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+say() { echo "web: $*" >&2; }
+port="" out="" serve=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port=${2:?--port needs a number}; shift 2 ;;
+    --out) out=${2:?--out needs a directory}; shift 2 ;;
+    --build-only) serve=0; shift ;;
+    *) echo "web: unknown option $1 (use --port N, --out DIR)" >&2; exit 2 ;;
+  esac
+done
+if [ -n "$port" ] && ! [[ "$port" =~ ^[0-9]+$ && "$port" -ge 1024 && "$port" -le 65535 ]]; then
+  echo "web: --port wants a number from 1024 to 65535" >&2
+  exit 2
+fi
+
+tools/deps.sh
+while IFS='=' read -r name value; do
+  export "ZV_$name=$value"
+done < <(tools/web_deps.sh)
+
+say "configuring the browser build (build/web)"
+cmake --preset web >/dev/null
+say "building (only what changed)"
+cmake --build --preset web -j "${ZV_JOBS:-$(nproc)}" -- --no-print-directory 2>&1 |
+  grep -E '^\[|error|warning: unused' >&2 || true
+[ "${PIPESTATUS[0]}" -eq 0 ] || { echo "web: the build failed" >&2; exit 1; }
+site=build/web/site
+[ -f "$site/zarvella-web.wasm" ] || { echo "web: the build failed" >&2; exit 1; }
+
+if [ -n "$out" ]; then
+  mkdir -p "$out"
+  cp "$site"/index.html "$site"/sw.js "$site"/manifest.webmanifest "$site"/*.png \
+    "$site"/DejaVuSans-Bold.ttf "$site"/zarvella-web.js "$site"/zarvella-web.wasm "$out"/
+  say "the site is in $out: put it on any web server (it needs .wasm served as application/wasm)"
+  exit 0
+fi
+[ "$serve" -eq 1 ] || exit 0
+
+if [ -z "$port" ]; then
+  port=$(python3 -c 'import socket
+for p in range(8080, 8200):
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", p)); print(p); break
+    except OSError: pass
+    finally: s.close()')
+fi
+echo "Zarvella is served on port $port: open http://127.0.0.1:$port/ (Ctrl+C stops it)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
