@@ -22,9 +22,9 @@ add_library(zv_sqlite STATIC "${ZV_SQLITE_DIR}/sqlite3.c")
 target_include_directories(zv_sqlite SYSTEM PUBLIC "${ZV_SQLITE_DIR}")
 target_compile_definitions(zv_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
                                              SQLITE_DEFAULT_MEMSTATUS=0
-                                             # One page, one connection: a plain rollback journal,
-                                             # with no shared-memory index to map.
-                                             SQLITE_OMIT_WAL)
+                                             # One connection per store: the WAL index lives in
+                                             # the heap, as the browser can map no shared memory.
+                                             SQLITE_DEFAULT_LOCKING_MODE=1)
 target_compile_options(zv_sqlite PRIVATE -O2 -w)
 add_library(SQLite::SQLite3 ALIAS zv_sqlite)
 

@@ -34,6 +34,7 @@ struct Page {
     desktop::Frames frames;
     double last = 0;
     bool backPending = false;
+    bool drawn = false;
 };
 
 Page& page() {
@@ -45,6 +46,10 @@ EM_JS(void, zvGameOver, (), {
     if (Module.onGameOver) Module.onGameOver();
 });
 EM_JS(void, zvLeave, (), { history.back(); });
+EM_JS(void, zvBackTaken, (), {
+    if (Module.zvBackTaken) Module.zvBackTaken();
+});
+EM_JS(void, zvFirstFrame, (), { performance.mark("zv-first-frame"); });
 
 void frame() {
     Page& p = page();
@@ -54,11 +59,19 @@ void frame() {
     if (p.backPending) {
         p.backPending = false;
         // Nothing left to close: the page itself goes back, as the phone's app would leave.
-        if (!p.frames.back()) zvLeave();
+        if (p.frames.back())
+            zvBackTaken();
+        else
+            zvLeave();
     }
     if (!p.frames.step(dt)) {
         emscripten_cancel_main_loop();
         zvGameOver();
+        return;
+    }
+    if (!p.drawn) {
+        p.drawn = true;
+        zvFirstFrame();
     }
 }
 
