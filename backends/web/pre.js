@@ -56,3 +56,9 @@ Module['zvArmReminder'] = function() {
     else show(null);
   }, wait);
 };
+
+// Handing the frames to the browser leaves main() by a throw that the runtime expects;
+// when main() was resumed after a wait (a first save), that throw reaches the page.
+window.addEventListener('error', function(e) {
+  if (e.error === 'unwind') e.preventDefault();
+});

@@ -33,6 +33,7 @@ constexpr double kLongestFrame = 0.1;
 struct Page {
     desktop::Frames frames;
     double last = 0;
+    double fixedStep = 0;  // a frame lasts exactly this long (the page option fps), or 0
     bool backPending = false;
     bool drawn = false;
 };
@@ -54,7 +55,8 @@ EM_JS(void, zvFirstFrame, (), { performance.mark("zv-first-frame"); });
 void frame() {
     Page& p = page();
     const double now = emscripten_get_now() / 1000.0;
-    const double dt = p.last > 0 ? std::clamp(now - p.last, 0.0, kLongestFrame) : 1.0 / 60.0;
+    double dt = p.last > 0 ? std::clamp(now - p.last, 0.0, kLongestFrame) : 1.0 / 60.0;
+    if (p.fixedStep > 0) dt = p.fixedStep;
     p.last = now;
     if (p.backPending) {
         p.backPending = false;
@@ -81,13 +83,14 @@ void driveByAnimationFrames(const desktop::Frames& frames) {
     emscripten_set_main_loop(frame, 0, 1);
 }
 
-// `--dump S` (a page option, not the desktop's): a state record every S s of the trace.
-double takeDumpEvery(std::vector<char*>& args) {
+// Takes out an option of the page's own with its value (`--dump S`: a state record every
+// S s of the trace; `--fixed-fps N`: every frame lasts 1/N s, as on the runner's clock).
+double takePageOption(std::vector<char*>& args, const char* name) {
     for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-        if (std::strcmp(args[i], "--dump") != 0) continue;
-        const double every = std::atof(args[i + 1]);
+        if (std::strcmp(args[i], name) != 0) continue;
+        const double value = std::atof(args[i + 1]);
         args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
-        return every > 0 ? every : 0;
+        return value > 0 && value < 1e6 ? value : 0;
     }
     return 0;
 }
@@ -102,7 +105,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_back() {
 int main(int argc, char** argv) {
     using namespace zv;
     std::vector<char*> args(argv, argv + argc);
-    const double dumpEvery = web::takeDumpEvery(args);
+    const double dumpEvery = web::takePageOption(args, "--dump");
+    if (const double fps = web::takePageOption(args, "--fixed-fps"); fps >= 1)
+        web::page().fixedStep = 1.0 / fps;
     std::string error;
     auto options = app::parseOptions(int(args.size()), args.data(), &error);
     if (!options) {

@@ -25,7 +25,8 @@ function isBuildFile(url) {
 
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
-  if (event.request.method !== 'GET' || !isBuildFile(url)) return;
+  // A request that asks for no cache (the reachability probe) always goes to the network.
+  if (event.request.method !== 'GET' || event.request.cache === 'no-store' || !isBuildFile(url)) return;
   const key = url.pathname.endsWith('/') ? './' : url.pathname;
   event.respondWith(
       fetch(event.request)
