@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# The game in a browser: builds the WebAssembly version (release) and serves it on
+# The game in a browser: builds the WebAssembly version (release, optimised for size) and serves it on
 # 127.0.0.1, or writes the static site to a directory.
-#   tools/web.sh [--port N] [--out DIR] [--build-only]      (./run --web … calls this)
+#   tools/web.sh [--port N] [--out DIR] [--build-only] [--browser]   (./run --web … calls this)
+# --build-only builds and stops; --browser also installs what the browser tests need and
+# writes their settings to build/web/browser-tools.env.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 say() { echo "web: $*" >&2; }
-port="" out="" serve=1
+port="" out="" serve=1 browser=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=${2:?--port needs a number}; shift 2 ;;
     --out) out=${2:?--out needs a directory}; shift 2 ;;
     --build-only) serve=0; shift ;;
+    --browser) browser=--browser; shift ;;
     *) echo "web: unknown option $1 (use --port N, --out DIR)" >&2; exit 2 ;;
   esac
 done
@@ -21,9 +24,10 @@ if [ -n "$port" ] && ! [[ "$port" =~ ^[0-9]+$ && "$port" -ge 1024 && "$port" -le
 fi
 
 tools/deps.sh
+prepared=$(tools/web_deps.sh $browser)
 while IFS='=' read -r name value; do
   export "ZV_$name=$value"
-done < <(tools/web_deps.sh)
+done <<<"$prepared"
 
 say "configuring the browser build (build/web)"
 cmake --preset web >/dev/null
@@ -33,6 +37,9 @@ cmake --build --preset web -j "${ZV_JOBS:-$(nproc)}" -- --no-print-directory 2>&
 [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "web: the build failed" >&2; exit 1; }
 site=build/web/site
 [ -f "$site/zarvella-web.wasm" ] || { echo "web: the build failed" >&2; exit 1; }
+if [ -n "$browser" ]; then
+  printf 'PLAYWRIGHT=%s\nCHROMIUM=%s\n' "$ZV_PLAYWRIGHT" "$(command -v chromium)" >build/web/browser-tools.env
+fi
 
 if [ -n "$out" ]; then
   mkdir -p "$out"

@@ -186,8 +186,9 @@ await check('portrait shows the turn hint', async () => {
   expect(await page.isVisible('#turn'), 'the hint is hidden');
   await page.screenshot({path: path.join(shots, 'portrait-menu.png')});
   await page.setViewportSize({width: 844, height: 390});
-  await sleep(200);
+  await sleep(300);
   expect(!(await page.isVisible('#turn')), 'the hint stays in landscape');
+  await page.screenshot({path: path.join(shots, 'landscape-menu.png')});
   await page.setViewportSize(phone.viewport);
 });
 
