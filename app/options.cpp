@@ -164,8 +164,10 @@ Headless runs:
   --seed N                 seed of the random numbers (default 1)
   --fps N                  frames per second of the virtual clock (default 60)
   --script FILE            commands "T COMMAND [ARGS]" ('-' = standard input):
-                           touch down|up, press NAME, key NAME, net up|down,
-                           ad watch|skip, hit, dump, quit
+                           touch down|up, tap X Y, press NAME, key NAME,
+                           net up|down, ad watch|skip, hit, dump, quit
+                           (tap X Y: pixels of the 1920x1080 canvas from its
+                           top left; it presses what a finger there would)
   --trace FILE             write the trace as JSON lines ('-' = standard output)
   --gpu TEXT               graphics version (default "OpenGL ES 3.0")
   --clock YYYY-MM-DDTHH:MM local time at start (default 2026-01-01T12:00)

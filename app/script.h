@@ -14,6 +14,7 @@ struct ScriptCommand {
         TouchDown,
         TouchUp,
         Press,
+        Tap,
         Key,
         NetUp,
         NetDown,
@@ -26,6 +27,7 @@ struct ScriptCommand {
     double at = 0;
     Kind kind = Kind::Dump;
     std::string argument;  // the NAME of press and key
+    float x = 0, y = 0;    // where a tap lands, in pixels of the 1920x1080 canvas from its top left
     int line = 0;
 };
 

@@ -1,11 +1,16 @@
 #pragma once
 // The engine as backends and the runner see it: one instance drives the object
 // world, the frame loop, routines, contacts, UI, tweens, audio and the trace.
+//
+// A script has started before any contact, fixed step or update is delivered to it,
+// whatever frame it was created or activated in and whoever activated it; a scene loaded
+// in a frame has started its scripts before that frame is drawn.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,8 +71,10 @@ class Engine {
 
     // Loads a registered scene at once (the first scene of the program).
     void boot(std::string_view sceneName);
-    // Runs one whole frame that lasted `unscaledSeconds`.
-    void frame(double unscaledSeconds);
+    // Runs one whole frame that lasted `unscaledSeconds`. `input` runs first, at the new
+    // frame's time, like a backend's input of that frame: a scripted command, the bot or a
+    // back press calls into the game there, so that what it starts counts from this frame.
+    void frame(double unscaledSeconds, const std::function<void()>& input = {});
 
     InputState& input() { return input_; }
     Trace& trace() { return trace_; }
@@ -85,9 +92,15 @@ class Engine {
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
-    // The runner's `press NAME`.
-    enum class Press { Pressed, NotFound, Inactive, NotInteractable };
+    // The runner's `press NAME`: the button is pressed only when a finger on its centre
+    // would press it; a panel or cover on top of it makes the press Covered.
+    enum class Press { Pressed, NotFound, Inactive, NotInteractable, Covered };
     Press press(std::string_view objectName);
+    // The interactable button that a tap at `canvas` (reference canvas pixels, origin top
+    // left, y down) would press, or nothing when a cover or an empty spot is there.
+    Obj buttonAt(Vec2 canvas);
+    // The centre of a UI element in the same coordinates; nothing when it is not shown.
+    std::optional<Vec2> centreOf(Obj element);
     // The phone's back button: presses the top-most active back button (a panel's
     // close control); false when none is showing.
     bool pressBack();

@@ -90,6 +90,34 @@ void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f) 
 
 }  // namespace engine
 
+engine::Engine::Impl::PointerHit engine::Engine::Impl::hitAt(Vec2 at) {
+    PointerHit out;
+    engine::forEachUi(*this, [&](GameObject& g) {
+        if (!containsPoint(placeUi(g), at)) return;
+        bool catches = g.button() ||
+                       (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
+                       g.scrollView();
+        if (catches) out.element = g.handle();
+    });
+    for (GameObject* g = out.element.get(); g; g = g->parent().get()) {
+        if (!out.button && g->button()) out.button = g->handle();
+        if (!out.scroll && g->scrollView()) out.scroll = g->handle();
+    }
+    if (GameObject* b = out.button.get(); b && !b->button()->interactable) out.button = {};
+    return out;
+}
+
+Obj engine::Engine::buttonAt(Vec2 canvas) {
+    return impl_->hitAt({canvas.x, kCanvasHeight - canvas.y}).button;
+}
+
+std::optional<Vec2> engine::Engine::centreOf(Obj element) {
+    GameObject* g = element.get();
+    if (!g || !g->rect() || !g->activeInHierarchy()) return std::nullopt;
+    Rect r = placeUi(*g).rect;
+    return Vec2{r.x + r.w / 2, kCanvasHeight - (r.y + r.h / 2)};
+}
+
 void engine::Engine::Impl::processPointer() {
     auto& in = engine.input();
     auto events = std::move(in.pointerEvents_);
@@ -110,25 +138,11 @@ void engine::Engine::Impl::processPointer() {
         }
         if (e.kind != InputState::PointerEvent::Wheel) lastPointer = at;
         if (e.kind == InputState::PointerEvent::Down) {
-            Obj hit, scroll;
-            engine::forEachUi(*this, [&](GameObject& g) {
-                UiPlacement p = placeUi(g);
-                if (!containsPoint(p, at)) return;
-                bool catches = g.button() ||
-                               (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
-                               g.scrollView();
-                if (catches) hit = g.handle();
-            });
-            pressedButton = {};
-            draggedScroll = {};
-            for (GameObject* g = hit.get(); g; g = g->parent().get()) {
-                if (!pressedButton && g->button()) pressedButton = g->handle();
-                if (!draggedScroll && g->scrollView()) draggedScroll = g->handle();
-            }
-            if (GameObject* b = pressedButton.get(); b && !b->button()->interactable)
-                pressedButton = {};
+            PointerHit hit = hitAt(at);
+            pressedButton = hit.button;
+            draggedScroll = hit.scroll;
             in.pointerHeld_ = true;
-            in.pointerOnUI_ = static_cast<bool>(hit);
+            in.pointerOnUI_ = static_cast<bool>(hit.element);
             pressAt = at;
             lastDrag_ = at.y;
             dragging = false;

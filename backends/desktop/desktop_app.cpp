@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "assets/assets.h"
 #include "backends/common/report.h"
@@ -81,9 +82,12 @@ class DesktopLoop {
             covered ? 0 : int(mouseHeld_) + int(spaceHeld_) + int(fingers_.size()));
         const SDL_Rect view = drawer_.viewport();
         engine_.setScreenSize(view.w, view.h);
-        if (beforeFrame_ && !covered) beforeFrame_(engine_);
-
-        engine_.frame(dt);
+        // The back press and the bot act at the new frame's time, as its input.
+        engine_.frame(dt, [&] {
+            if (std::exchange(backPressed_, false) && !engine_.pressBack()) done_ = true;
+            if (pageBack_) std::exchange(pageBack_, {})(covered || engine_.pressBack());
+            if (beforeFrame_ && !covered) beforeFrame_(engine_);
+        });
         device_.advance(dt);
 
         list_.clear();
@@ -192,16 +196,13 @@ class DesktopLoop {
         if (key.sym == SDLK_SPACE) spaceHeld_ = true;
         engine_.input().keyDown(name);
         // Escape is the phone's back button: it closes the top panel, or leaves the game.
-        if (key.sym == SDLK_ESCAPE && !engine_.pressBack()) done_ = true;
+        if (key.sym == SDLK_ESCAPE) backPressed_ = true;
     }
 
   public:
-    // The browser's back gesture: the phone's back button. False when nothing was left to
-    // close, so the page itself goes back.
-    bool back() {
-        if (ads_.showing()) return true;
-        return engine_.pressBack();
-    }
+    // The browser's back gesture: the phone's back button, pressed in the next frame.
+    // `answered` hears whether it closed something; if not, the page itself goes back.
+    void back(std::function<void(bool closed)> answered) { pageBack_ = std::move(answered); }
 
     void pressAt(Vec2 canvas) {
         if (ads_.showing()) {
@@ -255,7 +256,8 @@ class DesktopLoop {
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
-    bool mouseHeld_ = false, spaceHeld_ = false, pointerDown_ = false;
+    std::function<void(bool)> pageBack_;
+    bool mouseHeld_ = false, spaceHeld_ = false, pointerDown_ = false, backPressed_ = false;
     bool done_ = false;
 };
 
@@ -360,7 +362,8 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
             loop.run();
             return 0;
         }
-        host.drive(Frames{[&](double dt) { return loop.step(dt); }, [&] { return loop.back(); }});
+        host.drive(Frames{[&](double dt) { return loop.step(dt); },
+                          [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
     }
     return 0;
 }

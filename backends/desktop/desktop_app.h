@@ -23,8 +23,9 @@ class DesktopDevice;
 struct Frames {
     // Runs one frame of `dt` s; false once the game is over.
     std::function<bool(double dt)> step;
-    // The phone's back button; false when nothing was left to close.
-    std::function<bool()> back;
+    // The phone's back button, pressed in the next frame; the callback hears whether it
+    // closed something.
+    std::function<void(std::function<void(bool closed)>)> back;
 };
 
 // Where the game runs when not in a desktop window of its own (the browser page): its

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay.h"
@@ -58,13 +59,9 @@ void frame() {
     double dt = p.last > 0 ? std::clamp(now - p.last, 0.0, kLongestFrame) : 1.0 / 60.0;
     if (p.fixedStep > 0) dt = p.fixedStep;
     p.last = now;
-    if (p.backPending) {
-        p.backPending = false;
+    if (std::exchange(p.backPending, false)) {
         // Nothing left to close: the page itself goes back, as the phone's app would leave.
-        if (p.frames.back())
-            zvBackTaken();
-        else
-            zvLeave();
+        p.frames.back([](bool closed) { closed ? zvBackTaken() : zvLeave(); });
     }
     if (!p.frames.step(dt)) {
         emscripten_cancel_main_loop();

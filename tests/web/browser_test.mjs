@@ -119,6 +119,7 @@ function cssOf(page, x, y) {
 const PLAY = [960, 580];
 const MORE_GAMES = [1805, 645];
 const OPEN_SKY = [1500, 760];
+const SETTINGS = [115, 105];
 
 async function tap(page, [x, y]) {
   const [cx, cy] = cssOf(page, x, y);
@@ -241,15 +242,30 @@ await check('a link opens in a new tab while the probe finds the server', async 
   await tab.close();
 });
 
-await check('a new browser process on the same profile keeps the unlocked level', async () => {
+await check('a save survives closing the browser at once, and a new browser process reads it', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => 0));
+  await tap(page, PLAY);
+  await waitFor(trace, 'the Start event', (e) => e.ev === 'analytics' && e.status === 'Start');
+  await gameTimePasses(trace, 0.3);
+  await page.keyboard.press('KeyW');
+  await waitFor(trace, 'level 3 saved', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 3);
   await context.close();
   context = await chromium.launchPersistentContext(profile, {executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                                              headless: true, args: launchArgs, ...phone});
   page = context.pages()[0] || await context.newPage();
   trace = watch(page);
   await page.goto(origin + '/?trace=1&dump=0.2&option.probeUrl=./');
-  await waitFor(trace, 'the menu at level 2', menuShown(2));
+  await waitFor(trace, 'the menu at level 3', menuShown(3));
+});
+
+await check("the browser's back gesture closes the open panel, as the phone's back button", async () => {
+  await waitFor(trace, 'a state record', (e) => e.ev === 'state');
+  await gameTimePasses(trace, 0.3);
+  await tap(page, SETTINGS);
+  await waitFor(trace, 'the settings', (e) => e.ev === 'active' && e.obj === 'settingOffBtn' && e.on);
+  await page.goBack({waitUntil: 'commit', timeout: 5000}).catch(() => null);
+  await waitFor(trace, 'the settings closed', (e) => e.ev === 'active' && e.obj === 'settingOffBtn' && !e.on);
+  expect(page.url().startsWith(origin), 'the page was left');
 });
 
 await check('the service worker serves the page with the server stopped', async () => {
@@ -259,7 +275,7 @@ await check('the service worker serves the page with the server stopped', async 
   await sleep(300);
   trace.length = 0;
   await page.reload();
-  await waitFor(trace, 'the menu at level 2', menuShown(2), 60000);
+  await waitFor(trace, 'the menu at level 3', menuShown(3), 60000);
 });
 
 await check('offline, the probe says there is no connection', async () => {
