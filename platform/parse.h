@@ -58,7 +58,8 @@ std::from_chars_result parseNumber(const char* first, const char* last, T& value
         else
             parsed = std::strtod(text.c_str(), &end);
         if (end != text.c_str() + text.size()) return {first, std::errc::invalid_argument};
-        if (errno == ERANGE && (parsed > 1 || parsed < -1)) return {p, std::errc::result_out_of_range};
+        if (errno == ERANGE && (parsed > 1 || parsed < -1))
+            return {p, std::errc::result_out_of_range};
         value = parsed;
         return {p, std::errc()};
     }

@@ -362,8 +362,9 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
             loop.run();
             return 0;
         }
-        host.drive(Frames{[&](double dt) { return loop.step(dt); },
-                          [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
+        host.drive(
+            Frames{[&](double dt) { return loop.step(dt); },
+                   [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
     }
     return 0;
 }

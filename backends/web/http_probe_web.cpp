@@ -18,7 +18,8 @@ EM_ASYNC_JS(int, zvProbe, (const char* address, int timeoutMs), {
     const url = new URL(UTF8ToString(address), location.href);
     const sameOrigin = url.origin == location.origin;
     const abort = new AbortController();
-    const timer = setTimeout(function() { abort.abort(); }, timeoutMs);
+    const timer = setTimeout(
+        function() { abort.abort(); }, timeoutMs);
     try {
         const answer = await fetch(url.href, {
             mode : sameOrigin ? "same-origin" : "no-cors",

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     // Static: the page keeps running after main() has handed the frames to the browser.
     static SqliteStore store(std::filesystem::path(web::kDataDir) / "progress.db");
     for (auto& [key, value] : options->sets) store.set(key, value);
-    settings::installSettings(options->settings, std::filesystem::path(web::kDataDir) / "settings.ini");
+    settings::installSettings(options->settings,
+                              std::filesystem::path(web::kDataDir) / "settings.ini");
     static AnalyticsFile analytics(std::filesystem::path(web::kDataDir) / "analytics.jsonl");
 
     std::function<void(engine::Engine&)> bot;
