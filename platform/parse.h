@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -58,7 +59,9 @@ std::from_chars_result parseNumber(const char* first, const char* last, T& value
         else
             parsed = std::strtod(text.c_str(), &end);
         if (end != text.c_str() + text.size()) return {first, std::errc::invalid_argument};
-        if (errno == ERANGE && (parsed > 1 || parsed < -1))
+        // Too large, or so small that it reads as zero: from_chars leaves the value alone
+        // (a subnormal result is kept).
+        if (errno == ERANGE && (parsed == 0 || std::isinf(parsed)))
             return {p, std::errc::result_out_of_range};
         value = parsed;
         return {p, std::errc()};
