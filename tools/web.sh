@@ -32,11 +32,16 @@ done <<<"$prepared"
 say "configuring the browser build (build/web)"
 cmake --preset web >/dev/null
 say "building (only what changed)"
-cmake --build --preset web -j "${ZV_JOBS:-$(nproc)}" -- --no-print-directory 2>&1 |
-  grep -E '^\[|error|warning: unused' >&2 || true
-[ "${PIPESTATUS[0]}" -eq 0 ] || { echo "web: the build failed" >&2; exit 1; }
+# The steps that do something are shown; the whole output goes to build/web/build.log.
+{
+  cmake --build --preset web -j "${ZV_JOBS:-$(nproc)}" -- --no-print-directory
+  echo $? >build/web/build.status
+} 2>&1 | tee build/web/build.log | grep -E '(Building|Linking|Generating)|error' >&2 || true
+if [ "$(cat build/web/build.status)" != 0 ]; then
+  echo "web: the build failed (the whole output is in build/web/build.log)" >&2
+  exit 1
+fi
 site=build/web/site
-[ -f "$site/zarvella-web.wasm" ] || { echo "web: the build failed" >&2; exit 1; }
 if [ -n "$browser" ]; then
   printf 'PLAYWRIGHT=%s\nCHROMIUM=%s\n' "$ZV_PLAYWRIGHT" "$(command -v chromium)" >build/web/browser-tools.env
 fi
