@@ -73,10 +73,11 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             target = true;
             return true;
         };
-        if (name == "--headless" || name == "--autoplay" || name == "--fullscreen" ||
-            name == "--help") {
+        if (name == "--headless" || name == "--autoplay" || name == "--monkey" ||
+            name == "--fullscreen" || name == "--help") {
             bool& target = name == "--headless"     ? o.headless
                            : name == "--autoplay"   ? o.autoplay
+                           : name == "--monkey"     ? o.monkey
                            : name == "--fullscreen" ? o.fullscreen
                                                     : o.help;
             if (!flag(target)) return fail(name + " takes no value");
@@ -174,6 +175,9 @@ Headless runs:
   --net up|down            whether the internet is reachable (default down)
   --ads ready|none         whether a rewarded video loads (default ready)
   --autoplay               a bot plays
+  --monkey                 random play: taps on what shows, touches, hits, keys, videos
+                           and the network at random moments, from the seed (traced as
+                           "monkey" events holding script lines that replay it)
   --screenshot T=FILE.png  draw the frame at T seconds into FILE.png (repeatable)
 )";
 }

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/hooks.h"
+#include "app/monkey.h"
 #include "app/script.h"
 #include "backends/common/analytics_file.h"
 #include "backends/common/report.h"
@@ -54,6 +56,7 @@ class Run {
                   engine::EngineOptions{.seed = options.seed}) {
         device_.attach(engine_);
         ads_.attach(engine_);
+        if (options.monkey) monkey_.emplace(options.seed);
     }
 
     engine::Engine& engine() { return engine_; }
@@ -82,6 +85,7 @@ class Run {
             engine_.frame(dt, [&] {
                 while (!quit && due()) quit = !command(commands[nextCommand++]);
                 if (options_.autoplay) autoplay();
+                if (monkey_) monkeyAround(dt, t);
             });
             done = n;
             while (nextShot < shots.size() && shots[nextShot].atSeconds <= t + kTimeSlack)
@@ -161,6 +165,14 @@ class Run {
         }
     }
 
+    void monkeyAround(double dt, double t) {
+        for (const ScriptCommand& c : monkey_->frame(engine_, dt)) {
+            engine_.trace().event("monkey",
+                                  [&](engine::JsonObject& o) { o.add("line", scriptLine(c, t)); });
+            command(c);
+        }
+    }
+
     void refused(const ScriptCommand& c, const std::string& why) {
         engine_.trace().event("refused", [&](engine::JsonObject& o) {
             o.add("cmd", commandName(c.kind)).add("line", c.line).add("why", why);
@@ -182,6 +194,7 @@ class Run {
     headless::HeadlessAds ads_;
     AnalyticsFile analytics_;
     engine::Engine engine_;
+    std::optional<Monkey> monkey_;
     bool autoplayRefused_ = false;
 };
 

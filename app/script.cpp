@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -108,6 +109,19 @@ const char* commandName(Kind kind) {
     for (const Grammar& g : kFixed)
         if (g.kind == kind) return g.name;
     return "?";
+}
+
+std::string scriptLine(const ScriptCommand& c, double at) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f ", at);
+    std::string line = time + std::string(commandName(c.kind));
+    if (c.kind == Kind::Press || c.kind == Kind::Key) line += " " + c.argument;
+    if (c.kind == Kind::Tap) {
+        char where[48];
+        std::snprintf(where, sizeof where, " %.1f %.1f", c.x, c.y);
+        line += where;
+    }
+    return line;
 }
 
 std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string* error) {

@@ -34,6 +34,9 @@ struct ScriptCommand {
 // The command as a script writes it ("touch down", "press", …).
 const char* commandName(ScriptCommand::Kind kind);
 
+// The command as a script line at time `at` ("12.350 tap 960.0 580.0"), which parses back to it.
+std::string scriptLine(const ScriptCommand& c, double at);
+
 // The commands in the order they run (by T; lines with the same T in file order).
 // On a malformed line returns nothing, with an error naming the line number.
 std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string* error);

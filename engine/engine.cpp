@@ -32,6 +32,7 @@ Engine::Impl& impl() {
 Engine::Engine(Backend backend, EngineOptions options)
     : impl_(std::make_unique<Impl>(*this)), backend_(backend) {
     gCurrent = this;
+    installTerminateHandler();
     impl_->rng.seed(options.seed);
     impl_->clock.fixedDelta = static_cast<float>(options.fixedStep);
 }
@@ -149,7 +150,9 @@ void Engine::Impl::update() {
     forEachActiveScript([](Script& s) {
         if (!s.enabled() || !ObjAccess::awoken(s)) return;
         ensureStarted(s);
-        if (s.enabled() && s.gameObject().activeInHierarchy()) s.update();
+        if (!s.enabled() || !s.gameObject().activeInHierarchy()) return;
+        Delivering d(s, "update");
+        s.update();
     });
 }
 
@@ -171,6 +174,7 @@ Engine::Press Engine::press(std::string_view objectName) {
     std::optional<Vec2> centre = centreOf(target);
     if (target->rect() && (!centre || buttonAt(*centre) != target)) return Press::Covered;
     auto click = b->onClick;
+    Delivering d(target);
     click();
     return Press::Pressed;
 }
@@ -183,6 +187,7 @@ bool Engine::pressBack() {
             chosen = g->handle();
     if (!chosen) return false;
     auto click = chosen->button()->onClick;
+    Delivering d(chosen);
     if (click) click();
     return true;
 }

@@ -123,12 +123,14 @@ class DesktopLoop {
                 done_ = true;
                 break;
             case SDL_KEYDOWN:
+                engine_.input().setTouchInput(false);
                 if (!e.key.repeat) keyDown(e.key.keysym);
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                engine_.input().setTouchInput(false);
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseHeld_ = true;
                     pressAt(windowToCanvas(float(e.button.x), float(e.button.y)));
@@ -152,6 +154,7 @@ class DesktopLoop {
                 }
                 break;
             case SDL_FINGERDOWN:
+                engine_.input().setTouchInput(true);
                 fingers_.insert(e.tfinger.fingerId);
                 if (!primaryFinger_) {
                     primaryFinger_ = e.tfinger.fingerId;
@@ -334,6 +337,8 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     device.setRenderer(renderer.get());
     ads.attach(engine);
     engine.setFont(font);
+    // A window is played with the mouse and keyboard until a finger touches the screen.
+    engine.input().setTouchInput(false);
     const std::string firstScene = registerScenes();
 
     std::ofstream traceFile;
