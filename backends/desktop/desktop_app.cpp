@@ -338,7 +338,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
-    engine.input().setTouchInput(false);
+    engine.input().setTouchInput(host.startsWithTouch);
     const std::string firstScene = registerScenes();
 
     std::ofstream traceFile;

@@ -35,6 +35,8 @@ struct Frames {
 struct Host {
     std::function<std::unique_ptr<DesktopDevice>()> makeDevice;
     std::function<void(const Frames&)> drive;
+    // Whether the hints name touches before any input came (a phone's page).
+    bool startsWithTouch = false;
 };
 
 // Runs the game until the window closes, the game quits or `options.seconds` pass.

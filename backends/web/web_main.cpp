@@ -52,6 +52,9 @@ EM_JS(void, zvBackTaken, (), {
     if (Module.zvBackTaken) Module.zvBackTaken();
 });
 EM_JS(void, zvFirstFrame, (), { performance.mark("zv-first-frame"); });
+// A finger is the main pointer: a phone or a tablet.
+EM_JS(int, zvTouchFirst, (),
+      { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 
 void frame() {
     Page& p = page();
@@ -132,6 +135,7 @@ int main(int argc, char** argv) {
     desktop::Host host;
     host.makeDevice = [] { return std::make_unique<web::WebDevice>(store); };
     host.drive = web::driveByAnimationFrames;
+    host.startsWithTouch = web::zvTouchFirst() == 1;
     static app::RunOptions run = *options;
     return desktop::runDesktop(run, store, &analytics, registerGameScenes, beforeFrame, host);
 }
