@@ -186,20 +186,25 @@ await check('the menu matches the native screenshot of the same frame', async ()
 await check('portrait shows the turn hint', async () => {
   expect(await page.isVisible('#turn'), 'the hint is hidden');
   await page.screenshot({path: path.join(shots, 'portrait-menu.png')});
-  await page.setViewportSize({width: 844, height: 390});
-  await sleep(300);
-  expect(!(await page.isVisible('#turn')), 'the hint stays in landscape');
-  await page.screenshot({path: path.join(shots, 'landscape-menu.png')});
-  await page.setViewportSize(phone.viewport);
 });
 
-await check('a tap on PLAY starts the play', async () => {
+await check('turned to landscape, the game fills the screen without the hint', async () => {
   trace.length = 0;
   // The probe asks the page's own server: up while it runs.
   await page.goto(origin + '/?trace=1&dump=0.2&option.probeUrl=./');
   await waitFor(trace, 'the menu', menuShown(1));
   await waitFor(trace, 'a state record', (e) => e.ev === 'state');
+  await page.setViewportSize({width: 844, height: 390});
   await gameTimePasses(trace, 0.4);
+  expect(!(await page.isVisible('#turn')), 'the hint stays in landscape');
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  expect(size[0] === 844 * 3 && size[1] === 390 * 3, 'the canvas is ' + size.join('x') + ', not the screen at pixel ratio 3');
+  await page.screenshot({path: path.join(shots, 'landscape-menu.png')});
+  await page.setViewportSize(phone.viewport);
+  await gameTimePasses(trace, 0.4);
+});
+
+await check('a tap on PLAY starts the play', async () => {
   await tap(page, PLAY);
   await waitFor(trace, 'the Start event', (e) => e.ev === 'analytics' && e.status === 'Start');
 });
