@@ -101,49 +101,54 @@ class DesktopLoop {
     }
     ~DesktopLoop() { device_.setWhileWaiting({}); }
 
+    // One frame: events, the game's step, drawing. False once the game is over.
+    bool step(double dt) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        if (done_) return false;
+        const bool covered = ads_.showing() || quit_.showing();
+        engine_.input().setTouchCount(covered ? 0
+                                              : int(mouseHeld_) + int(spaceHeld_) + int(upHeld_) +
+                                                    int(padHeld_) + int(triggerHeld_) +
+                                                    int(fingers_.size()));
+        const SDL_Rect view = drawer_.viewport();
+        engine_.setScreenSize(view.w, view.h);
+        // What the keys, the controller and the window asked for, and the bot, act at the new
+        // frame's time, as its input.
+        engine_.frame(dt, [&] {
+            if (std::exchange(backPressed_, false)) goBack();
+            if (std::exchange(focusPressed_, false)) engine_.pressFocused();
+            if (std::exchange(pausePressed_, false)) engine_.pressPause();
+            if (pageBack_) std::exchange(pageBack_, {})(covered || engine_.pressBack());
+            if (beforeFrame_ && !ads_.showing()) beforeFrame_(engine_);
+        });
+        device_.advance(dt);
+        showCursorOnMenus();
+
+        list_.clear();
+        engine_.buildDrawList(list_);
+        ads_.draw(list_, engine_.font());
+        quit_.draw(list_, engine_.font());
+        drawNotice(list_, engine_.font(), device_);
+        drawer_.draw(list_, engine_.font());
+        SDL_RenderPresent(renderer_);
+        takeScreenshots();
+
+        if (engine_.quitRequested()) done_ = true;
+        if (options_.seconds && engine_.unscaledTime() >= *options_.seconds) done_ = true;
+        return !done_;
+    }
+
     void run() {
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        while (!done_) {
+        for (bool running = true; running;) {
             const Uint64 start = SDL_GetPerformanceCounter();
             const double dt = std::min(double(start - last) / frequency, kLongestFrame);
             last = start;
-
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) handle(event);
-            if (done_) break;
-            const bool covered = ads_.showing() || quit_.showing();
-            engine_.input().setTouchCount(covered ? 0
-                                                  : int(mouseHeld_) + int(spaceHeld_) +
-                                                        int(upHeld_) + int(padHeld_) +
-                                                        int(triggerHeld_) + int(fingers_.size()));
-            const SDL_Rect view = drawer_.viewport();
-            engine_.setScreenSize(view.w, view.h);
-            // What the keys, the controller and the window asked for, and the bot, act at the
-            // new frame's time, as its input.
-            engine_.frame(dt, [&] {
-                if (std::exchange(backPressed_, false)) back();
-                if (std::exchange(focusPressed_, false)) engine_.pressFocused();
-                if (std::exchange(pausePressed_, false)) engine_.pressPause();
-                if (beforeFrame_ && !ads_.showing()) beforeFrame_(engine_);
-            });
-            device_.advance(dt);
-            showCursorOnMenus();
-
-            list_.clear();
-            engine_.buildDrawList(list_);
-            ads_.draw(list_, engine_.font());
-            quit_.draw(list_, engine_.font());
-            drawNotice(list_, engine_.font(), device_);
-            drawer_.draw(list_, engine_.font());
-            SDL_RenderPresent(renderer_);
-            takeScreenshots();
-
-            if (engine_.quitRequested()) done_ = true;
-            if (options_.seconds && engine_.unscaledTime() >= *options_.seconds) done_ = true;
-
+            running = step(dt);
             const double spent = double(SDL_GetPerformanceCounter() - start) / frequency;
-            if (spent < kFrameBudget) SDL_Delay(Uint32((kFrameBudget - spent) * 1000));
+            if (running && spent < kFrameBudget) SDL_Delay(Uint32((kFrameBudget - spent) * 1000));
         }
     }
 
@@ -288,7 +293,7 @@ class DesktopLoop {
 
     // Escape is the phone's back button: it closes the top panel; with nothing to close
     // it asks before the game ends.
-    void back() {
+    void goBack() {
         if (engine_.pressBack()) return;
         quit_.open();
         traceQuit("ask");
@@ -394,6 +399,11 @@ class DesktopLoop {
             engine_.moveFocus(value < 0 ? Move::Up : Move::Down);
     }
 
+  public:
+    // The browser's back gesture: the phone's back button, pressed in the next frame.
+    // `answered` hears whether it closed something; if not, the page itself goes back.
+    void back(std::function<void(bool closed)> answered) { pageBack_ = std::move(answered); }
+
     void pressAt(Vec2 canvas) {
         if (quit_.showing()) {
             answered(quit_.pointerDown(canvas));
@@ -451,6 +461,7 @@ class DesktopLoop {
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
+    std::function<void(bool)> pageBack_;
     bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
     bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
     Vec2 stick_;                                  // the left stick, for one move per push
@@ -490,7 +501,7 @@ std::string missingFontMessage(const std::string& path, const std::string& why) 
 
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
                engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
-               std::function<void(engine::Engine&)> beforeFrame) {
+               std::function<void(engine::Engine&)> beforeFrame, const Host& host) {
     const std::string fontPath = Settings::text("font", kDefaultFontPath);
     std::string why;
     std::shared_ptr<const engine::Font> font = engine::Font::fromFile(fontPath, &why);
@@ -538,7 +549,9 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     assets::makeAll();
 
     OpenALAudio audio;
-    DesktopDevice device;
+    std::unique_ptr<DesktopDevice> ownDevice =
+        host.makeDevice ? host.makeDevice() : std::make_unique<DesktopDevice>();
+    DesktopDevice& device = *ownDevice;
     AdOverlay ads(options.adsReady);
     engine::Backend backend;
     backend.audio = &audio;
@@ -554,7 +567,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
-    engine.input().setTouchInput(false);
+    engine.input().setTouchInput(host.startsWithTouch);
     const std::string firstScene = registerScenes();
 
     std::ofstream traceFile;
@@ -579,7 +592,13 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     {
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, ads,
                          std::move(beforeFrame));
-        loop.run();
+        if (!host.drive) {
+            loop.run();
+            return 0;
+        }
+        host.drive(
+            Frames{[&](double dt) { return loop.step(dt); },
+                   [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
     }
     return 0;
 }
