@@ -129,7 +129,10 @@ void scrollIntoView(GameObject& g) {
     for (GameObject* v = g.parent().get(); v; v = v->parent().get()) {
         ScrollView* sv = v->scrollView();
         if (!sv) continue;
-        const Rect view = placeUi(*v).rect, r = placeUi(g).rect;
+        // The ring around the button shows whole too.
+        constexpr float kMargin = 24;
+        const Rect view = placeUi(*v).rect, b = placeUi(g).rect;
+        const Rect r{b.x, b.y - kMargin, b.w, b.h + 2 * kMargin};
         float shift = 0;  // how far the content must move up (positive) or down
         if (r.y < view.y) shift = view.y - r.y;
         if (r.y + r.h > view.y + view.h) shift = (view.y + view.h) - (r.y + r.h);

@@ -97,9 +97,14 @@ class DesktopLoop {
           shots_(options.screenshots) {
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
-        device_.setWhileWaiting([this](double waited) { waitingFrame(waited); });
     }
     ~DesktopLoop() { device_.setWhileWaiting({}); }
+
+    // In a window of its own the game's waits (the reachability probe) go on drawing frames;
+    // a page's frames come from the browser, which cannot wait inside one.
+    void keepDrawingWhileWaiting() {
+        device_.setWhileWaiting([this](double waited) { waitingFrame(waited); });
+    }
 
     // One frame: events, the game's step, drawing. False once the game is over.
     bool step(double dt) {
@@ -512,8 +517,9 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
 
     // Left to itself SDL falls back to drivers that draw nowhere, and a window nobody
     // sees runs for ever; those are for tests and tools, which ask for them by name.
+    // (A page has its canvas, and no such choice.)
     const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!askedDriver || !askedDriver[0]) {
+    if (!host.drive && (!askedDriver || !askedDriver[0])) {
         const std::string drivers = displayDrivers();
         if (drivers.empty()) {
             std::cerr << kNoDisplay << "\n";
@@ -593,6 +599,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, ads,
                          std::move(beforeFrame));
         if (!host.drive) {
+            loop.keepDrawingWhileWaiting();
             loop.run();
             return 0;
         }

@@ -108,6 +108,7 @@ void DesktopDevice::vibrate(std::int64_t milliseconds) {
 // The game waits for the answer, as its button's action needs it, but the window does
 // not freeze meanwhile: the request runs on a worker thread, and the wait keeps drawing.
 bool DesktopDevice::probe(std::string_view url, double timeoutSeconds) {
+    if (!whileWaiting_) return net::httpProbe(url, timeoutSeconds);
     struct Answer {
         std::atomic<bool> done{false};
         bool reachable = false;

@@ -39,6 +39,7 @@ class DesktopDevice : public engine::DeviceServices {
 
     // Called again and again while the reachability probe waits on its worker thread, with
     // the seconds waited so far: the window pumps its events and shows a frame meanwhile.
+    // Without it the probe runs on the calling thread.
     void setWhileWaiting(std::function<void(double)> frame) { whileWaiting_ = std::move(frame); }
 
     // The notice shown after a share, while it lasts.
