@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend.h"
 #include "engine/engine.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
@@ -197,7 +198,7 @@ struct engine::Engine::Impl {
 
     std::vector<std::unique_ptr<TweenState>> tweens;
 
-    std::uint32_t nextAudioSource = 1;
+    engine::AudioStats tracedVoices;  // the device's figures last traced
     float listenerVolume = 1;
     bool listenerPaused = false;
     bool soundManagerMuted = false;

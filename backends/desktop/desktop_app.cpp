@@ -91,6 +91,7 @@ class DesktopLoop {
 
             engine_.frame(dt);
             device_.advance(dt);
+            if (auto* audio = engine_.backend().audio) audio->advance(dt);
 
             list_.clear();
             engine_.buildDrawList(list_);
