@@ -71,7 +71,8 @@ ALuint OpenALAudio::buffer(ClipId clip, bool loop) {
     std::size_t at = 0;
     if (intro)
         for (std::size_t i = 0; i < rise; ++i) scratch_[at++] = pcm(samples[i] * float(i) / rise);
-    for (std::size_t i = intro ? rise : 0; i < samples.size(); ++i) scratch_[at++] = pcm(samples[i]);
+    for (std::size_t i = intro ? rise : 0; i < samples.size(); ++i)
+        scratch_[at++] = pcm(samples[i]);
     if (intro)
         for (std::size_t i = 0; i < rise; ++i) scratch_[at++] = pcm(samples[i]);
     ALuint id = 0;

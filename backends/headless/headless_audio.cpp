@@ -15,8 +15,7 @@ void HeadlessAudio::advance(double seconds) {
     voices_.advance(seconds);
 }
 
-void HeadlessAudio::play(std::uint32_t source, ClipId clip, bool loop, float volume,
-                         float pitch) {
+void HeadlessAudio::play(std::uint32_t source, ClipId clip, bool loop, float volume, float pitch) {
     voices_.play(source, clip, loop, volume, pitch);
 }
 

@@ -31,8 +31,7 @@ class HeadlessAudio final : public engine::AudioDevice, private backends::Voices
     // Moves the virtual clock on; a clip that is not looping ends when its length has passed.
     void advance(double seconds) override;
 
-    void play(std::uint32_t source, ClipId clip, bool loop, float volume,
-              float pitch = 1) override;
+    void play(std::uint32_t source, ClipId clip, bool loop, float volume, float pitch = 1) override;
     void stop(std::uint32_t source) override;
     void release(std::uint32_t source) override;
     void setVolume(std::uint32_t source, float volume) override;
