@@ -82,13 +82,32 @@ float sine(float phase) {
     return lookup(sineTable(), phase);
 }
 
-// The richest band whose harmonics all stay under 0.45 of the rate at this pitch.
-int bandFor(float hz, int rate) {
-    const float room = 0.45f * rate / std::max(hz, 1.0f);
-    if (room < 2) return 0;
+// The band for a pitch, as a mix of two neighbours so that no harmonic switches on or off at
+// once when a pitch slides: `band` (whose top harmonic stays under 0.45 of the rate) weighs
+// `upper`, the band below it 1 - `upper`.
+struct BandMix {
     int band = 0;
-    while (band + 1 < kBands && float(2 << band) <= room) ++band;
-    return band;
+    float upper = 1;
+};
+BandMix bandFor(float hz, int rate) {
+    const float room = std::log2(std::max(0.45f * rate / std::max(hz, 1.0f), 1.0f));
+    const int band = std::min(int(room), kBands - 1);
+    if (band == 0 || band == kBands - 1) return {band, 1};
+    return {band, room - float(band)};
+}
+
+float bandLookup(const std::array<Table, kBands>& tables, BandMix b, float phase) {
+    const float top = lookup(tables[b.band], phase);
+    if (b.upper >= 1) return top;
+    return lookup(tables[b.band - 1], phase) + (top - lookup(tables[b.band - 1], phase)) * b.upper;
+}
+
+// A length in samples: at a multiple of the game's rate, exactly that multiple of the game's
+// count, so that a measuring render lines up with the game's sample for sample.
+int samplesOf(double seconds, int rate) {
+    const int factor = rate % kSampleRate == 0 ? rate / kSampleRate : 0;
+    return factor ? int(std::lround(seconds * kSampleRate)) * factor
+                  : int(std::lround(seconds * rate));
 }
 
 float wrapPhase(float p) {
@@ -101,9 +120,10 @@ template <Wave W>
 void mixVoice(std::vector<float>& out, std::size_t at, int count, const Tone& tone, int rate) {
     const float step = 1.0f / rate;
     const bool plain = current().plainWaves;
-    const float slide = tone.toHz > 0 ? std::pow(tone.toHz / tone.hz, 1.0f / count) : 1.0f;
-    const int attack = std::max(1, int(tone.attack * rate));
-    const int release = std::max(1, int(tone.release * rate));
+    const double slide = tone.toHz > 0 ? std::pow(double(tone.toHz) / tone.hz, 1.0 / count) : 1.0;
+    const double midSlide = std::sqrt(slide);
+    const int attack = std::max(1, samplesOf(tone.attack, rate));
+    const int release = std::max(1, samplesOf(tone.release, rate));
     const float fall = tone.decay > 0 ? std::exp(-step / tone.decay) : 1.0f;
     const float vibrato = tone.vibratoSemitones * std::numbers::ln2_v<float> / 12;
     const bool filtering = tone.lowpassHz > 0 && current().lowpass;
@@ -114,10 +134,12 @@ void mixVoice(std::vector<float>& out, std::size_t at, int count, const Tone& to
     const float duty = std::clamp(tone.duty, 0.01f, 0.99f);
 
     const float lfo = 2 * std::sin(std::numbers::pi_v<float> * tone.vibratoHz * step);
-    float hz = tone.hz, phase = 0, wobble = 0, wobbleCos = 1, above = 1, filtered = 0, noise = 0;
+    // Pitch and phase in double: a slide over a long note must land where it should.
+    double hz = tone.hz, phase = 0;
+    float wobble = 0, wobbleCos = 1, above = 1, filtered = 0, noise = 0;
     std::uint32_t seed = 0x9e3779b9u ^ std::uint32_t(tone.hz * 977 + tone.at * 7919);
     // The band is chosen again every few samples: pitches slide slowly against that.
-    int band = 0;
+    BandMix band;
     for (int i = 0; i < count; ++i) {
         float env = 1;
         if (i < attack) {
@@ -128,11 +150,34 @@ void mixVoice(std::vector<float>& out, std::size_t at, int count, const Tone& to
         }
         if (count - i < release) env *= float(count - i) / release;
 
-        const float pitch = vibrato != 0 ? hz * (1 + vibrato * wobble) : hz;
-        if ((i & 15) == 0) band = bandFor(pitch * 1.02f, rate);
-        phase += pitch * step;
+        const double pitch = vibrato != 0 ? hz * (1 + vibrato * wobble) : hz;
+        if ((i & 15) == 0) band = bandFor(float(pitch) * 1.02f, rate);
+        const float ph = float(phase);
+
+        float wave = 0;
+        if constexpr (W == Wave::Sine) wave = sine(ph);
+        if constexpr (W == Wave::Square) {
+            // A pulse is the difference of two saws a duty apart, without its DC.
+            if (plain)
+                wave = ph < duty ? 1.0f : -1.0f;
+            else
+                wave = bandLookup(tables.saw, band, wrapPhase(ph - duty)) -
+                       bandLookup(tables.saw, band, ph);
+        }
+        if constexpr (W == Wave::Saw) wave = plain ? 2 * ph - 1 : bandLookup(tables.saw, band, ph);
+        if constexpr (W == Wave::Triangle)
+            wave = plain ? (ph < 0.5f ? 4 * ph - 1 : 3 - 4 * ph)
+                         : bandLookup(tables.triangle, band, ph);
+        if constexpr (W == Wave::Noise) wave = noise;
+        filtered = filtering ? filtered + (wave - filtered) * smoothing : wave;
+        out[at] += filtered * env * tone.volume;
+        if (++at == out.size()) at = 0;
+
+        // The phase moves on after the sample: every wave starts at its phase zero.
+        // Over the sample the pitch moves on by half a slide step on average.
+        phase += pitch * step * midSlide;
         if (phase >= 1) {
-            phase -= float(int(phase));
+            phase -= std::floor(phase);
             if constexpr (W == Wave::Noise) {
                 seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
                 noise = float(seed >> 8) / float(1u << 23) - 1;
@@ -144,26 +189,6 @@ void mixVoice(std::vector<float>& out, std::size_t at, int count, const Tone& to
             wobbleCos -= lfo * wobble;
         }
         hz *= slide;
-
-        float wave = 0;
-        if constexpr (W == Wave::Sine) wave = sine(phase);
-        if constexpr (W == Wave::Square) {
-            // A pulse is the difference of two saws a duty apart, without its DC.
-            if (plain)
-                wave = phase < duty ? 1.0f : -1.0f;
-            else
-                wave = lookup(tables.saw[band], wrapPhase(phase - duty)) -
-                       lookup(tables.saw[band], phase);
-        }
-        if constexpr (W == Wave::Saw)
-            wave = plain ? 2 * phase - 1 : lookup(tables.saw[band], phase);
-        if constexpr (W == Wave::Triangle)
-            wave = plain ? (phase < 0.5f ? 4 * phase - 1 : 3 - 4 * phase)
-                         : lookup(tables.triangle[band], phase);
-        if constexpr (W == Wave::Noise) wave = noise;
-        filtered = filtering ? filtered + (wave - filtered) * smoothing : wave;
-        out[at] += filtered * env * tone.volume;
-        if (++at == out.size()) at = 0;
     }
 }
 
@@ -183,8 +208,8 @@ ScopedRendering::~ScopedRendering() {
 
 void addTone(std::vector<float>& out, const Tone& tone, bool wrap) {
     const int rate = current().sampleRate;
-    const std::size_t start = std::size_t(std::lround(double(tone.at) * rate));
-    const int count = std::max(1, int(tone.length * rate));
+    const std::size_t start = std::size_t(samplesOf(tone.at, rate));
+    const int count = std::max(1, samplesOf(tone.length, rate));
     if (!wrap && out.size() < start + count) out.resize(start + count, 0.0f);
     if (out.empty()) return;
     const std::size_t at = start % out.size();
