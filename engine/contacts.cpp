@@ -51,6 +51,9 @@ void notify(GameObject& g, Other& other, Call call) {
     for (std::size_t i = 0; i < g.scripts().size(); ++i) {
         Script& s = *g.scripts()[i];
         if (!s.enabled() || !receives(g) || !receives(other.gameObject())) return;
+        // Activated by an earlier callback of this step: it starts before its first contact.
+        Engine::Impl::ensureStarted(s);
+        if (!s.enabled() || !receives(g) || !receives(other.gameObject())) return;
         call(s, other);
     }
 }

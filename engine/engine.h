@@ -1,6 +1,10 @@
 #pragma once
 // The engine as backends and the runner see it: one instance drives the object
 // world, the frame loop, routines, contacts, UI, tweens, audio and the trace.
+//
+// A script has started before any contact, fixed step or update is delivered to it,
+// whatever frame it was created or activated in and whoever activated it; a scene loaded
+// in a frame has started its scripts before that frame is drawn.
 
 #include <cstdint>
 #include <functional>

@@ -180,6 +180,8 @@ struct engine::Engine::Impl {
     int buildDepth = 0;
     bool buildingLayout = false;
     std::vector<Script*> pendingAwake;
+    // Set when a script woke or was enabled before it started: the next start pass has work.
+    bool startsPending = false;
 
     Scheduler routines;
 
@@ -229,12 +231,20 @@ struct engine::Engine::Impl {
     void markDestroy(GameObject& g);
     void applyDestructions();
     void destroyNow(GameObject& g);
-    void startAndUpdate();
+    void startPending();
+    void update();
     void applyLoads();
     void buildScene(const SceneEntry& entry, LoadMode mode);
     void stepContacts();
     void stepTweens(float dt);
     void processPointer();
+    // A script's start runs before anything else of the frame loop reaches it.
+    static void ensureStarted(Script& s) {
+        if (s.enabled() && ObjAccess::awoken(s) && !ObjAccess::started(s)) {
+            ObjAccess::started(s) = true;
+            s.start();
+        }
+    }
     // Every script of every active object, in creation order; objects created
     // meanwhile wait for the next pass.
     template <class F>

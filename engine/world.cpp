@@ -265,6 +265,7 @@ GameObject& engine::Engine::Impl::create(std::string name, Obj parent) {
 
 void engine::Engine::Impl::runAwake(Script& s) {
     ObjAccess::awoken(s) = true;
+    startsPending = true;
     s.awake();
     if (s.gameObject().activeInHierarchy() && !s.gameObject().isDestroyed()) s.onEnable();
 }
@@ -283,10 +284,12 @@ void engine::Engine::Impl::becameActive(GameObject& g) {
     if (buildDepth == 0) {
         for (std::size_t i = 0; i < g.scripts().size(); ++i) {
             Script& s = *g.scripts()[i];
-            if (!ObjAccess::awoken(s))
+            if (!ObjAccess::awoken(s)) {
                 runAwake(s);
-            else
+            } else {
+                if (!ObjAccess::started(s)) startsPending = true;
                 s.onEnable();
+            }
             if (!g.activeInHierarchy()) return;
         }
     }

@@ -3,7 +3,8 @@
 //
 // awake     once, when the object is first active (after its scene or template is built)
 // onEnable  each time the object becomes active
-// start     once, before the first update, in the first frame in which the object is active
+// start     once, before anything else reaches the script: its first fixed step, contact or
+//           update, and before the frame in which it became active is drawn
 // update    every frame while the object is active and the script enabled
 // onContact2D / onContact3D   when another collider starts to overlap this object's collider
 // onGUI     each time the immediate-mode GUI draws
