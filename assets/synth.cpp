@@ -242,14 +242,34 @@ void removeDc(std::vector<float>& samples) {
     for (float& s : samples) s -= float(mean);
 }
 
-// The gain that brings the clip to `target` LUFS, held down so that no sample passes the
-// ceiling.
-void scaleTo(std::vector<float>& samples, float measured, float target) {
+// The gain that brings the clip to `target` LUFS. Where the peak would pass the ceiling first,
+// the peaks are rounded off (a soft limit, by at most 8 dB of drive) so that a short, spiky
+// sound still reaches its loudness; nothing passes the ceiling.
+void scaleTo(std::vector<float>& samples, float target, bool loop) {
+    const int rate = current().sampleRate;
+    auto measure = [&](const std::vector<float>& s) {
+        return loop ? integrated(s, rate, true) : momentaryMax(s, rate);
+    };
     float loudest = 0;
     for (float s : samples) loudest = std::max(loudest, std::abs(s));
+    const float measured = measure(samples);
     if (loudest <= 0 || measured <= -99) return;
-    const float gain = std::min(std::pow(10.0f, (target - measured) / 20), kCeiling / loudest);
-    for (float& s : samples) s *= gain;
+    const float gain = std::pow(10.0f, (target - measured) / 20);
+    if (gain * loudest <= kCeiling) {
+        for (float& s : samples) s *= gain;
+        return;
+    }
+    const float plain = kCeiling / loudest;
+    const std::vector<float> source = samples;
+    float drive = std::min(gain, plain * 2.5f);
+    for (int pass = 0; pass < 4; ++pass) {
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = kCeiling * std::tanh(source[i] * drive / kCeiling);
+        const float got = measure(samples);
+        const float next = std::min(drive * std::pow(10.0f, (target - got) / 20), plain * 2.5f);
+        if (std::abs(next - drive) < drive * 0.01f) break;
+        drive = std::max(next, plain);
+    }
 }
 
 }  // namespace
@@ -266,13 +286,13 @@ void finishOneShot(std::vector<float>& samples, float lufs) {
         samples[i] *= k;
         samples[samples.size() - 1 - i] *= k;
     }
-    scaleTo(samples, momentaryMax(samples, rate), lufs);
+    scaleTo(samples, lufs, false);
 }
 
 void finishLoop(std::vector<float>& samples, float lufs) {
     if (!current().finish || samples.empty()) return;
     removeDc(samples);
-    scaleTo(samples, integrated(samples, current().sampleRate, true), lufs);
+    scaleTo(samples, lufs, true);
 }
 
 float noteHz(int midiNote) {
