@@ -11,6 +11,8 @@
 #include "assets/assets.h"
 #include "assets/loudness.h"
 #include "assets/synth.h"
+#include "backends/headless/headless_audio.h"
+#include "engine/resources.h"
 #include "tests/support/run_game.h"
 #include "tests/support/sound_check.h"
 
@@ -154,6 +156,42 @@ TEST_F(SoundTest, LoopsRiseFromSilenceAndFadeOnStop) {
         }
     }
     EXPECT_GT(starts, 1);
+}
+
+// The device's sources: loops hold their own until released, short sounds share the pool, and
+// a source never given back runs into the desktop's limit here too.
+TEST_F(SoundTest, TheHeadlessDeviceGivesSourcesBackAndHoldsToTheLimit) {
+    const ClipId clip = engine::Resources::get().addClip(
+        {"sound-test-tone", kRate, std::vector<float>(4410, 0.1f)});
+    {
+        headless::HeadlessAudio audio;
+        const int pool = audio.stats().inUse;
+        for (std::uint32_t s = 1; s <= 1000; ++s) {
+            audio.play(s, clip, true, 0.5f);
+            audio.release(s);
+            audio.advance(1.0 / 60);
+        }
+        audio.advance(0.1);
+        EXPECT_EQ(audio.stats().inUse, pool);
+        EXPECT_LE(audio.stats().peak, pool + 3);
+        EXPECT_EQ(audio.stats().failed, 0);
+
+        for (std::uint32_t s = 2000; s < 2100; ++s) audio.play(s, clip, false, 0.5f);
+        EXPECT_EQ(audio.stats().inUse, pool) << "short sounds take pool voices";
+        EXPECT_TRUE(audio.isPlaying(2099));
+        EXPECT_FALSE(audio.isPlaying(2000)) << "the oldest voice was taken over";
+
+        audio.play(5000, clip, true, 0.5f);
+        audio.stop(5000);
+        EXPECT_FALSE(audio.isPlaying(5000)) << "quiet from the stop on";
+        audio.play(5000, clip, true, 0.5f);
+        EXPECT_TRUE(audio.isPlaying(5000)) << "a restart during the fade plays";
+    }
+    headless::HeadlessAudio leaky;
+    for (std::uint32_t s = 1; s <= 300; ++s) leaky.play(s, clip, true, 0.5f);
+    EXPECT_EQ(leaky.stats().inUse, 256);
+    EXPECT_EQ(leaky.stats().failed, 300 + 32 - 256);
+    EXPECT_FALSE(leaky.isPlaying(300));
 }
 
 // Ten minutes of a campaign: the device's sources stay few and none is ever refused.
