@@ -13,13 +13,15 @@ namespace {
 using enum Wave;
 
 // Loudness targets, LUFS over the loudest 400 ms of the clip, set for the volumes the clips
-// are played at so that the play music sits at about -24 LUFS: interface sounds (1.0) 4 LU
+// are played at so that the play music sits at about -24 LUFS: interface sounds (1.0) 2 LU
 // over it, the play events of the music's source (0.4) 5 LU over it and damage 6, the
 // dragon's shots (0.1 each) as loud as the ceiling allows, which keeps them under it.
-constexpr float kInterface = -20;
+constexpr float kInterface = -22;
 constexpr float kPlayEvent = -11;
 constexpr float kDamage = -10;
 constexpr float kShot = -4;
+// Interface sounds stay under -6 dBFS: two of them at once over the music still leave room.
+constexpr float kInterfaceCeiling = 0.5f;
 
 struct Effect {
     const char* name;
@@ -360,7 +362,8 @@ std::vector<engine::ClipData> makeSounds() {
         clip.name = effect.name;
         clip.sampleRate = rendering().sampleRate;
         for (const Tone& tone : effect.tones) addTone(clip.samples, tone);
-        finishOneShot(clip.samples, effect.lufs);
+        finishOneShot(clip.samples, effect.lufs,
+                      effect.lufs == kInterface ? kInterfaceCeiling : kCeiling);
         out.push_back(std::move(clip));
     }
     return out;

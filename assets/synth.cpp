@@ -245,7 +245,7 @@ void removeDc(std::vector<float>& samples) {
 // The gain that brings the clip to `target` LUFS. Where the peak would pass the ceiling first,
 // the peaks are rounded off (a soft limit, by at most 8 dB of drive) so that a short, spiky
 // sound still reaches its loudness; nothing passes the ceiling.
-void scaleTo(std::vector<float>& samples, float target, bool loop) {
+void scaleTo(std::vector<float>& samples, float target, bool loop, float ceiling) {
     const int rate = current().sampleRate;
     auto measure = [&](const std::vector<float>& s) {
         return loop ? integrated(s, rate, true) : momentaryMax(s, rate);
@@ -255,16 +255,16 @@ void scaleTo(std::vector<float>& samples, float target, bool loop) {
     const float measured = measure(samples);
     if (loudest <= 0 || measured <= -99) return;
     const float gain = std::pow(10.0f, (target - measured) / 20);
-    if (gain * loudest <= kCeiling) {
+    if (gain * loudest <= ceiling) {
         for (float& s : samples) s *= gain;
         return;
     }
-    const float plain = kCeiling / loudest;
+    const float plain = ceiling / loudest;
     const std::vector<float> source = samples;
     float drive = std::min(gain, plain * 2.5f);
     for (int pass = 0; pass < 4; ++pass) {
         for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = kCeiling * std::tanh(source[i] * drive / kCeiling);
+            samples[i] = ceiling * std::tanh(source[i] * drive / ceiling);
         const float got = measure(samples);
         const float next = std::min(drive * std::pow(10.0f, (target - got) / 20), plain * 2.5f);
         if (std::abs(next - drive) < drive * 0.01f) break;
@@ -274,7 +274,7 @@ void scaleTo(std::vector<float>& samples, float target, bool loop) {
 
 }  // namespace
 
-void finishOneShot(std::vector<float>& samples, float lufs) {
+void finishOneShot(std::vector<float>& samples, float lufs, float ceiling) {
     if (!current().finish || samples.empty()) return;
     const int rate = current().sampleRate;
     removeDc(samples);
@@ -286,13 +286,13 @@ void finishOneShot(std::vector<float>& samples, float lufs) {
         samples[i] *= k;
         samples[samples.size() - 1 - i] *= k;
     }
-    scaleTo(samples, lufs, false);
+    scaleTo(samples, lufs, false, ceiling);
 }
 
 void finishLoop(std::vector<float>& samples, float lufs) {
     if (!current().finish || samples.empty()) return;
     removeDc(samples);
-    scaleTo(samples, lufs, true);
+    scaleTo(samples, lufs, true, kCeiling);
 }
 
 float noteHz(int midiNote) {

@@ -61,7 +61,7 @@ constexpr float kCeiling = 0.891f;  // -1 dBFS
 
 // Removes any DC offset, scales the clip to `lufs` (never past the ceiling) and, for a
 // one-shot, fades its first and last milliseconds and ends it on a short silence.
-void finishOneShot(std::vector<float>& samples, float lufs);
+void finishOneShot(std::vector<float>& samples, float lufs, float ceiling = kCeiling);
 void finishLoop(std::vector<float>& samples, float lufs);
 
 // Equal temperament, A4 = note 69 = 440 Hz.
