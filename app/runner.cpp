@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/hooks.h"
+#include "app/monkey.h"
 #include "app/script.h"
 #include "backends/common/analytics_file.h"
 #include "backends/common/report.h"
@@ -54,6 +56,7 @@ class Run {
                   engine::EngineOptions{.seed = options.seed}) {
         device_.attach(engine_);
         ads_.attach(engine_);
+        if (options.monkey) monkey_.emplace(options.seed);
     }
 
     engine::Engine& engine() { return engine_; }
@@ -69,22 +72,25 @@ class Run {
         for (std::int64_t n = 1;; ++n) {
             const double t = double(n) / options_.fps;
             if (options_.seconds && t > *options_.seconds + kTimeSlack) break;
-            // What the script does before this frame is traced at this frame's time.
-            engine_.trace().setClock(t, static_cast<int>(n));
+            auto due = [&] {
+                return nextCommand < commands.size() && commands[nextCommand].at <= t + kTimeSlack;
+            };
+            // A quit that is due first ends the run before this frame.
+            if (due() && commands[nextCommand].kind == ScriptCommand::Kind::Quit) break;
             bool quit = false;
-            while (!quit && nextCommand < commands.size() &&
-                   commands[nextCommand].at <= t + kTimeSlack)
-                quit = !command(commands[nextCommand++]);
-            if (quit) break;
-            if (options_.autoplay) autoplay();
 
             audio_.advance(dt);
             device_.advance(dt);
-            engine_.frame(dt);
+            // The commands and the bot act as the frame's input, at the frame's own time.
+            engine_.frame(dt, [&] {
+                while (!quit && due()) quit = !command(commands[nextCommand++]);
+                if (options_.autoplay) autoplay();
+                if (monkey_) monkeyAround(dt, t);
+            });
             done = n;
             while (nextShot < shots.size() && shots[nextShot].atSeconds <= t + kTimeSlack)
                 screenshot(shots[nextShot++]);
-            if (engine_.quitRequested()) break;
+            if (quit || engine_.quitRequested()) break;
         }
         engine_.trace().setClock(engine_.unscaledTime(), engine_.frameNumber());
         return done;
@@ -103,6 +109,9 @@ class Run {
                 break;
             case Kind::Press:
                 pressAndTrace(engine_, c.argument);
+                break;
+            case Kind::Tap:
+                tapAndTrace(engine_, {c.x, c.y});
                 break;
             case Kind::Key:
                 engine_.input().keyDown(c.argument);
@@ -156,6 +165,14 @@ class Run {
         }
     }
 
+    void monkeyAround(double dt, double t) {
+        for (const ScriptCommand& c : monkey_->frame(engine_, dt)) {
+            engine_.trace().event("monkey",
+                                  [&](engine::JsonObject& o) { o.add("line", scriptLine(c, t)); });
+            command(c);
+        }
+    }
+
     void refused(const ScriptCommand& c, const std::string& why) {
         engine_.trace().event("refused", [&](engine::JsonObject& o) {
             o.add("cmd", commandName(c.kind)).add("line", c.line).add("why", why);
@@ -177,6 +194,7 @@ class Run {
     headless::HeadlessAds ads_;
     AnalyticsFile analytics_;
     engine::Engine engine_;
+    std::optional<Monkey> monkey_;
     bool autoplayRefused_ = false;
 };
 
@@ -200,8 +218,23 @@ void pressAndTrace(engine::Engine& engine, const std::string& name) {
             case Press::NotInteractable:
                 o.add("result", "ignored").add("why", "not interactable");
                 break;
+            case Press::Covered:
+                o.add("result", "ignored").add("why", "covered");
+                break;
         }
     });
+}
+
+void tapAndTrace(engine::Engine& engine, Vec2 at, const char* by) {
+    Obj button = engine.buttonAt(at);
+    engine.trace().event("tap", [&](engine::JsonObject& o) {
+        o.add("x", at.x, 1).add("y", at.y, 1);
+        if (button) o.add("obj", button->name());
+        if (by) o.add("by", by);
+    });
+    // A finger that goes down and up within the frame.
+    engine.input().pointerDown(at);
+    engine.input().pointerUp(at);
 }
 
 int runHeadless(const RunOptions& options) {

@@ -32,6 +32,7 @@ Engine::Impl& impl() {
 Engine::Engine(Backend backend, EngineOptions options)
     : impl_(std::make_unique<Impl>(*this)), backend_(backend) {
     gCurrent = this;
+    installTerminateHandler();
     impl_->rng.seed(options.seed);
     impl_->clock.fixedDelta = static_cast<float>(options.fixedStep);
 }
@@ -76,7 +77,7 @@ void Engine::boot(std::string_view sceneName) {
     impl_->applyLoads();
 }
 
-void Engine::frame(double unscaledSeconds) {
+void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     Impl& w = *impl_;
     ClockState& c = w.clock;
     c.frame++;
@@ -86,6 +87,7 @@ void Engine::frame(double unscaledSeconds) {
     c.time += c.delta;
     trace_.setClock(c.unscaledTime, c.frame);
 
+    if (input) input();
     input_.keysThisFrame_ = std::move(input_.keysPending_);
     input_.keysPending_.clear();
     w.processPointer();
@@ -147,7 +149,9 @@ void Engine::Impl::update() {
     forEachActiveScript([](Script& s) {
         if (!s.enabled() || !ObjAccess::awoken(s)) return;
         ensureStarted(s);
-        if (s.enabled() && s.gameObject().activeInHierarchy()) s.update();
+        if (!s.enabled() || !s.gameObject().activeInHierarchy()) return;
+        Delivering d(s, "update");
+        s.update();
     });
 }
 
@@ -166,7 +170,10 @@ Engine::Press Engine::press(std::string_view objectName) {
     if (!target->activeInHierarchy()) return Press::Inactive;
     UIButton* b = target->button();
     if (!b || !b->interactable || !b->onClick) return Press::NotInteractable;
+    std::optional<Vec2> centre = centreOf(target);
+    if (target->rect() && (!centre || buttonAt(*centre) != target)) return Press::Covered;
     auto click = b->onClick;
+    Delivering d(target);
     click();
     return Press::Pressed;
 }
@@ -179,6 +186,7 @@ bool Engine::pressBack() {
             chosen = g->handle();
     if (!chosen) return false;
     auto click = chosen->button()->onClick;
+    Delivering d(chosen);
     if (click) click();
     return true;
 }

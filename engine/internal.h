@@ -61,6 +61,30 @@ class ObjAccess {
 
 namespace engine {
 
+// What the engine is delivering at this moment, so that a fatal fault can say where it
+// happened. Set for the length of one call into the game.
+struct Delivery {
+    const Script* script = nullptr;
+    const char* call = nullptr;
+    Obj button;  // for a press
+};
+// Writes the message to the log and a "fatal" event to the trace, flushes both and aborts.
+[[noreturn]] void fatal(const std::string& message);
+// Uncaught exceptions end through fatal too.
+void installTerminateHandler();
+
+class Delivering {
+  public:
+    Delivering(const Script& s, const char* call);
+    explicit Delivering(Obj button);
+    ~Delivering();
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+
+  private:
+    Delivery saved_;
+};
+
 struct RoutineSlot {
     std::coroutine_handle<Routine::promise_type> handle;
     Script* owner = nullptr;
@@ -238,10 +262,17 @@ struct engine::Engine::Impl {
     void stepContacts();
     void stepTweens(float dt);
     void processPointer();
+    // What a finger at `at` (canvas units, y up) lands on: the top-most element that catches
+    // it, the interactable button it would press and the scroll view it would drag.
+    struct PointerHit {
+        Obj element, button, scroll;
+    };
+    PointerHit hitAt(Vec2 at);
     // A script's start runs before anything else of the frame loop reaches it.
     static void ensureStarted(Script& s) {
         if (s.enabled() && ObjAccess::awoken(s) && !ObjAccess::started(s)) {
             ObjAccess::started(s) = true;
+            engine::Delivering d(s, "start");
             s.start();
         }
     }
@@ -273,8 +304,9 @@ struct UiPlacement {
     Rect clip;
 };
 UiPlacement placeUi(const GameObject& g);
-// Active UI elements in drawing order (the last one drawn is the top-most).
-void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f);
+// Active UI elements in drawing order (the last one drawn is the top-most), with the layer
+// each is drawn in.
+void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&, CanvasLayer)>& f);
 void traceText(const GameObject& g, const std::string& text);
 }  // namespace engine
 

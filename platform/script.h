@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/routine.h"
@@ -23,8 +24,13 @@ class Collider2D;
 class Collider3D;
 
 namespace detail {
-[[noreturn]] void abortOnEmpty(std::string_view what);
-}
+// Ends the program on a programming fault: an empty handle was used. The message names
+// what the engine was delivering (the script, its callback and its object), the handle's
+// target type and, for a field of the script, where in the script it lies; the trace is
+// written whole first.
+[[noreturn]] void abortOnEmpty(std::string_view what, const void* handle = nullptr,
+                               const std::type_info* target = nullptr);
+}  // namespace detail
 
 class Script {
   public:

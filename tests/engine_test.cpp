@@ -2,10 +2,14 @@
 // destruction, look-ups, scene loads, contacts, tweens and random numbers.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -307,8 +311,7 @@ TEST(Lifecycle, StartComesFirstWhateverWokeTheScript) {
             ASSERT_FALSE(log->calls.empty());
             EXPECT_EQ(log->calls.front(), "start");
             EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), "start"), 1);
-            EXPECT_NE(std::find(log->calls.begin(), log->calls.end(), "contact"),
-                      log->calls.end())
+            EXPECT_NE(std::find(log->calls.begin(), log->calls.end(), "contact"), log->calls.end())
                 << "the waiting contact still arrives, after the start";
             EXPECT_EQ(log->startFrame, wokenIn) << "started before the frame it woke in is drawn";
         }
@@ -570,4 +573,44 @@ TEST(Transforms, ChildrenFollowTheirParentsAndMoveAlongTheirOwnAxes) {
     EXPECT_NEAR(flipped->position().x, 3, 1e-4) << "turned about y, its own x points left";
     EXPECT_EQ(parent->child(0), child);
     EXPECT_FALSE(parent->child(1));
+}
+
+namespace {
+class Helper : public Script {};
+// Reads a handle that nobody set, at its first contact.
+class CarelessOnContact : public Script {
+  public:
+    Obj spare;
+    Ref<Helper> helper;
+    void onContact2D(Collider2D&) override { helper->setEnabled(false); }
+};
+}  // namespace
+
+TEST(FatalFaults, AnEmptyHandleNamesTheScriptTheFieldAndTheObjectAndTheTraceEndsWhole) {
+    auto dir = std::filesystem::temp_directory_path() / ("zv_fatal_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto tracePath = dir / "trace.jsonl";
+    EXPECT_DEATH(
+        {
+            std::ofstream trace(tracePath);
+            engine::Engine engine{engine::Backend{}};
+            engine.trace().setOutput(&trace);
+            registerScene("Test", 0, [] {
+                Obj wall = createObject("Wall");
+                wall->addBoxCollider2D({1, 1});
+                Obj dragon = createObject("Dragon", createObject("Play"));
+                dragon->addBoxCollider2D({1, 1});
+                dragon->addScript<CarelessOnContact>();
+            });
+            engine.boot("Test");
+            for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60);
+        },
+        "CarelessOnContact.onContact2D on object 'Play' / 'Dragon' used an empty script handle "
+        "to a Helper, the field at byte [0-9]+ of CarelessOnContact");
+    std::ifstream in(tracePath);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the last line is whole";
+    EXPECT_NE(text.find("\"ev\":\"fatal\""), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
 }

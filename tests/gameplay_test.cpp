@@ -171,8 +171,10 @@ TEST(GameOver, RevivesOfferThenTryAgain) {
 }
 
 TEST(Completion, UnlocksCelebratesAndShowsTheEndScreen) {
+    // Level 7 hands out a skin first: its pop-up is closed before the play.
     auto run = runGame({"--seconds", "7", "--set", "HighestUnlockedLevel=7"},
-                       "1.5 press PlayBtnFunc\n2 key W\n3 dump\n");
+                       "1.2 press SelectAutoUnlockedSkinBtnFunc\n1.5 press PlayBtnFunc\n2 key "
+                       "W\n3 dump\n");
     ASSERT_TRUE(run.ok()) << run.err;
     const Json* unlock =
         run.first("store", [](const Json& e) { return e["key"] == "HighestUnlockedLevel"; });
@@ -220,7 +222,7 @@ TEST(Completion, UnlocksCelebratesAndShowsTheEndScreen) {
 TEST(Completion, OlderLevelSavesNothingAndVibrationOffIsSilent) {
     auto run =
         runGame({"--seconds", "4", "--set", "HighestUnlockedLevel=8", "--set", "vibrateOnOrOff=0"},
-                "1.5 press PlayBtnFunc\n2 key W\n");
+                "1.2 press SelectAutoUnlockedSkinBtnFunc\n1.5 press PlayBtnFunc\n2 key W\n");
     ASSERT_TRUE(run.ok()) << run.err;
     EXPECT_EQ(run.count("vibrate"), 0u);
     EXPECT_EQ(run.finalState()["HighestUnlockedLevel"], 9);
