@@ -136,7 +136,7 @@ void mixVoice(std::vector<float>& out, std::size_t at, int count, const Tone& to
     const float lfo = 2 * std::sin(std::numbers::pi_v<float> * tone.vibratoHz * step);
     // Pitch and phase in double: a slide over a long note must land where it should.
     double hz = tone.hz, phase = 0;
-    float wobble = 0, wobbleCos = 1, above = 1, filtered = 0, noise = 0;
+    float wobble = 0, wobbleCos = 1, above = 1, filtered = 0, noise = 0, blep = 0;
     std::uint32_t seed = 0x9e3779b9u ^ std::uint32_t(tone.hz * 977 + tone.at * 7919);
     // The band is chosen again every few samples: pitches slide slowly against that.
     BandMix band;
@@ -168,19 +168,30 @@ void mixVoice(std::vector<float>& out, std::size_t at, int count, const Tone& to
         if constexpr (W == Wave::Triangle)
             wave = plain ? (ph < 0.5f ? 4 * ph - 1 : 3 - 4 * ph)
                          : bandLookup(tables.triangle, band, ph);
-        if constexpr (W == Wave::Noise) wave = noise;
+        if constexpr (W == Wave::Noise) wave = noise + blep;
+        blep = 0;
         filtered = filtering ? filtered + (wave - filtered) * smoothing : wave;
         out[at] += filtered * env * tone.volume;
+        const std::size_t written = at;
         if (++at == out.size()) at = 0;
 
         // The phase moves on after the sample: every wave starts at its phase zero.
         // Over the sample the pitch moves on by half a slide step on average.
-        phase += pitch * step * midSlide;
+        const double advance = pitch * step * midSlide;
+        phase += advance;
         if (phase >= 1) {
             phase -= std::floor(phase);
             if constexpr (W == Wave::Noise) {
                 seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-                noise = float(seed >> 8) / float(1u << 23) - 1;
+                const float drawn = float(seed >> 8) / float(1u << 23) - 1;
+                if (!plain && !filtering && advance < 1) {
+                    // The new value arrived between two samples: round the step off over both
+                    // (a polynomial band-limited step), so held noise does not alias either.
+                    const float jump = drawn - noise, t = float(std::min(phase / advance, 1.0));
+                    out[written] += jump * t * t / 2 * env * tone.volume;
+                    blep = -jump * (1 - t) * (1 - t) / 2;
+                }
+                noise = drawn;
             }
         }
         if (vibrato != 0) {

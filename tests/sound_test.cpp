@@ -28,13 +28,15 @@ using test::SoundClass;
 constexpr int kRate = 44100;
 constexpr float kMusicLufs = -24;
 
-// NEXT LEVEL and REPLAY pressed every few seconds while the bot plays: levels and losses follow
-// each other quickly, and every level start makes the play music start again.
+// NEXT LEVEL, REPLAY and a new skin's WEAR IT pressed every few seconds while the bot plays: levels
+// and losses follow each other quickly, and every level start makes the play music start again.
 std::string campaign(int seconds) {
     std::string s;
-    for (int t = 3; t < seconds; t += 3)
-        s += std::to_string(t) + " press nextLevelBtn\n" + std::to_string(t) +
-             ".5 press replayBtn\n";
+    for (int t = 3; t < seconds; t += 3) {
+        const std::string at = std::to_string(t);
+        s += at + " press nextLevelBtn\n" + at + ".5 press replayBtn\n" + at +
+             ".7 press SelectAutoUnlockedSkinBtnFunc\n";
+    }
     return s;
 }
 
@@ -59,8 +61,9 @@ TEST_F(SoundTest, EveryClipIsCleanAndUnderTheCeiling) {
 
 // The plain waves fold their harmonics back into the audible band; the tables do not.
 TEST_F(SoundTest, TonesAreBandLimited) {
-    for (const char* name : {"ButtonClick", "CoinCollect", "sfx_coin", "sfx_power_up", "SkinUnlock",
-                             "NotEnoughCoins", "sfx_game_over"}) {
+    for (const char* name :
+         {"ButtonClick", "CoinCollect", "sfx_coin", "sfx_power_up", "SkinUnlock", "NotEnoughCoins",
+          "sfx_game_over", "sfx_damage", "sfx_shot", "ExplotionLite", "music_background"}) {
         SCOPED_TRACE(name);
         EXPECT_LT(test::aliasingDb(name, false), -40);
     }
