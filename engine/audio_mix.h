@@ -6,8 +6,8 @@
 
 namespace zv::engine {
 
-// A short sound's own small variation of pitch (within ±3 %) and gain (within ±1 dB), drawn from
-// its source number so that neither the game's random sequence nor its traces move.
+// A short sound's own small variation of pitch (within ±3 %) and gain (within about ±1 dB), drawn
+// from its source number so that neither the game's random sequence nor its traces move.
 struct Variation {
     float pitch = 1;
     float gain = 1;
@@ -18,7 +18,8 @@ inline Variation variation(std::uint32_t source) {
     h ^= h >> 16, h *= 0x85ebca6bu, h ^= h >> 13, h *= 0xc2b2ae35u, h ^= h >> 16;
     const float a = float(h & 0xffffu) / 65535.0f * 2 - 1;
     const float b = float(h >> 16) / 65535.0f * 2 - 1;
-    return {1 + 0.03f * a, std::pow(10.0f, b / 20)};
+    // Plain arithmetic, no library call: every build traces the same figures.
+    return {1 + 0.03f * a, 1 + 0.12f * b};
 }
 
 // The gain of each of `count` short sounds of one clip started together. Their sum stays within
