@@ -78,6 +78,10 @@ void Engine::frame(double unscaledSeconds) {
     c.unscaledTime += unscaledSeconds;
     c.time += c.delta;
     trace_.setClock(c.unscaledTime, c.frame);
+    if (backend_.store) {
+        backend_.store->retry();
+        traceStoreSaved(*this);
+    }
 
     input_.keysThisFrame_ = std::move(input_.keysPending_);
     input_.keysPending_.clear();

@@ -41,6 +41,11 @@ std::string jsonQuote(std::string_view text);
 class Trace {
   public:
     void setOutput(std::ostream* out) { out_ = out; }
+    // Pushes what is written so far to the output: a line that must not be lost
+    // with the process (a write about to reach the disk) is flushed before it does.
+    void flush() {
+        if (out_) out_->flush();
+    }
     bool enabled() const { return out_ != nullptr || !listeners_.empty(); }
     void setClock(double seconds, int frame) {
         seconds_ = seconds;

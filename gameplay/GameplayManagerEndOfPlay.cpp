@@ -16,6 +16,7 @@
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "platform/vibration.h"
+#include "state/Saturate.h"
 #include "state/SavedKeys.h"
 #include "state/StaticChecks.h"
 
@@ -87,6 +88,7 @@ Routine GameplayManager::ReviveTimerFunc() {
 }
 
 void GameplayManager::LevelCompletedFunc() {
+    Store::Group completion;
     recordProgression(Analytics::Progression::Complete);
 
     if (PlayerController* dragon = PlayerController::_instance()) dragon->canPlayerFire = false;
@@ -106,7 +108,7 @@ void GameplayManager::LevelCompletedFunc() {
     collectedCoinsTxt->setText(std::to_string(collectedCoins));
 
     if (StaticChecks::HighestUnlockedLevel == StaticChecks::currentLevel) {
-        StaticChecks::HighestUnlockedLevel = StaticChecks::currentLevel + 1;
+        StaticChecks::HighestUnlockedLevel = saturatingAdd(StaticChecks::currentLevel, 1);
         Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     }
 

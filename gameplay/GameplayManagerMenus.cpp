@@ -16,6 +16,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/web_client.h"
+#include "state/Saturate.h"
 #include "state/SavedKeys.h"
 #include "state/StaticChecks.h"
 #include "unlockables/LevelsHandler.h"
@@ -203,7 +204,7 @@ bool GameplayManager::HasInternetConnection() {
 void GameplayManager::ReplayBtnFunc() {
     isGameOver = false;
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    StaticChecks::totalCoins += collectedCoins;
+    StaticChecks::totalCoins = saturatingAdd(StaticChecks::totalCoins, collectedCoins);
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
     startRoutine(LoadSceneCustom(1));
 }
@@ -211,9 +212,10 @@ void GameplayManager::ReplayBtnFunc() {
 void GameplayManager::NextLevelBtnFunc() {
     nextLevelBtn->setActive(false);
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    StaticChecks::totalCoins += collectedCoins;
+    StaticChecks::totalCoins = saturatingAdd(StaticChecks::totalCoins, collectedCoins);
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
-    if (StaticChecks::IsBonusLevel == 0) StaticChecks::currentLevel += 1;
+    if (StaticChecks::IsBonusLevel == 0)
+        StaticChecks::currentLevel = saturatingAdd(StaticChecks::currentLevel, 1);
     startRoutine(LoadSceneCustom(1));
 }
 
@@ -262,15 +264,17 @@ void GameplayManager::ReviveAdPassFunc() {
 }
 
 void GameplayManager::Coins2XAdPassFunc() {
-    collectedCoins *= 5;
+    collectedCoins = saturated(std::int64_t{collectedCoins} * 5);
     collectedCoinsTxt->setText(std::to_string(collectedCoins));
     setInteractable(coins2xBtn, false);
     PopUpMsgParentEnableFunc("coinsAdded");
 }
 
 void GameplayManager::SkipLevelAdPassFunc() {
+    // The level skipped and the coins banked on the way to the next one are saved together.
+    Store::Group skip;
     setInteractable(skipLevelBtn, false);
-    StaticChecks::HighestUnlockedLevel += 1;
+    StaticChecks::HighestUnlockedLevel = saturatingAdd(StaticChecks::HighestUnlockedLevel, 1);
     Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     PopUpMsgParentEnableFunc("levelSkipped");
     NextLevelBtnFunc();

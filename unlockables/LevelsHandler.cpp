@@ -19,7 +19,7 @@ void LevelsHandler::onEnable() {
     isLevelUnlocked.assign(levelBtnParents.size(), 0);
     for (std::size_t i = 0; i < isLevelUnlocked.size(); ++i)
         isLevelUnlocked[i] =
-            static_cast<std::int64_t>(i) <= StaticChecks::HighestUnlockedLevel - 1 ? 1 : 0;
+            static_cast<std::int64_t>(i) < StaticChecks::HighestUnlockedLevel ? 1 : 0;
 }
 
 void LevelsHandler::start() {
@@ -64,6 +64,7 @@ void LevelsHandler::IsAllLevelsUnlockedCheckFunc() {
 
 void LevelsHandler::UnlockAllLevelsFunc() {
     const int levels = static_cast<int>(levelBtnParents.size());
+    Store::Group unlockAll;
     for (int i = 0; i < levels; ++i) {
         isLevelUnlocked[static_cast<std::size_t>(i)] = 1;
         Store::setInt(SavedKeys::isLevelUnlocked(i), 1);
