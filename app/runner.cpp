@@ -236,7 +236,7 @@ int runHeadless(const RunOptions& options) {
     Run run(options, store, dataDir);
     engine::Engine& engine = run.engine();
     engine.trace().setOutput(trace);
-    engine.setProbeTimeout(Settings::number("probeTimeout", 3));
+    engine.setProbeTimeout(Settings::number("probeTimeout", 3, 0.1, 30));
     for (const std::string& line : backend::takeEarlyReports())
         engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
 

@@ -332,7 +332,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
                 std::cerr << "cannot write the trace to " << *options.trace << "\n";
         }
     }
-    engine.setProbeTimeout(Settings::number("probeTimeout", 3));
+    engine.setProbeTimeout(Settings::number("probeTimeout", 3, 0.1, 30));
     // What went wrong before the engine existed (a damaged store, say) belongs in its log too.
     for (const std::string& line : backend::takeEarlyReports())
         engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
