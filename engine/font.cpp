@@ -3,6 +3,8 @@
 
 #include "engine/font.h"
 
+#include "engine/font_check.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -40,22 +42,6 @@ int nextCodepoint(std::string_view text, std::size_t& i) {
     return cp;
 }
 
-// stb_truetype trusts the table directory; a cut-off or foreign file must not send
-// it reading past the end.
-bool tablesInBounds(const std::vector<unsigned char>& ttf) {
-    auto u16 = [&](std::size_t at) { return std::size_t(ttf[at]) << 8 | ttf[at + 1]; };
-    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
-    if (ttf.size() < 12) return false;
-    std::size_t tables = u16(4);
-    if (12 + 16 * tables > ttf.size()) return false;
-    for (std::size_t i = 0; i < tables; ++i) {
-        std::size_t entry = 12 + 16 * i;
-        std::size_t offset = u32(entry + 8), length = u32(entry + 12);
-        if (offset > ttf.size() || length > ttf.size() - offset) return false;
-    }
-    return true;
-}
-
 Color mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
@@ -86,7 +72,9 @@ bool BakedFont::bake(std::vector<unsigned char> ttf, std::string* error) {
         return false;
     };
     stbtt_fontinfo info;
-    int offset = tablesInBounds(ttf) ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
+    std::string problem;
+    if (!checkTrueType(ttf, &problem)) return fail(problem.c_str());
+    int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
     if (offset != 0 || !stbtt_InitFont(&info, ttf.data(), offset))
         return fail("not a TrueType font");
 

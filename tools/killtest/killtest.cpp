@@ -173,6 +173,24 @@ Outcome check(const fs::path& dir) {
 
     // The states the file may hold: nothing yet (only while nothing is proven), the
     // starting coins, then each write in turn.
+    // What a player would call half done, read from the values themselves: the coins
+    // of a purchase spent without its skin, or some levels of "unlock all" without the rest.
+    auto lookUp = [&](const std::string& key) {
+        auto it = disk->find(key);
+        return it == disk->end() ? std::optional<long long>() : it->second;
+    };
+    for (std::size_t k = 1; k < trace.writes.size(); ++k) {
+        const auto& [key, value] = trace.writes[k];
+        const auto& [before, paid] = trace.writes[k - 1];
+        if (key.rfind("isSkinsUnlocked", 0) == 0 && value == 1 && before == "totalCoins" &&
+            lookUp("totalCoins") == paid && lookUp(key) != 1)
+            return {Verdict::Half, "the coins for " + key + " are spent, the skin is locked"};
+    }
+    int levels = 0;
+    for (auto& [key, value] : *disk) levels += key.rfind("isLevelUnlocked", 0) == 0;
+    if (levels > 0 && levels < 100)
+        return {Verdict::Half, std::to_string(levels) + " of 100 levels unlocked"};
+
     State state;
     if (trace.proven == 0 && disk->empty()) return out;
     state["totalCoins"] = std::stoll(kStartingCoins);
@@ -225,26 +243,36 @@ pid_t start(const Options& o, const fs::path& dir) {
     return pid;
 }
 
-// Runs the session once to its end: how long until its first write and until it ends.
-bool calibrate(const Options& o, double& firstWrite, double& end) {
+// Waits until the trace of a running session shows its first write (or the session
+// ends); false when it ended first.
+bool waitForFirstWrite(pid_t pid, const fs::path& trace, int* status) {
+    std::string seen;
+    std::ifstream in;
+    for (;;) {
+        if (!in.is_open()) in.open(trace);
+        if (in.is_open()) {
+            in.clear();
+            std::string more((std::istreambuf_iterator<char>(in)), {});
+            seen += more;
+            if (seen.find("\"ev\":\"store\"") != std::string::npos) return true;
+        }
+        if (waitpid(pid, status, WNOHANG) == pid) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+// Runs the session once to its end: how long it writes, from its first write to its end.
+bool calibrate(const Options& o, double& writing) {
     fs::path dir = o.dir / "calibration";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    auto t0 = Clock::now();
     pid_t pid = start(o, dir);
     if (pid < 0) return false;
-    firstWrite = -1;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (firstWrite < 0) {
-            std::ifstream in(dir / "trace.jsonl");
-            std::string text((std::istreambuf_iterator<char>(in)), {});
-            if (text.find("\"ev\":\"store\"") != std::string::npos)
-                firstWrite = std::chrono::duration<double>(Clock::now() - t0).count();
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    end = std::chrono::duration<double>(Clock::now() - t0).count();
+    const bool wrote = waitForFirstWrite(pid, dir / "trace.jsonl", &status);
+    auto first = Clock::now();
+    if (wrote) waitpid(pid, &status, 0);
+    writing = std::chrono::duration<double>(Clock::now() - first).count();
     Outcome whole = check(dir);
     Trace trace = readTrace(dir / "trace.jsonl");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || whole.verdict != Verdict::Ok ||
@@ -253,9 +281,8 @@ bool calibrate(const Options& o, double& firstWrite, double& end) {
                      dir.c_str());
         return false;
     }
-    std::printf("session: %zu writes; first write after %.3f s, end after %.3f s\n",
-                trace.writes.size(), firstWrite, end);
-    if (firstWrite < 0) firstWrite = 0;
+    std::printf("session: %zu writes in %.3f s from the first to the end\n", trace.writes.size(),
+                writing);
     return true;
 }
 
@@ -297,8 +324,8 @@ int main(int argc, char** argv) {
     }
     o.game = fs::absolute(o.game).string();
     fs::create_directories(o.dir);
-    double firstWrite = 0, end = 0;
-    if (!calibrate(o, firstWrite, end)) return 1;
+    double writing = 0;
+    if (!calibrate(o, writing)) return 1;
 
     std::atomic<int> next{0};
     std::mutex m;
@@ -308,8 +335,10 @@ int main(int argc, char** argv) {
         for (int run; (run = next++) < o.runs;) {
             const unsigned seed = o.seed * 100003u + static_cast<unsigned>(run);
             std::mt19937 rng(seed);
-            // Kills land from just before the first write to just after the end.
-            std::uniform_real_distribution<double> when(firstWrite * 0.9, end * 1.05);
+            // Most kills land while the session writes, timed from its first write; one in
+            // ten lands from its very start, while the file is being opened or made.
+            const bool fromStart = rng() % 10 == 0;
+            std::uniform_real_distribution<double> when(0, writing * (fromStart ? 2.5 : 1.1));
             fs::path dir = o.dir / ("run-" + std::to_string(run));
             fs::remove_all(dir);
             fs::create_directories(dir);
@@ -320,10 +349,12 @@ int main(int argc, char** argv) {
                 counts[int(Verdict::Corrupt)]++;
                 continue;
             }
-            std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
-            kill(pid, SIGKILL);
             int status = 0;
-            waitpid(pid, &status, 0);
+            if (fromStart || waitForFirstWrite(pid, dir / "trace.jsonl", &status)) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
             Outcome out = check(dir);
             std::lock_guard lock(m);
             counts[int(out.verdict)]++;
