@@ -213,7 +213,10 @@ std::unique_ptr<Font> Font::fromFile(const std::string& path, std::string* error
     // Only a regular file: a directory read as a stream throws instead of failing.
     std::vector<unsigned char> bytes;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    // Fonts are a few megabytes at most; a larger file is not read into memory.
+    constexpr std::uintmax_t kMaxFontBytes = 64 << 20;
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) <= kMaxFontBytes) {
         try {
             std::ifstream in(path, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -46,8 +50,28 @@ bool renderListToPng(const engine::DrawList& list, const engine::Font* font,
             for (int c = 0; c < 3; ++c) rgb[(std::size_t(y) * w + x) * 3 + c] = row[x * 4 + c];
     }
     SDL_UnlockSurface(surface.get());
-    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3))
-        return fail("cannot write " + path);
+    // The PNG is made in memory and written with every step checked: a full disk must
+    // not leave a cut-off file that passes for a picture.
+    std::vector<unsigned char> png;
+    auto append = [](void* out, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(out)->insert(
+            static_cast<std::vector<unsigned char>*>(out)->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3))
+        return fail("cannot encode the frame as PNG");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return fail("cannot write " + path + ": " + std::strerror(errno));
+    const bool written =
+        std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    if (std::fclose(file) != 0 || !written) {
+        const int code = written ? errno : writeError;
+        // What was cut off is no picture; a device (/dev/full) is left alone.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+        return fail("cannot write " + path + ": " + std::strerror(code));
+    }
     return true;
 }
 
