@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -190,18 +191,22 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
     sqlite3_busy_timeout(db_, kOpenWaitMs);
 
     Open read = readValues(why);
-    if (read == Open::Failed && std::filesystem::exists(path_)) {
-        // A directory we may not write keeps SQLite from making the WAL index it reads
-        // through; without a journal beside it the file can still be read as it stands.
-        std::string uri = "file:" + path_.string() + "?immutable=1";
+    bool asItStands = false;
+    std::error_code ec;
+    const auto journalBytes = std::filesystem::file_size(path_.string() + "-wal", ec);
+    if (read == Open::Failed && std::filesystem::exists(path_) && (ec || journalBytes == 0)) {
+        // A read-only folder or a full disk keeps SQLite from making the WAL index it
+        // reads through; with nothing in a journal beside it the file can be read as it
+        // stands.
+        const std::string uri = "file:" + path_.string() + "?immutable=1";
         close();
-        if (!std::filesystem::exists(path_.string() + "-wal") &&
-            sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-                SQLITE_OK) {
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
             std::string readWhy;
             read = readValues(&readWhy);
-            if (read != Open::Failed) *why = readWhy;
+            if (read != Open::Ok) *why = readWhy;
+            asItStands = read == Open::Ok;
         }
     }
     if (read != Open::Ok) {
@@ -210,10 +215,20 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
     }
 
     int code = 0;
-    std::string writeWhy;
-    if (prepareWriting(&writeWhy, &code) && claimFile(&writeWhy)) return Open::Ok;
+    std::string writeWhy = *why;
+    const bool ready =
+        asItStands ? false : prepareWriting(&writeWhy, &code) && claimFile(&writeWhy);
+    if (ready) return Open::Ok;
     close();
-    canSave_ = !isLasting(code);
+    // Only a file system that refuses writes for good makes this run give up saving;
+    // a full disk or a lock may pass.
+    const std::filesystem::path folder =
+        path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path();
+    const bool refused = asItStands
+                             ? access(folder.c_str(), W_OK) != 0 || access(path_.c_str(), W_OK) != 0
+                             : isLasting(code);
+    if (asItStands && refused) writeWhy = "the file or its folder is read-only";
+    canSave_ = !refused;
     say("the progress file " + path_.string() + " cannot be written (" + writeWhy +
         "): the saved progress is used, but " +
         (canSave_ ? "this run's changes wait in memory until it can be written"
@@ -236,6 +251,10 @@ SqliteStore::Open SqliteStore::readValues(std::string* why) {
     rc = query(db_, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { problem = columnText(s, 0); });
     if (rc != SQLITE_OK) return fail(rc);
     if (problem != "ok") {
+        // "*** in database main ***\nOn tree page 2 cell 1: ..." on one line.
+        const std::string heading = "*** in database main ***\n";
+        if (problem.rfind(heading, 0) == 0) problem.erase(0, heading.size());
+        std::replace(problem.begin(), problem.end(), '\n', ' ');
         *why = "it is damaged: " + problem;
         return Open::Damaged;
     }
