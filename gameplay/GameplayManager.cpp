@@ -15,6 +15,7 @@
 #include "platform/device.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "state/Saturate.h"
 #include "state/StaticChecks.h"
 
 namespace zv {
@@ -28,7 +29,8 @@ void GameplayManager::start() {
 }
 
 void GameplayManager::InitialisationFunc() {
-    StaticChecks::currentKillCountToFinish += 2 * StaticChecks::currentLevel;
+    StaticChecks::currentKillCountToFinish = saturatingAdd(
+        StaticChecks::currentKillCountToFinish, 2 * std::int64_t{StaticChecks::currentLevel});
     if (StaticChecks::currentKillCountToFinish > StaticChecks::maxKillCountToFinish)
         StaticChecks::currentKillCountToFinish = StaticChecks::maxKillCountToFinish;
 
@@ -120,14 +122,10 @@ void GameplayManager::LoadLevelsGraphics() {
 }
 
 int GameplayManager::FindSerialwiseNumOfXByRoutineOfX(int serialwiseNumOfX, int routineOfX) {
-    // Walks the runs 1..r, r+1..2r, ... far enough to hold n.
-    const int runs = serialwiseNumOfX / routineOfX + 1;
-    for (int run = 0; run < runs; ++run) {
-        const int first = run * routineOfX + 1;
-        if (serialwiseNumOfX >= first && serialwiseNumOfX < first + routineOfX)
-            return serialwiseNumOfX - first;
-    }
-    return 0;
+    // The place of n in its run of the runs 1..r, r+1..2r, ...: the walk through the
+    // runs done at once, so that a level near the top of the range costs nothing.
+    if (serialwiseNumOfX < 1 || routineOfX < 1) return 0;
+    return (serialwiseNumOfX - 1) % routineOfX;
 }
 
 int GameplayManager::GetRoundOfX(int roundOf, int number) {

@@ -690,13 +690,26 @@ int runGame(const std::string& arguments, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(DesktopGame, MissingFontStopsWithAMessage) {
-    std::string output;
-    const int code =
-        runGame(std::string(ZV_BINARY) + " --option font=/nonexistent/DejaVu.ttf", &output);
-    EXPECT_EQ(code, 2) << output;
-    EXPECT_NE(output.find("fonts-dejavu-core"), std::string::npos) << output;
-    EXPECT_NE(output.find("font=PATH"), std::string::npos) << output;
+TEST(DesktopGame, AChosenFontThatCannotBeUsedGivesWayToDejaVuWithAMessage) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const fs::path dir = scratchDir();
+    // A font cut off in its tables, as a failed download leaves it.
+    std::ifstream in(kFontPath, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(dir / "cut.ttf", std::ios::binary) << bytes.substr(0, 3000);
+    for (const std::string& font :
+         {std::string("/nonexistent/DejaVu.ttf"), (dir / "cut.ttf").string()}) {
+        SCOPED_TRACE(font);
+        std::string output;
+        const int code = runGame("ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x800x24' " +
+                                     std::string(ZV_BINARY) + " --seconds 0.5 --store '" +
+                                     (dir / "store.db").string() + "' --option font=" + font,
+                                 &output);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_NE(output.find("cannot"), std::string::npos) << output;
+        EXPECT_NE(output.find(font), std::string::npos) << output;
+        EXPECT_NE(output.find("uses " + kFontPath + " instead"), std::string::npos) << output;
+    }
 }
 
 TEST(DesktopGame, StartsDrawsAndQuitsInAWindow) {
