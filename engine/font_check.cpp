@@ -222,6 +222,10 @@ class Checker {
             return true;
         }
         if (to - from < 10) return fail("a glyph is cut short");
+        // Its box sizes the glyph's place in the atlas: one turned inside out sends the
+        // packer walking off its list.
+        if (s16(from + 2) > s16(from + 6) || s16(from + 4) > s16(from + 8))
+            return fail("a glyph's box is inside out");
         const std::int32_t contours = s16(from);
         if (contours >= 0) {
             if (!simple(from, to, std::size_t(contours)))
