@@ -1,6 +1,7 @@
 // The bot of --autoplay. It sees what a player sees (the dragon, aliens, their bullets and
-// the pick-ups, read from the live objects) and acts only as a player can: it presses the
-// play and replay buttons and decides each frame whether a finger is on the screen.
+// the pick-ups, read from the live objects) and acts only as a player can: it taps the
+// play and replay buttons where they show and decides each frame whether a finger is on
+// the screen.
 //
 // Each frame it scores a column of heights the dragon could move to: being far from the
 // row it wants (the nearest alien's row, or a pick-up's) costs a little, and any height at
@@ -13,9 +14,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/hooks.h"
+#include "app/runner.h"
 #include "combat/EneBultMover.h"
 #include "combat/Mover.h"
 #include "combat/Tags.h"
@@ -168,19 +171,12 @@ float wanted(const std::vector<Seen>& seen, Vec3 dragon) {
     return best->kind == Seen::Alien ? best->at.y - kMuzzleY : best->at.y - kBodyOffsetY;
 }
 
-bool shown(const char* name) {
+// Where a finger would press the button, when the player can see it and nothing lies on it.
+std::optional<Vec2> shown(engine::Engine& engine, const char* name) {
     Obj button = findObject(name);
-    return button && button->button() && button->button()->interactable;
-}
-
-// Presses a button as the runner's own presses do, and traces it likewise.
-void press(engine::Engine& engine, const char* name) {
-    engine::Engine::Press result = engine.press(name);
-    engine.trace().event("press", [&](engine::JsonObject& o) {
-        o.add("obj", name)
-            .add("result", result == engine::Engine::Press::Pressed ? "pressed" : "ignored")
-            .add("by", "autoplay");
-    });
+    std::optional<Vec2> at = engine.centreOf(button);
+    if (!at || engine.buttonAt(*at) != button) return std::nullopt;
+    return at;
 }
 
 struct Bot {
@@ -189,16 +185,15 @@ struct Bot {
 
     void frame(engine::Engine& engine) {
         const double now = engine.unscaledTime();
-        const char* button = shown("PlayBtnFunc") ? "PlayBtnFunc"
-                             : shown("replayBtn") ? "replayBtn"
-                                                  : nullptr;
+        std::optional<Vec2> button = shown(engine, "PlayBtnFunc");
+        if (!button) button = shown(engine, "replayBtn");
         if (!button) {
             seenSince = -1;
         } else if (seenSince < 0) {
             seenSince = now;
         } else if (now - seenSince >= kReactionTime) {
             // A player takes a moment to find the button.
-            press(engine, button);
+            tapAndTrace(engine, *button, "autoplay");
             seenSince = -1;
         }
 

@@ -73,10 +73,11 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             target = true;
             return true;
         };
-        if (name == "--headless" || name == "--autoplay" || name == "--fullscreen" ||
-            name == "--help") {
+        if (name == "--headless" || name == "--autoplay" || name == "--monkey" ||
+            name == "--fullscreen" || name == "--help") {
             bool& target = name == "--headless"     ? o.headless
                            : name == "--autoplay"   ? o.autoplay
+                           : name == "--monkey"     ? o.monkey
                            : name == "--fullscreen" ? o.fullscreen
                                                     : o.help;
             if (!flag(target)) return fail(name + " takes no value");
@@ -165,14 +166,19 @@ Headless runs:
   --seed N                 seed of the random numbers (default 1)
   --fps N                  frames per second of the virtual clock (default 60)
   --script FILE            commands "T COMMAND [ARGS]" ('-' = standard input):
-                           touch down|up, press NAME, key NAME, net up|down,
-                           ad watch|skip, hit, dump, quit
+                           touch down|up, tap X Y, press NAME, key NAME,
+                           net up|down, ad watch|skip, hit, dump, quit
+                           (tap X Y: pixels of the 1920x1080 canvas from its
+                           top left; it presses what a finger there would)
   --trace FILE             write the trace as JSON lines ('-' = standard output)
   --gpu TEXT               graphics version (default "OpenGL ES 3.0")
   --clock YYYY-MM-DDTHH:MM local time at start (default 2026-01-01T12:00)
   --net up|down            whether the internet is reachable (default down)
   --ads ready|none         whether a rewarded video loads (default ready)
   --autoplay               a bot plays
+  --monkey                 random play: taps on what shows, touches, hits, keys, videos
+                           and the network at random moments, from the seed (traced as
+                           "monkey" events holding script lines that replay it)
   --screenshot T=FILE.png  draw the frame at T seconds into FILE.png (repeatable)
 )";
 }

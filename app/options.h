@@ -28,6 +28,7 @@ struct RunOptions {
     bool netUp = false;
     bool adsReady = true;
     bool autoplay = false;
+    bool monkey = false;  // random play, for soak and fault tests
     std::vector<Screenshot> screenshots;
     std::vector<std::pair<std::string, std::string>> settings;  // --option KEY=VALUE
     bool fullscreen = false;

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/hooks.h"
+#include "app/monkey.h"
 #include "app/script.h"
 #include "backends/common/analytics_file.h"
 #include "backends/common/report.h"
@@ -56,6 +58,7 @@ class Run {
                   engine::EngineOptions{.seed = options.seed}) {
         device_.attach(engine_);
         ads_.attach(engine_);
+        if (options.monkey) monkey_.emplace(options.seed);
     }
 
     engine::Engine& engine() { return engine_; }
@@ -71,22 +74,29 @@ class Run {
         for (std::int64_t n = 1;; ++n) {
             const double t = double(n) / options_.fps;
             if (options_.seconds && t > *options_.seconds + kTimeSlack) break;
-            // What the script does before this frame is traced at this frame's time.
-            engine_.trace().setClock(t, static_cast<int>(n));
+            auto due = [&] {
+                return nextCommand < commands.size() && commands[nextCommand].at <= t + kTimeSlack;
+            };
+            // A quit that is due first ends the run before this frame.
+            if (due() && commands[nextCommand].kind == ScriptCommand::Kind::Quit) break;
             bool quit = false;
-            while (!quit && nextCommand < commands.size() &&
-                   commands[nextCommand].at <= t + kTimeSlack)
-                quit = !command(commands[nextCommand++]);
-            if (quit) break;
-            if (options_.autoplay) autoplay();
 
             audio_.advance(dt);
             device_.advance(dt);
-            engine_.frame(dt);
+            // The commands and the bot act as the frame's input, at the frame's own time.
+            engine_.frame(dt, [&] {
+                while (!quit && due()) quit = !command(commands[nextCommand++]);
+                if (options_.autoplay && !ads_.showing()) autoplay();
+                if (monkey_) monkeyAround(dt, t);
+                if (ads_.showing())
+                    engine_.input().setTouchCount(0);
+                else if (!options_.autoplay)
+                    engine_.input().setTouchCount(touchHeld_);
+            });
             done = n;
             while (nextShot < shots.size() && shots[nextShot].atSeconds <= t + kTimeSlack)
                 screenshot(shots[nextShot++]);
-            if (engine_.quitRequested()) break;
+            if (quit || engine_.quitRequested()) break;
         }
         engine_.trace().setClock(engine_.unscaledTime(), engine_.frameNumber());
         return done;
@@ -96,15 +106,25 @@ class Run {
     // Runs one script command; false when it ends the run.
     bool command(const ScriptCommand& c) {
         using Kind = ScriptCommand::Kind;
+        // A video covers the whole screen, as in the window: fingers and keys reach it only.
+        const bool input = c.kind == Kind::TouchDown || c.kind == Kind::Tap ||
+                           c.kind == Kind::Press || c.kind == Kind::Key;
+        if (input && ads_.showing()) {
+            refused(c, "a video is on screen");
+            return true;
+        }
         switch (c.kind) {
             case Kind::TouchDown:
-                engine_.input().setTouchCount(1);
+                touchHeld_ = true;
                 break;
             case Kind::TouchUp:
-                engine_.input().setTouchCount(0);
+                touchHeld_ = false;
                 break;
             case Kind::Press:
                 pressAndTrace(engine_, c.argument);
+                break;
+            case Kind::Tap:
+                tapAndTrace(engine_, {c.x, c.y});
                 break;
             case Kind::Key:
                 engine_.input().keyDown(c.argument);
@@ -158,6 +178,14 @@ class Run {
         }
     }
 
+    void monkeyAround(double dt, double t) {
+        for (const ScriptCommand& c : monkey_->frame(engine_, dt)) {
+            engine_.trace().event("monkey",
+                                  [&](engine::JsonObject& o) { o.add("line", scriptLine(c, t)); });
+            command(c);
+        }
+    }
+
     void refused(const ScriptCommand& c, const std::string& why) {
         engine_.trace().event("refused", [&](engine::JsonObject& o) {
             o.add("cmd", commandName(c.kind)).add("line", c.line).add("why", why);
@@ -179,6 +207,8 @@ class Run {
     headless::HeadlessAds ads_;
     AnalyticsFile analytics_;
     engine::Engine engine_;
+    std::optional<Monkey> monkey_;
+    bool touchHeld_ = false;  // by the script or the monkey
     bool autoplayRefused_ = false;
 };
 
@@ -202,8 +232,23 @@ void pressAndTrace(engine::Engine& engine, const std::string& name) {
             case Press::NotInteractable:
                 o.add("result", "ignored").add("why", "not interactable");
                 break;
+            case Press::Covered:
+                o.add("result", "ignored").add("why", "covered");
+                break;
         }
     });
+}
+
+void tapAndTrace(engine::Engine& engine, Vec2 at, const char* by) {
+    Obj button = engine.buttonAt(at);
+    engine.trace().event("tap", [&](engine::JsonObject& o) {
+        o.add("x", at.x, 1).add("y", at.y, 1);
+        if (button) o.add("obj", button->name());
+        if (by) o.add("by", by);
+    });
+    // A finger that goes down and up within the frame.
+    engine.input().pointerDown(at);
+    engine.input().pointerUp(at);
 }
 
 int runHeadless(const RunOptions& options) {

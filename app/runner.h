@@ -15,7 +15,14 @@ int runHeadless(const RunOptions& options);
 
 // The script's `press NAME`: presses the button of the scene object called `name`
 // and traces {"ev":"press","obj":NAME,"result":"pressed"|"ignored"|"missing"}, with
-// "why" ("inactive" or "not interactable") when it was ignored.
+// "why" ("inactive", "not interactable", or "covered" when a panel or cover lies on the
+// button's centre) when it was ignored.
 void pressAndTrace(engine::Engine& engine, const std::string& name);
+
+// The script's `tap X Y` (pixels of the 1920x1080 canvas from its top left): a finger goes
+// down and up there in this frame, and presses what a finger would. Traced as
+// {"ev":"tap","x":X,"y":Y,"obj":BUTTON}, without "obj" when no button is under it, with
+// "by" naming who tapped when it was not the script.
+void tapAndTrace(engine::Engine& engine, Vec2 at, const char* by = nullptr);
 
 }  // namespace zv::app

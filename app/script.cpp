@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "backends/common/text_file.h"
 
@@ -67,6 +68,22 @@ std::optional<std::string> parseLine(std::string_view text, ScriptCommand& out) 
         out.argument = args;
         return std::nullopt;
     }
+    if (command == "tap") {
+        std::string_view yText, after;
+        std::string_view xText = firstWord(args, yText);
+        yText = firstWord(yText, after);
+        auto number = [](std::string_view text, float& out) {
+            const char* e = text.data() + text.size();
+            auto [p, ec] = std::from_chars(text.data(), e, out);
+            return ec == std::errc() && p == e && std::isfinite(out);
+        };
+        if (!number(xText, out.x) || !number(yText, out.y) || !after.empty())
+            return std::string("tap needs X Y, two numbers in canvas pixels");
+        if (out.x < 0 || out.x > 1920 || out.y < 0 || out.y > 1080)
+            return std::string("tap X Y must lie on the 1920x1080 canvas");
+        out.kind = Kind::Tap;
+        return std::nullopt;
+    }
     bool known = false;
     for (const Grammar& g : kFixed) {
         if (command != g.command) continue;
@@ -90,9 +107,23 @@ std::optional<std::string> parseLine(std::string_view text, ScriptCommand& out) 
 const char* commandName(Kind kind) {
     if (kind == Kind::Press) return "press";
     if (kind == Kind::Key) return "key";
+    if (kind == Kind::Tap) return "tap";
     for (const Grammar& g : kFixed)
         if (g.kind == kind) return g.name;
     return "?";
+}
+
+std::string scriptLine(const ScriptCommand& c, double at) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f ", at);
+    std::string line = time + std::string(commandName(c.kind));
+    if (c.kind == Kind::Press || c.kind == Kind::Key) line += " " + c.argument;
+    if (c.kind == Kind::Tap) {
+        char where[48];
+        std::snprintf(where, sizeof where, " %.1f %.1f", c.x, c.y);
+        line += where;
+    }
+    return line;
 }
 
 std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string* error) {

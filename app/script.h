@@ -14,6 +14,7 @@ struct ScriptCommand {
         TouchDown,
         TouchUp,
         Press,
+        Tap,
         Key,
         NetUp,
         NetDown,
@@ -26,11 +27,15 @@ struct ScriptCommand {
     double at = 0;
     Kind kind = Kind::Dump;
     std::string argument;  // the NAME of press and key
+    float x = 0, y = 0;    // where a tap lands, in pixels of the 1920x1080 canvas from its top left
     int line = 0;
 };
 
 // The command as a script writes it ("touch down", "press", …).
 const char* commandName(ScriptCommand::Kind kind);
+
+// The command as a script line at time `at` ("12.350 tap 960.0 580.0"), which parses back to it.
+std::string scriptLine(const ScriptCommand& c, double at);
 
 // The commands in the order they run (by T; lines with the same T in file order).
 // On a malformed line returns nothing, with an error naming the line number.

@@ -41,15 +41,19 @@ auto vertical(Rgba top, Rgba bottom, float y0, float y1) {
     };
 }
 
+// Panels and buttons are nine-slice images: their rounded corners keep their size however
+// far the panel is stretched, and only the flat edges and the middle stretch.
 engine::TextureData panel() {
-    Canvas c(128, 128);
-    c.fill([](float x, float y) { return sdf::roundedBox(x, y, 64, 66, 62, 62, 24); },
+    Canvas c(192, 192);
+    c.fill([](float x, float y) { return sdf::roundedBox(x, y, 96, 99, 93, 93, 34); },
            hex(0x000000, 80));
-    c.fill([](float x, float y) { return sdf::roundedBox(x, y, 64, 64, 62, 62, 24); },
+    c.fill([](float x, float y) { return sdf::roundedBox(x, y, 96, 96, 93, 93, 34); },
            hex(0x3c4a8a));
-    c.fill([](float x, float y) { return sdf::roundedBox(x, y, 64, 64, 58, 58, 21); },
-           vertical(hex(0x262e5a, 240), hex(0x161a38, 240), 6, 122));
-    return c.texture("ui_panel");
+    c.fill([](float x, float y) { return sdf::roundedBox(x, y, 96, 96, 88, 88, 30); },
+           vertical(hex(0x262e5a, 240), hex(0x161a38, 240), 8, 184));
+    engine::TextureData t = c.texture("ui_panel");
+    t.border = 48;
+    return t;
 }
 
 engine::TextureData button(const char* name, Rgba top, Rgba bottom) {
@@ -60,7 +64,9 @@ engine::TextureData button(const char* name, Rgba top, Rgba bottom) {
            vertical(top, bottom, 4, 84));
     c.fill([](float x, float y) { return sdf::roundedBox(x, y, 128, 22, 104, 10, 10); },
            hex(0xffffff, 70));
-    return c.texture(name);
+    engine::TextureData t = c.texture(name);
+    t.border = 46;
+    return t;
 }
 
 engine::TextureData roundButton() {
@@ -209,6 +215,15 @@ engine::TextureData block() {
         vertical(hex(0xff5a4a), hex(0xc01a1a), 10, 86), 3);
     glyph(c, [](float x, float y) { return sdf::roundedBox(x, y, 48, 48, 24, 7, 3); });
     return c.texture("ui_block");
+}
+
+// A step still to come on the progress bar: an open ring around a small dot.
+engine::TextureData step() {
+    Canvas c(kIcon, kIcon);
+    c.fill([](float x, float y) { return sdf::ring(x, y, 48, 51, 33, 7); }, kShadow);
+    c.fill([](float x, float y) { return sdf::ring(x, y, 48, 48, 33, 7); }, kWhite);
+    c.fill([](float x, float y) { return sdf::circle(x, y, 48, 48, 10); }, kWhite);
+    return c.texture("ui_step");
 }
 
 float speaker(float x, float y) {
@@ -395,6 +410,7 @@ std::vector<engine::TextureData> makeInterfaceArt() {
     out.push_back(bar("ui_bar", false));
     out.push_back(bar("ui_bar_fill", true));
     out.push_back(block());
+    out.push_back(step());
     out.push_back(sound(true));
     out.push_back(sound(false));
     out.push_back(vibrate());

@@ -47,10 +47,14 @@ bool receives(GameObject& g) {
 }
 
 template <class Other, class Call>
-void notify(GameObject& g, Other& other, Call call) {
+void notify(GameObject& g, Other& other, const char* name, Call call) {
     for (std::size_t i = 0; i < g.scripts().size(); ++i) {
         Script& s = *g.scripts()[i];
         if (!s.enabled() || !receives(g) || !receives(other.gameObject())) return;
+        // Activated by an earlier callback of this step: it starts before its first contact.
+        Engine::Impl::ensureStarted(s);
+        if (!s.enabled() || !receives(g) || !receives(other.gameObject())) return;
+        Delivering d(s, name);
         call(s, other);
     }
 }
@@ -127,8 +131,8 @@ void Engine::Impl::stepContacts() {
     for (auto [a, b] : begins) {
         Obj oa = a->gameObject().handle(), ob = b->gameObject().handle();
         auto call = [](Script& s, Collider2D& other) { s.onContact2D(other); };
-        if (oa && ob) notify(*oa, *b, call);
-        if (oa && ob) notify(*ob, *a, call);
+        if (oa && ob) notify(*oa, *b, "onContact2D", call);
+        if (oa && ob) notify(*ob, *a, "onContact2D", call);
     }
 
     // The 3D channel has a handful of colliders; pairs are tested directly.
@@ -163,8 +167,8 @@ void Engine::Impl::stepContacts() {
     contactPairs3D.swap(current3);
     for (auto [a, b] : begins3) {
         auto call = [](Script& s, Collider3D& other) { s.onContact3D(other); };
-        notify(a->gameObject(), *b, call);
-        notify(b->gameObject(), *a, call);
+        notify(a->gameObject(), *b, "onContact3D", call);
+        notify(b->gameObject(), *a, "onContact3D", call);
     }
 }
 

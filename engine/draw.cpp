@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/internal.h"
+#include "engine/resources.h"
 #include "platform/sprite.h"
 #include "platform/time.h"
 
@@ -87,7 +91,7 @@ Rect toPixels(Rect r) {
     return {r.x, kCanvasHeight - (r.y + r.h), r.w, r.h};
 }
 
-void drawSprites(Engine::Impl& w, Builder& b) {
+void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
     GameObject* cam = nullptr;
     for (GameObject* g : w.live)
         if (g->camera() && g->activeInHierarchy()) {
@@ -121,6 +125,7 @@ void drawSprites(Engine::Impl& w, Builder& b) {
             Vec3 wp = g->transformPoint(local[i]);
             p[i] = {kCanvasWidth / 2 + (wp.x - centre.x) * k,
                     kCanvasHeight / 2 - (wp.y - centre.y) * k};
+            if (s.tile) p[i].x = std::round(p[i].x * outputScale) / outputScale;
         }
         const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const Color cs[4] = {c, c, c, c};
@@ -139,8 +144,96 @@ void corners(const Color& base, const Gradient4& g, Color out[4]) {
     }
 }
 
-void drawUi(Engine::Impl& w, Builder& b, const Font* font) {
-    visitUiInOrder(w, [&](GameObject& g) {
+Color bilinear(const Color c[4], float s, float t) {
+    auto mixed = [](const Color& a, const Color& b, float k) {
+        return Color{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k,
+                     a.a + (b.a - a.a) * k};
+    };
+    return mixed(mixed(c[0], c[1], s), mixed(c[3], c[2], s), t);
+}
+
+// An image as quads: one for a plain one, nine for one whose texture keeps a border (its
+// corners keep their size, its edges stretch one way and its middle both). Only the left
+// `fill` of the rectangle is drawn. `place` turns canvas units into canvas pixels.
+template <class Place>
+void imageQuads(Builder& b, TextureId texture, Rect r, float fill, const Color corners[4],
+                const Rect* clip, Place place) {
+    const TextureData* data = texture ? Resources::get().texture(texture) : nullptr;
+    const float border = data ? float(data->border) : 0;
+    // Column and row edges (rows from the top down); with no border the outer cells are
+    // empty and the middle one is the whole image.
+    float xs[4] = {r.x, r.x, r.x + r.w, r.x + r.w}, us[4] = {0, 0, 1, 1};
+    float ys[4] = {r.y + r.h, r.y + r.h, r.y, r.y}, vs[4] = {0, 0, 1, 1};
+    if (border > 0 && data->width > 0 && data->height > 0) {
+        const float bx = std::min(border, r.w / 2), by = std::min(border, r.h / 2);
+        xs[1] = r.x + bx, xs[2] = r.x + r.w - bx;
+        us[1] = border / float(data->width), us[2] = 1 - us[1];
+        ys[1] = r.y + r.h - by, ys[2] = r.y + by;
+        vs[1] = border / float(data->height), vs[2] = 1 - vs[1];
+    }
+    const float fillX = r.x + r.w * fill;
+    for (int row = 0; row < 3; ++row) {
+        const float top = ys[row], bottom = ys[row + 1];
+        if (top <= bottom) continue;
+        for (int col = 0; col < 3; ++col) {
+            float x0 = xs[col], x1 = xs[col + 1], u0 = us[col], u1 = us[col + 1];
+            if (x1 <= x0 || x0 >= fillX) continue;
+            if (x1 > fillX) {
+                u1 = u0 + (u1 - u0) * (fillX - x0) / (x1 - x0);
+                x1 = fillX;
+            }
+            const Vec2 q[4] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
+            const Vec2 uv[4] = {{u0, vs[row]}, {u1, vs[row]}, {u1, vs[row + 1]}, {u0, vs[row + 1]}};
+            Vec2 p[4];
+            Color cs[4];
+            for (int i = 0; i < 4; ++i) {
+                p[i] = place(q[i]);
+                cs[i] = bilinear(corners, r.w > 0 ? (q[i].x - r.x) / r.w : 0,
+                                 r.h > 0 ? (r.y + r.h - q[i].y) / r.h : 0);
+            }
+            b.quad(texture, p, uv, cs, clip);
+        }
+    }
+}
+
+// Best fit: the largest size down to the text's minimum at which it fits its rectangle,
+// then as much of it as fits, ended by an ellipsis.
+std::pair<std::string, float> fitText(const Font& font, const UIText& t, Rect box) {
+    std::string text = t.text();
+    float size = t.fontSize;
+    if (!t.bestFit || box.w <= 0 || box.h <= 0) return {text, size};
+    const Vec2 m = font.measure(text, size);
+    const float fit = std::min(m.x > 0 ? box.w / m.x : 1.0f, m.y > 0 ? box.h / m.y : 1.0f);
+    if (fit >= 1) return {text, size};
+    const float smallest = std::min(size, std::max(t.minFontSize, 1.0f));
+    size = std::max(smallest, size * fit);
+    if (font.measure(text, size).x <= box.w) return {text, size};
+    static constexpr std::string_view kEllipsis = "\u2026";
+    while (!text.empty()) {
+        // Drop one whole character, never half of a UTF-8 sequence.
+        std::size_t cut = text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.erase(cut);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (font.measure(text + std::string(kEllipsis), size).x <= box.w) break;
+    }
+    return {text + std::string(kEllipsis), size};
+}
+
+Rect inkOf(const DrawList& out, std::size_t firstVertex) {
+    if (out.vertices.size() <= firstVertex) return {};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (std::size_t i = firstVertex; i < out.vertices.size(); ++i) {
+        const Vertex& v = out.vertices[i];
+        x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>& layout) {
+    layout.clear();
+    visitUiInOrder(w, [&](GameObject& g, CanvasLayer layer) {
         UIImage* img = g.image();
         UIText* txt = g.text();
         bool bar = g.scrollBar() != nullptr;
@@ -148,40 +241,51 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font) {
         UiPlacement pl = placeUi(g);
         Rect clip = toPixels(pl.clip);
         const Rect* clipPtr = pl.clipped ? &clip : nullptr;
+        UiDrawn drawn;
+        drawn.object = g.handle();
+        drawn.name = g.name();
+        drawn.layer = layer;
+        drawn.rect = toPixels(pl.rect);
+        drawn.clipped = pl.clipped;
+        drawn.clip = clip;
         if (img && img->enabled) {
+            drawn.image = true;
+            drawn.cover = img->raycastTarget && img->color.a > 0.3f && pl.rect.x <= 0 &&
+                          pl.rect.y <= 0 && pl.rect.x + pl.rect.w >= kCanvasWidth &&
+                          pl.rect.y + pl.rect.h >= kCanvasHeight;
             float fill = bar           ? clamp01(g.scrollBar()->size)
                          : img->filled ? clamp01(img->fillAmount)
                                        : 1.0f;
             if (fill > 0) {
-                Rect r = pl.rect;
-                Vec2 q[4] = {{r.x, r.y + r.h},
-                             {r.x + r.w * fill, r.y + r.h},
-                             {r.x + r.w * fill, r.y},
-                             {r.x, r.y}};
-                float a = pl.rotationDegrees * 3.14159265f / 180.0f;
-                Vec2 p[4];
-                for (int i = 0; i < 4; ++i) {
-                    Vec2 d = q[i] - pl.pivotPoint;
-                    Vec2 rot{d.x * std::cos(a) - d.y * std::sin(a),
-                             d.x * std::sin(a) + d.y * std::cos(a)};
-                    p[i] = toPixels(pl.pivotPoint + rot);
-                }
-                const Vec2 uv[4] = {{0, 0}, {fill, 0}, {fill, 1}, {0, 1}};
+                const float a = pl.rotationDegrees * 3.14159265f / 180.0f;
+                const float cosA = std::cos(a), sinA = std::sin(a);
+                auto place = [&](Vec2 q) {
+                    Vec2 d = q - pl.pivotPoint;
+                    return toPixels(pl.pivotPoint +
+                                    Vec2{d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA});
+                };
                 Color base = img->color;
                 if (UIButton* btn = g.button(); btn && !btn->interactable)
                     base = mul(base, btn->disabledTint);
                 Color cs[4];
                 corners(base, img->gradient, cs);
-                b.quad(img->texture, p, uv, cs, clipPtr);
+                imageQuads(b, img->texture, pl.rect, fill, cs, clipPtr, place);
             }
         }
         if (txt && txt->enabled && font && !txt->text().empty()) {
             Color cs[4];
             corners(txt->color, txt->gradient, cs);
+            const Rect box = toPixels(pl.rect);
+            auto [shown, size] = fitText(*font, *txt, box);
             std::size_t first = b.out().vertices.size(), firstCmd = b.out().commands.size();
-            font->draw(b.out(), txt->text(), toPixels(pl.rect), txt->fontSize, txt->alignment, cs);
+            font->draw(b.out(), shown, box, size, txt->alignment, cs);
+            drawn.text = true;
+            drawn.ink = inkOf(b.out(), first);
+            drawn.shownText = std::move(shown);
+            drawn.shownSize = size;
             b.textFrom(first, firstCmd, clipPtr);
         }
+        layout.push_back(std::move(drawn));
     });
 }
 
@@ -190,13 +294,20 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font) {
 void Engine::buildDrawList(DrawList& out) {
     out.clear();
     Builder b(out);
-    drawSprites(*impl_, b);
-    drawUi(*impl_, b, font_.get());
+    const float outputScale = std::min(screenWidth_ / kCanvasWidth, screenHeight_ / kCanvasHeight);
+    if (font_) {
+        font_->beginFrame();
+        font_->setOutputScale(outputScale);
+    }
+    drawSprites(*impl_, b, outputScale);
+    drawUi(*impl_, b, font_.get(), lastUiLayout_);
 
     std::vector<GuiLabel> labels;
     impl_->guiLabels = &labels;
     impl_->forEachActiveScript([](Script& s) {
-        if (s.enabled() && ObjAccess::started(s)) s.onGUI();
+        if (!s.enabled() || !ObjAccess::started(s)) return;
+        Delivering d(s, "onGUI");
+        s.onGUI();
     });
     impl_->guiLabels = nullptr;
     if (!font_) return;
@@ -207,6 +318,15 @@ void Engine::buildDrawList(DrawList& out) {
                             l.style.textColor};
         std::size_t first = out.vertices.size(), firstCmd = out.commands.size();
         font_->draw(out, l.text, area, l.style.fontSize * sy, l.style.alignment, c);
+        UiDrawn drawn;
+        drawn.name = "GUI label";
+        drawn.layer = CanvasLayer::Overlay;
+        drawn.rect = area;
+        drawn.text = true;
+        drawn.shownText = l.text;
+        drawn.shownSize = l.style.fontSize * sy;
+        drawn.ink = inkOf(out, first);
+        lastUiLayout_.push_back(std::move(drawn));
         b.textFrom(first, firstCmd, nullptr);
     }
 }

@@ -16,8 +16,14 @@ struct Vertex {
     Color color;
 };
 
-// Texture 0 is plain white; kFontTexture is the glyph atlas of the font.
-constexpr TextureId kFontTexture = 0xFFFFFFF0u;
+// Texture 0 is plain white; from kFontTexture on, the ids are the font's glyph pages.
+constexpr TextureId kFontTexture = 0xFFFF0000u;
+constexpr TextureId fontPage(int index) {
+    return kFontTexture + static_cast<TextureId>(index);
+}
+constexpr bool isFontPage(TextureId id) {
+    return id >= kFontTexture;
+}
 
 struct DrawCommand {
     TextureId texture = 0;

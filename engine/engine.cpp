@@ -1,5 +1,11 @@
-// The frame loop: input, fixed steps with contacts, start and update, routines,
-// destruction, tweens and scene loads, in that order.
+// The frame loop: input, fixed steps with contacts, update, routines, destruction, tweens
+// and scene loads, in that order.
+//
+// The lifecycle guarantee: a script's start runs before its first fixed step, contact or
+// update, whatever frame and whatever caller (an update, a button, a routine, a contact
+// callback, a scene load) woke it. Start passes run after input, after each physics step
+// and at the end of the frame, so everything drawn has started; the contact and update
+// calls start a script themselves when it was woken in the middle of their own pass.
 
 #include "engine/engine.h"
 
@@ -26,6 +32,7 @@ Engine::Impl& impl() {
 Engine::Engine(Backend backend, EngineOptions options)
     : impl_(std::make_unique<Impl>(*this)), backend_(backend) {
     gCurrent = this;
+    installTerminateHandler();
     impl_->rng.seed(options.seed);
     impl_->clock.fixedDelta = static_cast<float>(options.fixedStep);
 }
@@ -66,10 +73,11 @@ void Engine::setScreenSize(int width, int height) {
 void Engine::boot(std::string_view sceneName) {
     trace_.setClock(impl_->clock.unscaledTime, impl_->clock.frame);
     SceneManager::loadScene(sceneName);
+    // Its scripts start at the first frame's start pass, before that frame is drawn.
     impl_->applyLoads();
 }
 
-void Engine::frame(double unscaledSeconds) {
+void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     Impl& w = *impl_;
     ClockState& c = w.clock;
     c.frame++;
@@ -83,6 +91,7 @@ void Engine::frame(double unscaledSeconds) {
         traceStoreSaved(*this);
     }
 
+    if (input) input();
     input_.keysThisFrame_ = std::move(input_.keysPending_);
     input_.keysPending_.clear();
     w.processPointer();
@@ -95,18 +104,21 @@ void Engine::frame(double unscaledSeconds) {
     }
     if (backend_.ads) backend_.ads->tick(unscaledSeconds);
 
+    // Whatever input, presses and ad events woke starts before the physics reaches it.
+    w.startPending();
     if (c.fixedDelta > 0) {
         c.fixedAccumulator += c.delta;
         int steps = 0;
         while (c.fixedAccumulator + 1e-9 >= c.fixedDelta && steps < kMaxFixedStepsPerFrame) {
             w.stepContacts();
+            w.startPending();
             c.fixedAccumulator -= c.fixedDelta;
             steps++;
         }
         if (steps == kMaxFixedStepsPerFrame) c.fixedAccumulator = 0;
     }
 
-    w.startAndUpdate();
+    w.update();
     w.routines.resumeDue();
 
     if (!w.delayedDestroy.empty()) {
@@ -123,18 +135,27 @@ void Engine::frame(double unscaledSeconds) {
     w.applyDestructions();
     w.stepTweens(c.delta);
     w.applyLoads();
+    // What updates, routines and scene loads woke has started before the frame is drawn.
+    w.startPending();
 }
 
-void Engine::Impl::startAndUpdate() {
-    // Objects created during this pass start next frame.
+void Engine::Impl::startPending() {
+    // A start may wake more scripts; they start in the same pass, up to a bound that only
+    // a start creating objects without end would reach (the rest start at the next pass).
+    for (int pass = 0; startsPending && pass < 16; ++pass) {
+        startsPending = false;
+        forEachActiveScript([](Script& s) { ensureStarted(s); });
+    }
+}
+
+void Engine::Impl::update() {
+    // A script woken earlier in this pass starts before its first update.
     forEachActiveScript([](Script& s) {
-        if (s.enabled() && ObjAccess::awoken(s) && !ObjAccess::started(s)) {
-            ObjAccess::started(s) = true;
-            s.start();
-        }
-    });
-    forEachActiveScript([](Script& s) {
-        if (s.enabled() && ObjAccess::started(s)) s.update();
+        if (!s.enabled() || !ObjAccess::awoken(s)) return;
+        ensureStarted(s);
+        if (!s.enabled() || !s.gameObject().activeInHierarchy()) return;
+        Delivering d(s, "update");
+        s.update();
     });
 }
 
@@ -153,7 +174,10 @@ Engine::Press Engine::press(std::string_view objectName) {
     if (!target->activeInHierarchy()) return Press::Inactive;
     UIButton* b = target->button();
     if (!b || !b->interactable || !b->onClick) return Press::NotInteractable;
+    std::optional<Vec2> centre = centreOf(target);
+    if (target->rect() && (!centre || buttonAt(*centre) != target)) return Press::Covered;
     auto click = b->onClick;
+    Delivering d(target);
     click();
     return Press::Pressed;
 }
@@ -166,6 +190,7 @@ bool Engine::pressBack() {
             chosen = g->handle();
     if (!chosen) return false;
     auto click = chosen->button()->onClick;
+    Delivering d(chosen);
     if (click) click();
     return true;
 }

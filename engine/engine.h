@@ -1,11 +1,16 @@
 #pragma once
 // The engine as backends and the runner see it: one instance drives the object
 // world, the frame loop, routines, contacts, UI, tweens, audio and the trace.
+//
+// A script has started before any contact, fixed step or update is delivered to it,
+// whatever frame it was created or activated in and whoever activated it; a scene loaded
+// in a frame has started its scripts before that frame is drawn.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +18,8 @@
 #include "engine/draw_list.h"
 #include "engine/font.h"
 #include "engine/trace.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace zv::engine {
 
@@ -26,6 +33,10 @@ class InputState {
   public:
     void setTouchCount(int count) { touches_ = count; }
     int touchCount() const { return touches_; }
+    // Whether the player has a touch screen or a mouse and keyboard in hand (the backend
+    // says so as the input arrives).
+    void setTouchInput(bool touch) { touchInput_ = touch; }
+    bool touchInput() const { return touchInput_; }
     void keyDown(std::string name);
     bool wentDown(std::string_view name) const;
     // Pointer events in canvas pixels (origin top left, y down). A press that lands on
@@ -42,6 +53,7 @@ class InputState {
   private:
     friend class Engine;
     int touches_ = 0;
+    bool touchInput_ = true;
     std::vector<std::string> keysThisFrame_;
     std::vector<std::string> keysPending_;
     struct PointerEvent {
@@ -52,6 +64,24 @@ class InputState {
     std::vector<PointerEvent> pointerEvents_;
     bool pointerHeld_ = false;
     bool pointerOnUI_ = false;
+};
+
+// One UI element as the latest draw list put it on the canvas (canvas pixels, y down):
+// what checks of the layout read.
+struct UiDrawn {
+    Obj object;
+    std::string name;
+    CanvasLayer layer = CanvasLayer::Menus;
+    Rect rect;
+    bool clipped = false;
+    Rect clip;
+    bool image = false;
+    // A full-screen image that takes presses: what lies under it is out of play.
+    bool cover = false;
+    bool text = false;
+    std::string shownText;  // after best fit
+    float shownSize = 0;
+    Rect ink;  // where the glyphs reach; empty when nothing was drawn
 };
 
 class Engine {
@@ -66,8 +96,10 @@ class Engine {
 
     // Loads a registered scene at once (the first scene of the program).
     void boot(std::string_view sceneName);
-    // Runs one whole frame that lasted `unscaledSeconds`.
-    void frame(double unscaledSeconds);
+    // Runs one whole frame that lasted `unscaledSeconds`. `input` runs first, at the new
+    // frame's time, like a backend's input of that frame: a scripted command, the bot or a
+    // back press calls into the game there, so that what it starts counts from this frame.
+    void frame(double unscaledSeconds, const std::function<void()>& input = {});
 
     InputState& input() { return input_; }
     Trace& trace() { return trace_; }
@@ -81,13 +113,23 @@ class Engine {
     void buildDrawList(DrawList& out);
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
     const Font* font() const { return font_.get(); }
+    // What the latest draw list put on the canvas, element by element in drawing order.
+    const std::vector<UiDrawn>& lastUiLayout() const { return lastUiLayout_; }
     void setScreenSize(int width, int height);
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
-    // The runner's `press NAME`.
-    enum class Press { Pressed, NotFound, Inactive, NotInteractable };
+    // The runner's `press NAME`: the button is pressed only when a finger on its centre
+    // would press it; a panel or cover on top of it makes the press Covered.
+    enum class Press { Pressed, NotFound, Inactive, NotInteractable, Covered };
     Press press(std::string_view objectName);
+    // The interactable button that a tap at `canvas` (reference canvas pixels, origin top
+    // left, y down) would press, or nothing when a cover or an empty spot is there.
+    Obj buttonAt(Vec2 canvas);
+    // The centre of a UI element in the same coordinates; nothing when it is not shown.
+    std::optional<Vec2> centreOf(Obj element);
+    // Every button a tap on its centre would press now, in drawing order.
+    std::vector<Obj> tappableButtons();
     // The phone's back button: presses the top-most active back button (a panel's
     // close control); false when none is showing.
     bool pressBack();
@@ -115,6 +157,7 @@ class Engine {
     Trace trace_;
     std::shared_ptr<const Font> font_;
     std::function<void(JsonObject&)> stateWriter_;
+    std::vector<UiDrawn> lastUiLayout_;
     int screenWidth_ = 1920, screenHeight_ = 1080;
     bool quit_ = false;
 };

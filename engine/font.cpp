@@ -1,5 +1,6 @@
-// The glyph atlas: DejaVu Sans Bold (or any TrueType font) baked once with
-// stb_truetype, then every text is laid out as quads that sample it.
+// Text from DejaVu Sans Bold (or any TrueType font) through stb_truetype: every glyph is
+// rasterised at the pixel size it is drawn at, the first time it is drawn at that size,
+// into pages of glyphs that the texts' quads sample.
 
 #include "engine/font.h"
 
@@ -8,24 +9,23 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 namespace zv::engine {
 namespace {
 
-// Glyphs are baked this many pixels to the em; smaller texts are filtered down,
-// which keeps them smooth on the 1080-line canvas.
-constexpr float kBakeEm = 64;
-constexpr int kPadding = 2;
-
-// Printable ASCII and Latin-1, then the punctuation our texts reach for.
-constexpr int kFirstDirect = 32;
-constexpr int kLastDirect = 255;
-constexpr std::array<int, 9> kExtraCodepoints = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
-                                                 0x201D, 0x2022, 0x2026, 0x20AC};
+// Glyph pages: new glyphs are packed in rows, a page after another; past the budget the
+// pages are emptied between two frames and filled again with what is still drawn.
+constexpr int kPageSize = 1024;
+constexpr int kPadding = 1;
+constexpr std::size_t kPageBudget = 6;
+// Glyphs bigger than this are rasterised at this size and magnified: a page must hold a few.
+constexpr int kLargestRaster = 420;
 
 // Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes read as '?'.
 int nextCodepoint(std::string_view text, std::size_t& i) {
@@ -47,93 +47,162 @@ Color mix(const Color& a, const Color& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+// The pixel size a glyph is rasterised at: exact for small text, where a pixel shows, and
+// in steps of a few per cent above, so that a growing text does not fill page after page.
+int rasterSize(float pixels) {
+    if (pixels <= 48) return std::max(1, static_cast<int>(std::lround(pixels)));
+    if (pixels <= 128) return 2 * static_cast<int>(std::lround(pixels / 2));
+    return std::min(kLargestRaster, 4 * static_cast<int>(std::lround(pixels / 4)));
+}
+
 class BakedFont final : public Font {
   public:
     bool bake(std::vector<unsigned char> ttf, std::string* error);
 
-    const TextureData& atlas() const override { return atlas_; }
+    void setOutputScale(float scale) const override {
+        outputScale_ = std::isfinite(scale) && scale > 0 ? scale : 1;
+    }
+    int pageCount() const override { return static_cast<int>(pages_.size()); }
+    const TextureData* page(int index) const override {
+        return index >= 0 && index < pageCount() ? &pages_[index] : nullptr;
+    }
+    void beginFrame() const override;
     Vec2 measure(std::string_view text, float size) const override;
     void draw(DrawList& out, std::string_view text, Rect area, float size, TextAlign align,
               const Color corners[4]) const override;
 
   private:
-    const stbtt_packedchar& glyph(int codepoint) const;
-    float lineAdvance(std::string_view line, float k) const;
+    struct Metrics {
+        int glyph = 0;
+        int advance = 0;  // font units
+    };
+    struct Raster {
+        int page = -1;
+        int x = 0, y = 0, w = 0, h = 0;  // in the page
+        int left = 0, top = 0;           // from the pen on the baseline, y down
+    };
+    const Metrics& metrics(int codepoint) const;
+    const Raster& raster(int glyph, int pixels) const;
+    bool place(int w, int h, int& page, int& x, int& y) const;
+    float lineAdvance(std::string_view line, float size) const;
 
-    TextureData atlas_;
-    std::vector<stbtt_packedchar> direct_;  // kFirstDirect..kLastDirect
-    std::vector<stbtt_packedchar> extra_;   // kExtraCodepoints, in order
-    float ascent_ = 0, lineHeight_ = 0;     // baked pixels
+    std::vector<unsigned char> ttf_;
+    stbtt_fontinfo info_{};
+    float emScale_ = 0;                  // font units to em
+    float ascent_ = 0, lineHeight_ = 0;  // in em
+    mutable float outputScale_ = 1;
+    mutable std::unordered_map<int, Metrics> metrics_;
+    mutable std::unordered_map<std::uint64_t, Raster> rasters_;
+    mutable std::vector<TextureData> pages_;
+    mutable int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;  // packing the last page
+    mutable std::vector<unsigned char> scratch_;
 };
 
 bool BakedFont::bake(std::vector<unsigned char> ttf, std::string* error) {
-    auto fail = [&](const char* message) {
-        if (error) *error = message;
-        return false;
-    };
-    stbtt_fontinfo info;
+    ttf_ = std::move(ttf);
     std::string problem;
-    if (!checkTrueType(ttf, &problem)) return fail(problem.c_str());
-    int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-    if (offset != 0 || !stbtt_InitFont(&info, ttf.data(), offset))
-        return fail("not a TrueType font");
-
-    float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakeEm);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    ascent_ = ascent * scale;
-    lineHeight_ = (ascent - descent + gap) * scale;
-
-    direct_.assign(kLastDirect - kFirstDirect + 1, {});
-    extra_.assign(kExtraCodepoints.size(), {});
-    std::array<int, kExtraCodepoints.size()> extraCodes;
-    std::copy(kExtraCodepoints.begin(), kExtraCodepoints.end(), extraCodes.begin());
-    stbtt_pack_range ranges[2] = {};
-    ranges[0].font_size = STBTT_POINT_SIZE(kBakeEm);
-    ranges[0].first_unicode_codepoint_in_range = kFirstDirect;
-    ranges[0].num_chars = static_cast<int>(direct_.size());
-    ranges[0].chardata_for_range = direct_.data();
-    ranges[1].font_size = STBTT_POINT_SIZE(kBakeEm);
-    ranges[1].array_of_unicode_codepoints = extraCodes.data();
-    ranges[1].num_chars = static_cast<int>(extra_.size());
-    ranges[1].chardata_for_range = extra_.data();
-
-    // The smallest atlas the glyphs fit in.
-    for (auto [w, h] : {std::pair{512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}}) {
-        std::vector<unsigned char> coverage(std::size_t(w) * h);
-        stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, coverage.data(), w, h, 0, kPadding, nullptr)) continue;
-        int packed = stbtt_PackFontRanges(&pack, ttf.data(), offset, ranges, 2);
-        stbtt_PackEnd(&pack);
-        if (!packed) continue;
-        atlas_.name = "font";
-        atlas_.width = w;
-        atlas_.height = h;
-        atlas_.smooth = true;
-        atlas_.rgba.resize(coverage.size() * 4);
-        for (std::size_t i = 0; i < coverage.size(); ++i) {
-            atlas_.rgba[i * 4 + 0] = 255;
-            atlas_.rgba[i * 4 + 1] = 255;
-            atlas_.rgba[i * 4 + 2] = 255;
-            atlas_.rgba[i * 4 + 3] = coverage[i];
-        }
-        return true;
+    if (!checkTrueType(ttf_, &problem)) {
+        if (error) *error = problem;
+        return false;
     }
-    return fail("the glyphs do not fit in a texture");
+    int offset = stbtt_GetFontOffsetForIndex(ttf_.data(), 0);
+    if (offset != 0 || !stbtt_InitFont(&info_, ttf_.data(), offset)) {
+        if (error) *error = "not a TrueType font";
+        return false;
+    }
+    emScale_ = stbtt_ScaleForMappingEmToPixels(&info_, 1);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info_, &ascent, &descent, &gap);
+    ascent_ = ascent * emScale_;
+    lineHeight_ = (ascent - descent + gap) * emScale_;
+    return true;
 }
 
-const stbtt_packedchar& BakedFont::glyph(int codepoint) const {
-    if (codepoint >= kFirstDirect && codepoint <= kLastDirect)
-        return direct_[codepoint - kFirstDirect];
-    auto it = std::find(kExtraCodepoints.begin(), kExtraCodepoints.end(), codepoint);
-    if (it != kExtraCodepoints.end()) return extra_[it - kExtraCodepoints.begin()];
-    return direct_['?' - kFirstDirect];
+const BakedFont::Metrics& BakedFont::metrics(int codepoint) const {
+    auto it = metrics_.find(codepoint);
+    if (it != metrics_.end()) return it->second;
+    Metrics m;
+    m.glyph = stbtt_FindGlyphIndex(&info_, codepoint);
+    // What the font lacks reads as '?', never as an empty box.
+    if (m.glyph == 0 && codepoint != '?') return metrics_[codepoint] = metrics('?');
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(&info_, m.glyph, &m.advance, &bearing);
+    return metrics_[codepoint] = m;
 }
 
-float BakedFont::lineAdvance(std::string_view line, float k) const {
-    float width = 0;
-    for (std::size_t i = 0; i < line.size();) width += glyph(nextCodepoint(line, i)).xadvance;
-    return width * k;
+bool BakedFont::place(int w, int h, int& page, int& x, int& y) const {
+    if (w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) return false;
+    if (!pages_.empty() && shelfX_ + w + kPadding > kPageSize) {
+        shelfX_ = kPadding;
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfHeight_ = 0;
+    }
+    if (pages_.empty() || shelfY_ + h + kPadding > kPageSize) {
+        TextureData fresh;
+        fresh.name = "font page " + std::to_string(pages_.size());
+        fresh.width = fresh.height = kPageSize;
+        fresh.smooth = true;
+        fresh.rgba.assign(std::size_t(kPageSize) * kPageSize * 4, 0);
+        for (std::size_t i = 0; i < fresh.rgba.size(); i += 4)
+            fresh.rgba[i] = fresh.rgba[i + 1] = fresh.rgba[i + 2] = 255;
+        pages_.push_back(std::move(fresh));
+        shelfX_ = shelfY_ = kPadding;
+        shelfHeight_ = 0;
+    }
+    page = pageCount() - 1;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+const BakedFont::Raster& BakedFont::raster(int glyph, int pixels) const {
+    const std::uint64_t key = std::uint64_t(std::uint32_t(glyph)) << 32 | std::uint32_t(pixels);
+    auto it = rasters_.find(key);
+    if (it != rasters_.end()) return it->second;
+    Raster r;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info_, float(pixels));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info_, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    r.left = x0;
+    r.top = y0;
+    r.w = x1 - x0;
+    r.h = y1 - y0;
+    if (r.w > 0 && r.h > 0 && place(r.w, r.h, r.page, r.x, r.y)) {
+        scratch_.assign(std::size_t(r.w) * r.h, 0);
+        stbtt_MakeGlyphBitmap(&info_, scratch_.data(), r.w, r.h, r.w, scale, scale, glyph);
+        TextureData& page = pages_[r.page];
+        for (int row = 0; row < r.h; ++row)
+            for (int col = 0; col < r.w; ++col)
+                page.rgba[(std::size_t(r.y + row) * kPageSize + r.x + col) * 4 + 3] =
+                    scratch_[std::size_t(row) * r.w + col];
+        ++page.revision;
+    } else {
+        r.page = -1;
+    }
+    return rasters_[key] = r;
+}
+
+void BakedFont::beginFrame() const {
+    if (pages_.size() <= kPageBudget) return;
+    // The renderer sees new pixels under the same page ids by their revision.
+    std::uint32_t next = 0;
+    for (const TextureData& p : pages_) next = std::max(next, p.revision + 1);
+    pages_.resize(1);
+    std::fill(pages_[0].rgba.begin(), pages_[0].rgba.end(), 0);
+    for (std::size_t i = 0; i < pages_[0].rgba.size(); i += 4)
+        pages_[0].rgba[i] = pages_[0].rgba[i + 1] = pages_[0].rgba[i + 2] = 255;
+    pages_[0].revision = next;
+    rasters_.clear();
+    shelfX_ = shelfY_ = kPadding;
+    shelfHeight_ = 0;
+}
+
+float BakedFont::lineAdvance(std::string_view line, float size) const {
+    int units = 0;
+    for (std::size_t i = 0; i < line.size();) units += metrics(nextCodepoint(line, i)).advance;
+    return units * emScale_ * size;
 }
 
 template <class Visit>
@@ -148,20 +217,23 @@ void forEachLine(std::string_view text, Visit visit) {
 }
 
 Vec2 BakedFont::measure(std::string_view text, float size) const {
-    float k = size / kBakeEm;
     float width = 0;
     int lines = 0;
     forEachLine(text, [&](std::string_view line, int) {
-        width = std::max(width, lineAdvance(line, k));
+        width = std::max(width, lineAdvance(line, size));
         ++lines;
     });
-    return {width, lines * lineHeight_ * k};
+    return {width, lines * lineHeight_ * size};
 }
 
 void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size, TextAlign align,
                      const Color corners[4]) const {
-    if (text.empty() || size <= 0) return;
-    const float k = size / kBakeEm;
+    if (text.empty() || !(size > 0) || !std::isfinite(size)) return;
+    const float s = outputScale_;
+    // Glyphs are rasterised for the pixels they cover and land on whole output pixels.
+    const int pixels = rasterSize(size * s);
+    const float k = size / float(pixels);  // canvas units per raster pixel
+    auto snap = [s](float v) { return std::round(v * s) / s; };
     const int column = static_cast<int>(align) % 3;  // left, centre, right
     const int row = static_cast<int>(align) / 3;     // upper, middle, lower
     const float blockHeight = measure(text, size).y;
@@ -171,40 +243,43 @@ void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size
 
     // The four corners tint the glyphs by where they stand inside the area.
     auto tint = [&](float x, float y) {
-        float s = area.w > 0 ? std::clamp((x - area.x) / area.w, 0.0f, 1.0f) : 0;
+        float u = area.w > 0 ? std::clamp((x - area.x) / area.w, 0.0f, 1.0f) : 0;
         float t = area.h > 0 ? std::clamp((y - area.y) / area.h, 0.0f, 1.0f) : 0;
-        return mix(mix(corners[0], corners[1], s), mix(corners[3], corners[2], s), t);
+        return mix(mix(corners[0], corners[1], u), mix(corners[3], corners[2], u), t);
     };
-    const float invW = 1.0f / atlas_.width, invH = 1.0f / atlas_.height;
-    const int first = static_cast<int>(out.vertices.size());
+    const float inv = 1.0f / kPageSize;
+    int page = -1;
+    auto emit = [&](int onPage) {
+        if (page == onPage && !out.commands.empty()) return;
+        DrawCommand command;
+        command.texture = fontPage(onPage);
+        command.firstVertex = static_cast<int>(out.vertices.size());
+        out.commands.push_back(command);
+        page = onPage;
+    };
 
     forEachLine(text, [&](std::string_view line, int index) {
         float x = area.x;
-        if (column == 1) x += (area.w - lineAdvance(line, k)) / 2;
-        if (column == 2) x += area.w - lineAdvance(line, k);
-        const float baseline = top + (index * lineHeight_ + ascent_) * k;
+        if (column == 1) x += (area.w - lineAdvance(line, size)) / 2;
+        if (column == 2) x += area.w - lineAdvance(line, size);
+        const float baseline = snap(top + (index * lineHeight_ + ascent_) * size);
         for (std::size_t i = 0; i < line.size();) {
-            const stbtt_packedchar& g = glyph(nextCodepoint(line, i));
-            if (g.x1 > g.x0) {
-                float x0 = x + g.xoff * k, x1 = x + g.xoff2 * k;
-                float y0 = baseline + g.yoff * k, y1 = baseline + g.yoff2 * k;
-                float u0 = g.x0 * invW, u1 = g.x1 * invW, v0 = g.y0 * invH, v1 = g.y1 * invH;
+            const Metrics& m = metrics(nextCodepoint(line, i));
+            const Raster& r = raster(m.glyph, pixels);
+            if (r.page >= 0) {
+                const float x0 = snap(x + r.left * k), y0 = baseline + r.top * k;
+                const float x1 = x0 + r.w * k, y1 = y0 + r.h * k;
+                const float u0 = r.x * inv, u1 = (r.x + r.w) * inv;
+                const float v0 = r.y * inv, v1 = (r.y + r.h) * inv;
                 Vertex tl{x0, y0, u0, v0, tint(x0, y0)}, tr{x1, y0, u1, v0, tint(x1, y0)};
                 Vertex br{x1, y1, u1, v1, tint(x1, y1)}, bl{x0, y1, u0, v1, tint(x0, y1)};
+                emit(r.page);
                 out.vertices.insert(out.vertices.end(), {tl, tr, br, tl, br, bl});
+                out.commands.back().vertexCount += 6;
             }
-            x += g.xadvance * k;
+            x += m.advance * emScale_ * size;
         }
     });
-
-    const int count = static_cast<int>(out.vertices.size()) - first;
-    if (count > 0) {
-        DrawCommand command;
-        command.texture = kFontTexture;
-        command.firstVertex = first;
-        command.vertexCount = count;
-        out.commands.push_back(command);
-    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/rng.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/physics2d.h"
@@ -59,6 +60,30 @@ class ObjAccess {
 };
 
 namespace engine {
+
+// What the engine is delivering at this moment, so that a fatal fault can say where it
+// happened. Set for the length of one call into the game.
+struct Delivery {
+    const Script* script = nullptr;
+    const char* call = nullptr;
+    Obj button;  // for a press
+};
+// Writes the message to the log and a "fatal" event to the trace, flushes both and aborts.
+[[noreturn]] void fatal(const std::string& message);
+// Uncaught exceptions end through fatal too.
+void installTerminateHandler();
+
+class Delivering {
+  public:
+    Delivering(const Script& s, const char* call);
+    explicit Delivering(Obj button);
+    ~Delivering();
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+
+  private:
+    Delivery saved_;
+};
 
 struct RoutineSlot {
     std::coroutine_handle<Routine::promise_type> handle;
@@ -132,17 +157,6 @@ struct ClockState {
     int frame = 0;
 };
 
-class Rng {
-  public:
-    void seed(std::uint64_t s);
-    std::uint32_t next();
-    int range(int a, int b);
-    float range(float a, float b);
-
-  private:
-    std::uint64_t state_ = 0x853c49e6748fea9bULL, inc_ = 0xda3e39cb94b95bdbULL;
-};
-
 struct SceneListener {
     Obj owner;
     std::function<void(const std::string&)> notice;
@@ -179,6 +193,8 @@ struct engine::Engine::Impl {
     int buildDepth = 0;
     bool buildingLayout = false;
     std::vector<Script*> pendingAwake;
+    // Set when a script woke or was enabled before it started: the next start pass has work.
+    bool startsPending = false;
 
     Scheduler routines;
 
@@ -235,12 +251,27 @@ struct engine::Engine::Impl {
     void markDestroy(GameObject& g);
     void applyDestructions();
     void destroyNow(GameObject& g);
-    void startAndUpdate();
+    void startPending();
+    void update();
     void applyLoads();
     void buildScene(const SceneEntry& entry, LoadMode mode);
     void stepContacts();
     void stepTweens(float dt);
     void processPointer();
+    // What a finger at `at` (canvas units, y up) lands on: the top-most element that catches
+    // it, the interactable button it would press and the scroll view it would drag.
+    struct PointerHit {
+        Obj element, button, scroll;
+    };
+    PointerHit hitAt(Vec2 at);
+    // A script's start runs before anything else of the frame loop reaches it.
+    static void ensureStarted(Script& s) {
+        if (s.enabled() && ObjAccess::awoken(s) && !ObjAccess::started(s)) {
+            ObjAccess::started(s) = true;
+            engine::Delivering d(s, "start");
+            s.start();
+        }
+    }
     // Every script of every active object, in creation order; objects created
     // meanwhile wait for the next pass.
     template <class F>
@@ -269,8 +300,9 @@ struct UiPlacement {
     Rect clip;
 };
 UiPlacement placeUi(const GameObject& g);
-// Active UI elements in drawing order (the last one drawn is the top-most).
-void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f);
+// Active UI elements in drawing order (the last one drawn is the top-most), with the layer
+// each is drawn in.
+void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&, CanvasLayer)>& f);
 void traceText(const GameObject& g, const std::string& text);
 // Traces a "saved" event when more of the game's writes are known to be on disk.
 void traceStoreSaved(Engine& e);

@@ -17,6 +17,11 @@ struct TextureData {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // width × height × 4 bytes, rows from the top
     bool smooth = false;             // filtered when scaled (false: crisp pixel art)
+    // Texels kept at their size at each edge when the image is stretched (nine-slice);
+    // 0 stretches the whole image.
+    int border = 0;
+    // Grows when the pixels change in place, so that a renderer uploads them again.
+    std::uint32_t revision = 0;
 };
 
 struct ClipData {

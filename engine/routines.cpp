@@ -53,6 +53,7 @@ RoutineId Scheduler::start(Script& owner, Routine routine) {
 
 void Scheduler::resume(RoutineSlot& slot) {
     slot.running = true;
+    Delivering d(*slot.owner, "a routine");
     slot.handle.resume();
     slot.running = false;
     if (slot.handle.done() || slot.dead) kill(slot);

@@ -53,6 +53,10 @@ class Trace {
     }
     // Writes one event; `fields` adds the event's own fields.
     void event(std::string_view ev, const std::function<void(JsonObject&)>& fields = {});
+    // Writes out what is buffered (before the process ends on a fault).
+    void flush() {
+        if (out_) out_->flush();
+    }
     // Tests may listen to every line.
     void listen(std::function<void(const std::string& line)> listener) {
         listeners_.push_back(std::move(listener));

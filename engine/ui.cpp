@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/internal.h"
 
@@ -51,13 +52,17 @@ void traceText(const GameObject& g, const std::string& text) {
 
 namespace {
 
-// UI elements in drawing order: top-level elements in creation order, children by index.
+constexpr int kLayers = static_cast<int>(CanvasLayer::Overlay) + 1;
+
+// One layer's elements of a tree, in drawing order: the element, then its children by index.
+// A child of another layer is skipped here and met again in its own layer's turn.
 template <class F>
-void visitUi(GameObject& g, F& f) {
+void visitUi(GameObject& g, CanvasLayer inherited, CanvasLayer layer, F& f) {
     if (!g.activeSelf()) return;
-    f(g);
+    const CanvasLayer own = g.rect()->layer.value_or(inherited);
+    if (own == layer) f(g, own);
     for (int i = 0; i < g.childCount(); ++i)
-        if (GameObject* c = g.child(i).get(); c && c->rect()) visitUi(*c, f);
+        if (GameObject* c = g.child(i).get(); c && c->rect()) visitUi(*c, own, layer, f);
 }
 
 bool containsPoint(const UiPlacement& p, Vec2 at) {
@@ -72,23 +77,72 @@ bool containsPoint(const UiPlacement& p, Vec2 at) {
 
 }  // namespace
 
+// UI elements in drawing order: layer by layer, top-level elements in creation order.
 template <class F>
-void forEachUi(Engine::Impl& w, F f) {
-    for (std::size_t i = 0; i < w.live.size(); ++i) {
-        GameObject* g = w.live[i];
+void forEachUiWithLayer(Engine::Impl& w, F f) {
+    std::vector<GameObject*> roots;
+    for (GameObject* g : w.live) {
         if (!g->rect()) continue;
         GameObject* p = g->parent().get();
         if (p && p->rect()) continue;
         if (p && !p->activeInHierarchy()) continue;
-        visitUi(*g, f);
+        roots.push_back(g);
     }
+    for (int layer = 0; layer < kLayers; ++layer)
+        for (GameObject* g : roots)
+            visitUi(*g, CanvasLayer::Menus, static_cast<CanvasLayer>(layer), f);
 }
 
-void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&)>& f) {
-    forEachUi(w, f);
+template <class F>
+void forEachUi(Engine::Impl& w, F f) {
+    forEachUiWithLayer(w, [&](GameObject& g, CanvasLayer) { f(g); });
+}
+
+void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&, CanvasLayer)>& f) {
+    forEachUiWithLayer(w, f);
 }
 
 }  // namespace engine
+
+engine::Engine::Impl::PointerHit engine::Engine::Impl::hitAt(Vec2 at) {
+    PointerHit out;
+    engine::forEachUi(*this, [&](GameObject& g) {
+        if (!containsPoint(placeUi(g), at)) return;
+        bool catches = g.button() ||
+                       (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
+                       g.scrollView();
+        if (catches) out.element = g.handle();
+    });
+    for (GameObject* g = out.element.get(); g; g = g->parent().get()) {
+        if (!out.button && g->button()) out.button = g->handle();
+        if (!out.scroll && g->scrollView()) out.scroll = g->handle();
+    }
+    if (GameObject* b = out.button.get(); b && !b->button()->interactable) out.button = {};
+    return out;
+}
+
+Obj engine::Engine::buttonAt(Vec2 canvas) {
+    return impl_->hitAt({canvas.x, kCanvasHeight - canvas.y}).button;
+}
+
+std::optional<Vec2> engine::Engine::centreOf(Obj element) {
+    GameObject* g = element.get();
+    if (!g || !g->rect() || !g->activeInHierarchy()) return std::nullopt;
+    Rect r = placeUi(*g).rect;
+    return Vec2{r.x + r.w / 2, kCanvasHeight - (r.y + r.h / 2)};
+}
+
+std::vector<Obj> engine::Engine::tappableButtons() {
+    std::vector<Obj> out;
+    engine::forEachUi(*impl_, [&](GameObject& g) {
+        if (g.button() && g.button()->interactable) out.push_back(g.handle());
+    });
+    std::erase_if(out, [&](Obj b) {
+        std::optional<Vec2> at = centreOf(b);
+        return !at || buttonAt(*at) != b;
+    });
+    return out;
+}
 
 void engine::Engine::Impl::processPointer() {
     auto& in = engine.input();
@@ -110,25 +164,11 @@ void engine::Engine::Impl::processPointer() {
         }
         if (e.kind != InputState::PointerEvent::Wheel) lastPointer = at;
         if (e.kind == InputState::PointerEvent::Down) {
-            Obj hit, scroll;
-            engine::forEachUi(*this, [&](GameObject& g) {
-                UiPlacement p = placeUi(g);
-                if (!containsPoint(p, at)) return;
-                bool catches = g.button() ||
-                               (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
-                               g.scrollView();
-                if (catches) hit = g.handle();
-            });
-            pressedButton = {};
-            draggedScroll = {};
-            for (GameObject* g = hit.get(); g; g = g->parent().get()) {
-                if (!pressedButton && g->button()) pressedButton = g->handle();
-                if (!draggedScroll && g->scrollView()) draggedScroll = g->handle();
-            }
-            if (GameObject* b = pressedButton.get(); b && !b->button()->interactable)
-                pressedButton = {};
+            PointerHit hit = hitAt(at);
+            pressedButton = hit.button;
+            draggedScroll = hit.scroll;
             in.pointerHeld_ = true;
-            in.pointerOnUI_ = static_cast<bool>(hit);
+            in.pointerOnUI_ = static_cast<bool>(hit.element);
             pressAt = at;
             lastDrag_ = at.y;
             dragging = false;
@@ -156,6 +196,7 @@ void engine::Engine::Impl::processPointer() {
             if (!dragging && b && b->activeInHierarchy() && b->button()->interactable &&
                 containsPoint(placeUi(*b), at)) {
                 auto click = b->button()->onClick;
+                Delivering d(button);
                 if (click) click();
             }
             dragging = false;
@@ -175,6 +216,12 @@ void label(Rect area, std::string_view text, const GUIStyle& style) {
     if (w.guiLabels) w.guiLabels->push_back({area, std::string(text), style});
 }
 }  // namespace GUI
+
+namespace Input {
+bool touchInput() {
+    return engine::Engine::current().input().touchInput();
+}
+}  // namespace Input
 
 namespace Screen {
 int width() {

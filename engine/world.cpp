@@ -15,14 +15,6 @@ namespace zv {
 
 using engine::impl;
 
-namespace detail {
-void abortOnEmpty(std::string_view what) {
-    std::fprintf(stderr, "zarvella: fatal: use of an empty %.*s (a layout reference is missing)\n",
-                 int(what.size()), what.data());
-    std::abort();
-}
-}  // namespace detail
-
 GameObject* Obj::get() const {
     auto* e = engine::Engine::currentOrNull();
     return e ? e->impl().resolve(slot_, generation_) : nullptr;
@@ -30,7 +22,7 @@ GameObject* Obj::get() const {
 
 GameObject* Obj::operator->() const {
     GameObject* g = get();
-    if (!g) detail::abortOnEmpty("object handle");
+    if (!g) detail::abortOnEmpty("object handle", this);
     return g;
 }
 
@@ -265,8 +257,13 @@ GameObject& engine::Engine::Impl::create(std::string name, Obj parent) {
 
 void engine::Engine::Impl::runAwake(Script& s) {
     ObjAccess::awoken(s) = true;
+    startsPending = true;
+    engine::Delivering d(s, "awake");
     s.awake();
-    if (s.gameObject().activeInHierarchy() && !s.gameObject().isDestroyed()) s.onEnable();
+    if (s.gameObject().activeInHierarchy() && !s.gameObject().isDestroyed()) {
+        engine::Delivering e(s, "onEnable");
+        s.onEnable();
+    }
 }
 
 void engine::Engine::Impl::endBuild() {
@@ -283,10 +280,13 @@ void engine::Engine::Impl::becameActive(GameObject& g) {
     if (buildDepth == 0) {
         for (std::size_t i = 0; i < g.scripts().size(); ++i) {
             Script& s = *g.scripts()[i];
-            if (!ObjAccess::awoken(s))
+            if (!ObjAccess::awoken(s)) {
                 runAwake(s);
-            else
+            } else {
+                if (!ObjAccess::started(s)) startsPending = true;
+                engine::Delivering d(s, "onEnable");
                 s.onEnable();
+            }
             if (!g.activeInHierarchy()) return;
         }
     }
@@ -298,7 +298,10 @@ void engine::Engine::Impl::becameActive(GameObject& g) {
 
 void engine::Engine::Impl::becameInactive(GameObject& g) {
     for (auto& s : g.scripts())
-        if (ObjAccess::awoken(*s)) s->onDisable();
+        if (ObjAccess::awoken(*s)) {
+            engine::Delivering d(*s, "onDisable");
+            s->onDisable();
+        }
     routines.stopOwnedBy(g);
     for (std::size_t i = 0; i < ObjAccess::children(g).size(); ++i) {
         Obj c = ObjAccess::children(g)[i];
@@ -317,7 +320,10 @@ void engine::Engine::Impl::markDestroy(GameObject& g) {
 void engine::Engine::Impl::destroyNow(GameObject& g) {
     if (g.activeInHierarchy())
         for (auto& s : g.scripts())
-            if (ObjAccess::awoken(*s)) s->onDisable();
+            if (ObjAccess::awoken(*s)) {
+                engine::Delivering d(*s, "onDisable");
+                s->onDisable();
+            }
     routines.stopOwnedBy(g);
     if (GameObject* p = g.parent().get()) {
         auto& siblings = ObjAccess::children(*p);

@@ -73,6 +73,9 @@ void GameplayManager::InitialisationFunc() {
     if (AdManager* ads = AdManager::_instance()) ads->FetchRewardedVideoAdsFunc();
     if (StaticChecks::analyticsActive()) Analytics::initialise();
 
+    // The balance is kept up to date every frame; the first frame shows it too.
+    totalCoinsTxt->setText(std::to_string(StaticChecks::totalCoins));
+
     if (StaticChecks::canShowLevelSkipPopup) {
         StaticChecks::canShowLevelSkipPopup = false;
         PopUpMsgParentEnableFunc("levelSkipped");

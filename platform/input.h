@@ -10,5 +10,8 @@ int touchCount();
 // True in the frame in which the key went down. Keys are named as SDL names them
 // ("W", "Escape", "F3", "Space").
 bool getKeyDown(std::string_view key);
+// True while the player plays by touch; false with a mouse and keyboard, so that the hints
+// can name the right controls.
+bool touchInput();
 
 }  // namespace zv::Input

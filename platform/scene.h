@@ -242,7 +242,7 @@ Ref<T>::Ref(T* script) {
 template <class T>
 T* Ref<T>::operator->() const {
     T* s = get();
-    if (!s) detail::abortOnEmpty("script handle");
+    if (!s) detail::abortOnEmpty("script handle", this, &typeid(T));
     return s;
 }
 

@@ -3,13 +3,15 @@
 //
 // awake     once, when the object is first active (after its scene or template is built)
 // onEnable  each time the object becomes active
-// start     once, before the first update, in the first frame in which the object is active
+// start     once, before anything else reaches the script: its first fixed step, contact or
+//           update, and before the frame in which it became active is drawn
 // update    every frame while the object is active and the script enabled
 // onContact2D / onContact3D   when another collider starts to overlap this object's collider
 // onGUI     each time the immediate-mode GUI draws
 
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/routine.h"
@@ -22,8 +24,13 @@ class Collider2D;
 class Collider3D;
 
 namespace detail {
-[[noreturn]] void abortOnEmpty(std::string_view what);
-}
+// Ends the program on a programming fault: an empty handle was used. The message names
+// what the engine was delivering (the script, its callback and its object), the handle's
+// target type and, for a field of the script, where in the script it lies; the trace is
+// written whole first.
+[[noreturn]] void abortOnEmpty(std::string_view what, const void* handle = nullptr,
+                               const std::type_info* target = nullptr);
+}  // namespace detail
 
 class Script {
   public:

@@ -27,6 +27,9 @@ class SpriteRenderer {
     float frameTime = 0.15f;
     // Cycles the hue over time (the random-colour skin).
     bool colourCycle = false;
+    // One of a row of tiles: its edges land on whole screen pixels, so that neighbours meet
+    // with neither a gap nor an overlap between them.
+    bool tile = false;
 };
 
 class Camera {

@@ -4,6 +4,7 @@
 // a scroll bar, four-corner gradients and an immediate-mode label.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,19 @@ namespace zv {
 constexpr float kCanvasWidth = 1920;
 constexpr float kCanvasHeight = 1080;
 
+// The canvas's layers, back to front. Elements are drawn, and hit by the pointer, layer by
+// layer and in creation order within a layer, so that an element created later never
+// climbs over a cover of a layer above its own.
+enum class CanvasLayer {
+    PlayWorld,  // texts that ride on the play field
+    Hud,        // the play's counters, bar and buttons
+    Menus,      // the main menu, its settings, the end-of-play screen, the pause menu
+    Screens,    // full-screen panels over the menu: the level map, the skins
+    Purse,      // the coin balance, shown over the screens where coins are spent
+    PopUps,     // messages and the offers that interrupt
+    Overlay,    // what covers everything (a video)
+};
+
 // Placement inside the parent's rectangle (the canvas for a top-level element).
 class RectTransform {
   public:
@@ -24,6 +38,8 @@ class RectTransform {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;
     Vec2 sizeDelta{100, 100};
+    // The element's layer; none: its parent's (Menus for a top-level element).
+    std::optional<CanvasLayer> layer;
 };
 
 enum class TextAlign {
@@ -54,6 +70,10 @@ class UIText {
     TextAlign alignment = TextAlign::MiddleCenter;
     bool enabled = true;
     Gradient4 gradient;
+    // Best fit: a text too big for its rectangle is drawn smaller, down to `minFontSize`,
+    // and what still does not fit then ends in an ellipsis.
+    bool bestFit = false;
+    float minFontSize = 0;
     GameObject& gameObject() const { return *owner_; }
 
   private:
@@ -110,7 +130,7 @@ class ScrollBar {
 // A handle to a UI component of a scene object: empty when the object is gone.
 template <class C, C* (GameObject::*Get)() const>
 class ComponentRef {
-public:
+  public:
     ComponentRef() = default;
     ComponentRef(Obj object) : object_(object) {}  // NOLINT: an object converts to its component
     C* get() const {
@@ -119,14 +139,14 @@ public:
     }
     C* operator->() const {
         C* c = get();
-        if (!c) detail::abortOnEmpty("UI reference");
+        if (!c) detail::abortOnEmpty("UI reference", this, &typeid(C));
         return c;
     }
     explicit operator bool() const { return get() != nullptr; }
     Obj object() const { return object_; }
     GameObject& gameObject() const { return *object_; }
 
-private:
+  private:
     Obj object_;
 };
 

@@ -112,8 +112,26 @@ void buildLogo() {
     logo.gameImage = picture;
 }
 
+// The pause menu's MENU leads here: the gameplay scene's night sky and hills, its title and
+// round play button, so that it reads as the game's own menu, with a clear way back to play.
 void buildMainMenu() {
-    Obj canvas = cover("Canvas", {}, kNight);
+    Obj camera = createObject("mainCamera");
+    camera->addCamera();
+    Obj sky = createObject("menuBackdrop");
+    SpriteRenderer& backdrop = sky->addSprite();
+    backdrop.texture = textureNamed("backdrop_0");
+    backdrop.size = {18.6f, 10.6f};
+    backdrop.sortingOrder = -100;
+    for (int i = 0; i < 3; ++i) {
+        Obj hills = createObject("menuHills[" + std::to_string(i) + "]");
+        hills->setPosition({-8.0f + 8.0f * float(i), -4, 0});
+        SpriteRenderer& s = hills->addSprite();
+        s.texture = textureNamed("bg_panel_0");
+        s.size = {8, 2};
+        s.sortingOrder = -50;
+    }
+
+    Obj canvas = kit::cover("Canvas", {});
     MainMenuButtonController& menu =
         createObject("MainMenuButtonController")->addScript<MainMenuButtonController>();
     Ref<MainMenuButtonController> controller(&menu);
@@ -124,28 +142,40 @@ void buildMainMenu() {
     ButtonControler& buttons = createObject("ButtonControler")->addScript<ButtonControler>();
     Ref<ButtonControler> sceneButtons(&buttons);
 
-    Obj main = cover("Mainmenu", canvas, Color{0, 0, 0, 0});
-    title(main, "mainMenuTitle", {0, 250});
-    textButton("onGameStart", main, {0, -40}, "START", [sceneButtons] {
-        if (sceneButtons) sceneButtons->onGameStart();
-    });
-    textButton("OnHelpMenu", main, {0, -250}, "HELP", [controller] {
-        if (controller) controller->OnHelpMenu();
-    });
+    Obj main = kit::cover("Mainmenu", canvas);
+    Obj name = kit::element("mainMenuTitle", main, kit::kTop, {0, -165}, {1500, 230});
+    UIText& t = words(name, "ZARVELLA", 190, kit::kWhite);
+    t.gradient = {true, Color::rgb(255, 246, 170), Color::rgb(255, 246, 170),
+                  Color::rgb(255, 140, 40), Color::rgb(255, 140, 40)};
+    Obj play = kit::roundButton("onGameStart", main, kit::kCentre, {0, -20}, 320, "ui_play",
+                                [sceneButtons] {
+                                    if (sceneButtons) sceneButtons->onGameStart();
+                                });
+    kit::caption("onGameStartLabel", play, "PLAY", 60, {0, -212}, {360, 90}, kGold);
+    Obj help = kit::roundButton("OnHelpMenu", main, kit::kTopLeft, {115, -105}, 150, "ui_star",
+                                [controller] {
+                                    if (controller) controller->OnHelpMenu();
+                                });
+    kit::caption("OnHelpMenuLabel", help, "HELP", 40, {0, -110}, {200, 60}, kSoft);
 
-    Obj help = cover("help", canvas, Color{0, 0, 0, 0});
-    Obj how = element("helpText", help, {0, 180}, {1500, 420});
+    Obj helpScreen = kit::cover("help", canvas);
+    kit::picture(helpScreen, "", kit::kCover, true);
+    Obj panel = kit::element("helpPanel", helpScreen, kit::kCentre, {0, 0}, {1500, 760});
+    kit::picture(panel, "ui_panel", kit::kWhite, true);
+    kit::caption("helpTitle", panel, "HOW TO PLAY", 84, {0, 270}, {900, 110}, kGold);
+    Obj how = element("helpText", panel, {0, 40}, {1340, 300});
     words(how,
           "Hold the screen to fly up, let go to sink.\n"
           "Your dragon fires by itself: shoot the aliens,\n"
           "dodge their bullets and pick up coins and hearts.",
           56, kSoft);
-    textButton("OnBackMenu", help, {0, -250}, "BACK", [controller] {
+    Obj back = textButton("OnBackMenu", panel, {0, -250}, "BACK", [controller] {
         if (controller) controller->OnBackMenu();
     });
+    back->button()->backButton = true;
 
     menu.Mainmenu = main;
-    menu.help = help;
+    menu.help = helpScreen;
 }
 
 void buildSplash() {

@@ -42,10 +42,13 @@ void buildLevel1() {
     buildLevel1Play(layout);
     buildLevel1Extras(layout);
     buildLevel1Overlays(layout);
+    createObject("InputHints")->addScript<InputHints>().hints = layout.hints;
 }
 
 }  // namespace
 
-void registerLevel1() { registerScene("Level1", 1, buildLevel1); }
+void registerLevel1() {
+    registerScene("Level1", 1, buildLevel1);
+}
 
 }  // namespace zv

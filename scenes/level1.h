@@ -3,6 +3,9 @@
 // canvas), the menus and end-of-play screen, the play (dragon, waves, HUD, progress
 // bar), the unlockables and outreach, and last the overlays that sit on top of all.
 
+#include <vector>
+
+#include "decor/InputHints.h"
 #include "platform/scene.h"
 
 namespace zv {
@@ -24,6 +27,8 @@ struct Level1Layout {
     // the panel's band from 170 to 840 units above its bottom edge is free for the contents.
     Obj levelsMenuParent, levelsMenuPanel, levelsHideBtn, unlockAllLevelsBtn;
     Obj skinsMenuParent, skinsMenuPanel, skinsHideBtn;
+    // Texts that name the controls, in touch words and in mouse-and-keyboard words.
+    std::vector<InputHints::Hint> hints;
 };
 
 void buildLevel1Menus(Level1Layout& layout);

@@ -95,6 +95,7 @@ void buildSkins(Level1Layout& layout) {
     }
 
     Obj popUp = cover("AutoSkinUnlockedPopUpParent", layout.canvas);
+    popUp->rect()->layer = CanvasLayer::PopUps;
     picture(popUp, "", kCover, true);
     Obj panel = element("autoSkinUnlockedPanel", popUp, kCentre, {0, 0}, {900, 560});
     picture(panel, "ui_panel", kWhite, true);
@@ -212,7 +213,9 @@ void buildMenuDecorations(Level1Layout& layout) {
     // how the dragon comes down.
     Obj touchHint = element("tutorialobj", menu, kCentre, {480, -40}, {460, 250});
     picture(touchHint, "ui_panel", kWhite);
-    caption("touchToFlyTxt", touchHint, "TOUCH TO FLY", 52, {0, 62}, {420, 80}, kGold);
+    Obj touchWords =
+        caption("touchToFlyTxt", touchHint, "TOUCH TO FLY", 52, {0, 62}, {420, 80}, kGold);
+    layout.hints.push_back({touchWords, "TOUCH TO FLY", "CLICK OR SPACE TO FLY"});
     Obj handStop = element("tutorialHandDestination", touchHint, kCentre, {-90, -40}, {10, 10});
     Obj hand = element("tutorialHand", touchHint, kCentre, {90, -40}, {110, 110});
     picture(hand, "ui_hand");
@@ -221,7 +224,9 @@ void buildMenuDecorations(Level1Layout& layout) {
 
     Obj sinkHint = element("titltingobj", menu, kCentre, {480, -40}, {460, 250});
     picture(sinkHint, "ui_panel", kWhite);
-    caption("letGoToSinkTxt", sinkHint, "LET GO TO SINK", 52, {0, 62}, {420, 80}, kGold);
+    Obj sinkWords =
+        caption("letGoToSinkTxt", sinkHint, "LET GO TO SINK", 52, {0, 62}, {420, 80}, kGold);
+    layout.hints.push_back({sinkWords, "LET GO TO SINK", "LET GO TO SINK"});
     Obj liftedHand = element("liftedHand", sinkHint, kCentre, {0, -40}, {110, 110});
     picture(liftedHand, "ui_hand", Color{1, 1, 1, 0.7f});
     liftedHand->addScript<MoveTween>();
@@ -243,6 +248,8 @@ void buildFloatingTexts(Level1Layout& layout) {
         RectTransform& r = label->addRect();
         r.anchorMin = r.anchorMax = {0, 0};
         r.sizeDelta = {220, 110};
+        // Under every HUD element and cover: a "+1" that pops up late never lands on them.
+        r.layer = CanvasLayer::PlayWorld;
         UIText& t = label->addText();
         t.fontSize = 64;
         label->addScript<WorldAnchoredText>().cameraRef = camera;
@@ -251,20 +258,22 @@ void buildFloatingTexts(Level1Layout& layout) {
     layout.gm->mainPlayerDragon->addScript<PickUpFloatingText>();
 }
 
-// The pause button and the mute pair sit under the score; the pause menu covers all.
+// The pause button and the mute pair sit in the top band beside the progress bar, above the
+// highest row the aliens fly in, so that none is hidden behind them; the pause menu covers
+// all.
 void buildPause(Level1Layout& layout) {
     ButtonControler& controls = createObject("ButtonControler")->addScript<ButtonControler>();
     PauseMenuButtons& pause = createObject("PauseMenuButtons")->addScript<PauseMenuButtons>();
     MuteUnMute& mute = createObject("MuteUnMute")->addScript<MuteUnMute>();
 
     Obj hud = layout.basicLiveStatisticsParent;
-    pause.pauseButton = button("pauseButton", hud, kTopRight, {-90, -235}, {110, 110},
+    pause.pauseButton = button("pauseButton", hud, kTopRight, {-300, -65}, {100, 100},
                                "ui_button_round", call(&controls, &ButtonControler::OnPause));
     caption("pauseButtonLabel", pause.pauseButton, "II", 56, {0, 4}, {100, 90});
     pause.pauseButton->button()->backButton = true;
-    mute.Mute = roundButton("Mute", hud, kTopRight, {-90, -365}, 110, "ui_sound_on",
+    mute.Mute = roundButton("Mute", hud, kTopRight, {-415, -65}, 100, "ui_sound_on",
                             call(&controls, &ButtonControler::Mute));
-    mute.UnMute = roundButton("UnMute", hud, kTopRight, {-90, -365}, 110, "ui_sound_off",
+    mute.UnMute = roundButton("UnMute", hud, kTopRight, {-415, -65}, 100, "ui_sound_off",
                               call(&controls, &ButtonControler::UnMute));
 
     Obj menu = cover("pauseMenuButtons", layout.canvas);

@@ -72,9 +72,13 @@ void buildMainMenu(Level1Layout& layout) {
 
     Obj hint = element("tutorialTxt", menu, kBottom, {0, 100}, {1400, 90});
     words(hint, "HOLD TO FLY UP, LET GO TO SINK", 54, kWhite);
+    layout.hints.push_back({hint, "HOLD TO FLY UP, LET GO TO SINK",
+                            "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK"});
     gm->tutorialTxt = hint;
 
+    // The balance stays in sight over the screens where coins are spent.
     Obj purse = element("totalCoinsPanel", menu, kTopRight, {-210, -95}, {360, 120});
+    purse->rect()->layer = CanvasLayer::Purse;
     picture(purse, "ui_panel");
     icon("totalCoinsIcon", purse, "ui_coin", {-115, 0}, {90, 90});
     Obj coins = element("totalCoinsTxt", purse, kCentre, {45, 0}, {230, 100});
@@ -164,19 +168,23 @@ void buildSettings(Level1Layout& layout) {
 void buildInPlayGroups(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
     Obj hud = cover("basicLiveStatisticsParent", layout.canvas);
+    hud->rect()->layer = CanvasLayer::Hud;
     layout.basicLiveStatisticsParent = hud;
     gm->basicLiveStatisticsParent = hud;
 
     Obj lives = element("PlayerLifeStatusParent", layout.canvas, kTopLeft, {170, -200}, {260, 100});
+    lives->rect()->layer = CanvasLayer::Hud;
     icon("playerLifeStatusIcon", lives, "ui_heart", {-70, 0}, {90, 90});
     gm->PlayerLifeStatusParent = lives;
 
     Obj badge =
         element("collectedCoinsStatusParent", layout.canvas, kTopLeft, {170, -310}, {260, 100});
+    badge->rect()->layer = CanvasLayer::Hud;
     icon("collectedCoinsStatusIcon", badge, "ui_coin", {-70, 0}, {90, 90});
     gm->collectedCoinsStatusParent = badge;
 
     Obj cheer = element("cheerUpDialogueParent", layout.canvas, kCentre, {0, 260}, {960, 170});
+    cheer->rect()->layer = CanvasLayer::Hud;
     Obj backing = cover("cheerUpTxtBGImage", cheer);
     picture(backing, "ui_panel", Color::rgb(255, 255, 255, 200));
     gm->cheerUpTxtBGImage = backing;
@@ -186,11 +194,14 @@ void buildInPlayGroups(Level1Layout& layout) {
     gm->cheerUpDialogueParent = cheer;
 
     Obj levelLabel = element("levelAtGameplayTxt", layout.canvas, kTop, {0, -60}, {600, 90});
+    levelLabel->rect()->layer = CanvasLayer::Hud;
     words(levelLabel, "Level 1", 58, kSoft);
     gm->levelAtGameplayTxt = levelLabel;
 
     Obj restart = element("reStartText", layout.canvas, kCentre, {0, -300}, {900, 90});
+    restart->rect()->layer = CanvasLayer::Hud;
     words(restart, "TAP TO RESTART", 60, kWhite);
+    layout.hints.push_back({restart, "TAP TO RESTART", "CLICK OR SPACE TO RESTART"});
     gm->reStartText = restart;
 
     Obj revive = cover("reviveCountDownParent", layout.canvas);
@@ -213,7 +224,8 @@ void buildEndOfPlay(Level1Layout& layout) {
     Obj panel = element("levelPassFailPanel", screen, kCentre, {0, 0}, {1260, 840});
     picture(panel, "ui_panel", kWhite, true);
 
-    Obj headline = element("passOrFailTxt", panel, kCentre, {0, 300}, {1180, 140});
+    // Clear of the frame's rim: "LEVEL 1000 COMPLETED" shrinks to fit inside it.
+    Obj headline = element("passOrFailTxt", panel, kCentre, {0, 300}, {1100, 140});
     UIText& h = words(headline, "TRY AGAIN", 92, kWhite);
     h.gradient = {true, Color::rgb(255, 246, 170), Color::rgb(255, 246, 170),
                   Color::rgb(255, 160, 50), Color::rgb(255, 160, 50)};
@@ -225,7 +237,7 @@ void buildEndOfPlay(Level1Layout& layout) {
     gm->XPercentCompletedTxt = percent;
 
     icon("collectedCoinsIcon", panel, "ui_coin", {-120, 100}, {110, 110});
-    Obj coins = element("collectedCoinsTxt", panel, kCentre, {80, 100}, {300, 120});
+    Obj coins = element("collectedCoinsTxt", panel, kCentre, {110, 100}, {360, 120});
     words(coins, "+0", 88, kGold, TextAlign::MiddleLeft);
     gm->collectedCoinsTxt = coins;
 
@@ -256,17 +268,20 @@ void buildEndOfPlay(Level1Layout& layout) {
     screen->setActive(false);
 }
 
-// A full-screen cover with a centred panel, its title and its close control.
+// A full-screen cover with a centred panel, its title and its close control. The control
+// stands at the panel's top left: the coin balance keeps the top right corner, and a
+// pop-up's own close control (top right of the pop-up) stays well away from it.
 Obj screenFrame(Level1Layout& layout, const std::string& name, const std::string& title,
                 const std::string& closeName, std::function<void()> close, Obj& panelOut,
                 Obj& closeOut) {
     Obj screen = cover(name, layout.canvas);
+    screen->rect()->layer = CanvasLayer::Screens;
     picture(screen, "", kCover, true);
     Obj panel = element(name + "Panel", screen, kCentre, {0, 0}, {1560, 980});
     picture(panel, "ui_panel", kWhite, true);
     Obj heading = element(name + "Title", panel, kTop, {0, -75}, {900, 110});
     words(heading, title, 84, kGold);
-    Obj closeBtn = button(closeName, panel, kTopRight, {-80, -75}, {130, 130}, "ui_button_red",
+    Obj closeBtn = button(closeName, panel, kTopLeft, {80, -75}, {130, 130}, "ui_button_red",
                           std::move(close));
     closeBtn->button()->backButton = true;
     icon(closeName + "Icon", closeBtn, "ui_close", {0, 4}, {76, 76});
@@ -346,9 +361,12 @@ void buildLevel1Menus(Level1Layout& layout) {
 void buildLevel1Overlays(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
     // No cover behind the box: a message during a play must leave the field to the finger.
-    Obj box = element("popUpMsgParent", layout.canvas, kCentre, {0, 170}, {1320, 380});
+    // It stands high, between the coin balance and the level map's close control, above the
+    // numbers it speaks of: the end-of-play screen's coins and share, the balance.
+    Obj box = element("popUpMsgParent", layout.canvas, kTop, {0, -140}, {1120, 240});
+    box->rect()->layer = CanvasLayer::PopUps;
     picture(box, "ui_panel", kWhite, true);
-    Obj message = element("popUpMsgTxt", box, kCentre, {-20, 0}, {1160, 300});
+    Obj message = element("popUpMsgTxt", box, kCentre, {-50, 0}, {940, 180});
     words(message, "", 52, kWhite);
     Obj close = button("PopUpMsgParentDisableFunc", box, kTopRight, {-30, -30}, {120, 120},
                        "ui_button_red", call(gm, &GameplayManager::PopUpMsgParentDisableFunc));

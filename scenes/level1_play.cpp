@@ -231,7 +231,9 @@ void makePanels() {
         for (int i = 0; i < kPanelsPerRow; ++i) {
             Obj panel = createObject(std::string(row.texture) + "[" + std::to_string(i) + "]");
             panel->setPosition({kLoopX + kWidth + kSpacing * float(i), row.y, 0});
-            sprite(*panel, row.texture, {kWidth, kHeight}, kPanels);
+            // Drawn exactly as wide as the step between panels: the art tiles, so copies side
+            // by side join without a seam, and no translucent edges overlap.
+            sprite(*panel, row.texture, {kSpacing, kHeight}, kPanels).tile = true;
             panel->addBoxCollider2D({kWidth, kHeight});
             panel->addScript<Mover>().moveSpeed = -row.speed;
         }
@@ -287,8 +289,10 @@ void makeProgressBar(Level1Layout& layout) {
     Obj handler = createObject("LevelProgressHandler");
     LevelProgressHandler& lp = handler->addScript<LevelProgressHandler>();
 
+    // Low enough that the frame-rate readout across the top of the screen stays clear of it.
     Obj bar =
-        kit::element("levelProgressBarParent", layout.canvas, {0.5f, 1}, {0, -70}, {900, 110});
+        kit::element("levelProgressBarParent", layout.canvas, {0.5f, 1}, {0, -110}, {900, 110});
+    bar->rect()->layer = CanvasLayer::Hud;
     const Vec2 mid{0.5f, 0.5f};
     const Color gold = Color::rgb(255, 214, 90), amber = Color::rgb(255, 140, 40);
     const Color sky = Color::rgb(120, 220, 255), violet = Color::rgb(170, 110, 255);
@@ -324,7 +328,7 @@ void makeProgressBar(Level1Layout& layout) {
         const Vec2 at{-256.0f + 128.0f * float(i), -32};
         const std::string index = "[" + std::to_string(i) + "]";
         lp.unfilledLevelBlockImages.push_back(image("unfilledLevelBlockImages" + index, bar, mid,
-                                                    at, {30, 30}, "ui_block",
+                                                    at, {30, 30}, "ui_step",
                                                     Color::rgb(70, 76, 120)));
         lp.filledLevelBlockImages.push_back(
             image("filledLevelBlockImages" + index, bar, mid, at, {30, 30}, "ui_block"));

@@ -36,6 +36,8 @@ UIText& words(Obj o, std::string text, float fontSize, Color colour, TextAlign a
     UIText& t = o->addText();
     t.setText(std::move(text));
     t.fontSize = fontSize;
+    t.bestFit = true;
+    t.minFontSize = fontSize * kSmallestFit;
     t.color = colour;
     t.alignment = alignment;
     return t;

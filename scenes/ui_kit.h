@@ -30,6 +30,9 @@ Obj element(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size);
 Obj cover(std::string name, Obj parent);
 UIImage& picture(Obj o, std::string_view texture, Color colour = kWhite,
                  bool catchesPresses = false);
+// Texts fit their rectangles: one that grows (a coin balance, a level past 1000) shrinks,
+// down to this share of its size, and then ends in an ellipsis.
+inline constexpr float kSmallestFit = 0.35f;
 UIText& words(Obj o, std::string text, float fontSize, Color colour = kWhite,
               TextAlign alignment = TextAlign::MiddleCenter);
 // A decoration drawn on a button or panel, never catching presses.

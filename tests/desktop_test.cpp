@@ -117,17 +117,58 @@ TEST(Font, MeasuresLinesAndScalesWithSize) {
     EXPECT_EQ(font->measure("", 40).x, 0);
 }
 
-TEST(Font, AtlasIsWhiteCoverage) {
-    const engine::TextureData& atlas = dejaVu()->atlas();
-    ASSERT_GT(atlas.width * atlas.height, 0);
-    EXPECT_TRUE(atlas.smooth);
-    ASSERT_EQ(atlas.rgba.size(), std::size_t(atlas.width) * atlas.height * 4);
+TEST(Font, GlyphPagesAreWhiteCoverage) {
+    auto font = dejaVu();
+    engine::DrawList list;
+    const Color white[4] = {{}, {}, {}, {}};
+    font->draw(list, "Dragon", {0, 0, 800, 200}, 60, TextAlign::UpperLeft, white);
+    ASSERT_GE(font->pageCount(), 1);
+    const engine::TextureData& page = *font->page(0);
+    ASSERT_GT(page.width * page.height, 0);
+    EXPECT_TRUE(page.smooth);
+    ASSERT_EQ(page.rgba.size(), std::size_t(page.width) * page.height * 4);
     int covered = 0;
-    for (std::size_t i = 0; i < atlas.rgba.size(); i += 4) {
-        ASSERT_EQ(atlas.rgba[i] & atlas.rgba[i + 1] & atlas.rgba[i + 2], 255);
-        covered += atlas.rgba[i + 3] > 128;
+    for (std::size_t i = 0; i < page.rgba.size(); i += 4) {
+        ASSERT_EQ(page.rgba[i] & page.rgba[i + 1] & page.rgba[i + 2], 255);
+        covered += page.rgba[i + 3] > 128;
     }
     EXPECT_GT(covered, 1000);
+}
+
+// Glyphs are rasterised for the pixels they cover: one texel to one screen pixel from
+// small text to the revive's huge "G0", on a desktop and on a phone's smaller canvas.
+TEST(Font, GlyphsAreRasterisedAtTheSizeDrawn) {
+    auto font = dejaVu();
+    const Color white[4] = {{}, {}, {}, {}};
+    for (float scale : {1.0f, 0.609375f, 2.0f}) {
+        for (float size : {20.0f, 64.0f, 150.0f, 320.0f}) {
+            SCOPED_TRACE("size " + std::to_string(size) + " at scale " + std::to_string(scale));
+            font->setOutputScale(scale);
+            engine::DrawList list;
+            font->draw(list, "G0", {0, 0, 900, 420}, size, TextAlign::MiddleCenter, white);
+            ASSERT_FALSE(list.commands.empty());
+            const engine::TextureData& page =
+                *font->page(int(list.commands[0].texture - engine::kFontTexture));
+            const auto& v = list.vertices;
+            ASSERT_GE(v.size(), 6u);
+            // The quad's width on the screen against the texels it samples.
+            const float screenWidth = (v[1].x - v[0].x) * scale;
+            const float texels = (v[1].u - v[0].u) * page.width;
+            if (size * scale <= 420) {
+                EXPECT_NEAR(screenWidth / texels, 1.0f, 0.05f);
+            }
+            // Nothing of a glyph is cut: its raster's outer rows and columns are empty or
+            // faint, the ink lies inside.
+            const int x0 = int(std::lround(v[0].u * page.width));
+            const int y1 = int(std::lround(v[2].v * page.height)) - 1;
+            int bottomInk = 0;
+            for (int x = x0; x < x0 + int(texels); ++x)
+                bottomInk =
+                    std::max(bottomInk, int(page.rgba[(std::size_t(y1) * page.width + x) * 4 + 3]));
+            EXPECT_LT(bottomInk, 255) << "the glyph's bottom is cut flat";
+        }
+    }
+    font->setOutputScale(1);
 }
 
 // Where the glyphs of one text land, for every alignment.
@@ -140,7 +181,7 @@ TEST(Font, AlignsInsideTheArea) {
         engine::DrawList list;
         font->draw(list, "MMMM", area, 60, TextAlign(a), white);
         ASSERT_EQ(list.commands.size(), 1u);
-        EXPECT_EQ(list.commands[0].texture, engine::kFontTexture);
+        EXPECT_TRUE(engine::isFontPage(list.commands[0].texture));
         ASSERT_EQ(list.commands[0].vertexCount, 4 * 6);
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
         for (const auto& v : list.vertices) {

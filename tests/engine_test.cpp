@@ -2,9 +2,14 @@
 // destruction, look-ups, scene loads, contacts, tweens and random numbers.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "platform/scenes.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 using namespace zv;
 
@@ -187,23 +193,129 @@ TEST(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAlsoForLateActivation) {
     EXPECT_EQ(late->enables, 2);
 }
 
-TEST(Lifecycle, ObjectsCreatedDuringAFrameStartNextFrame) {
-    struct Maker : Script {
-        Counter* made = nullptr;
-        void update() override {
-            if (!made) {
-                made = &createObject("Made")->addScript<Counter>();
-                EXPECT_EQ(made->awakes, 1) << "a script added at run time wakes at once";
-            }
-        }
+namespace {
+// Logs what reaches it, with the frame: nothing may come before its start.
+class LifeLog : public Script {
+  public:
+    std::vector<std::string> calls;
+    int startFrame = -1;
+    void start() override {
+        calls.push_back("start");
+        startFrame = Time::frameCount();
+    }
+    void update() override {
+        if (calls.empty() || calls.back() != "update") calls.push_back("update");
+    }
+    void onContact2D(Collider2D&) override { calls.push_back("contact"); }
+};
+
+// Wakes the object under test in one of the ways a game does.
+class Waker : public Script {
+  public:
+    std::function<void(Waker&)> onUpdate, onContact;
+    void update() override {
+        if (onUpdate) onUpdate(*this);
+    }
+    void onContact2D(Collider2D&) override {
+        if (onContact) onContact(*this);
+    }
+    Routine activateNextFrame(Obj subject, int* wokenIn) {
+        co_await nextFrame();
+        subject->setActive(true);
+        *wokenIn = Time::frameCount();
+    }
+};
+
+// An object with a collider on the hazard at the origin, so its first fixed step has a
+// contact waiting for it.
+Obj makeSubject(std::string name, LifeLog*& log, bool active) {
+    Obj o = createObject(std::move(name));
+    o->addBoxCollider2D({1, 1});
+    log = &o->addScript<LifeLog>();
+    o->setActive(active);
+    return o;
+}
+}  // namespace
+
+TEST(Lifecycle, StartComesFirstWhateverWokeTheScript) {
+    enum class How { CreatedInUpdate, ButtonPress, Routine, ContactCallback, SceneLoad };
+    struct Case {
+        const char* name;
+        How how;
+        int wakeFrame;  // when the subject is woken, counted from the first frame
     };
-    Maker* m = nullptr;
-    World world([&] { m = &createObject("M")->addScript<Maker>(); });
-    world.frames(1);
-    ASSERT_TRUE(m->made);
-    EXPECT_EQ(m->made->starts, 0);
-    world.frames(1);
-    EXPECT_EQ(m->made->startFrame, 2);
+    const Case cases[] = {
+        {"created in an update", How::CreatedInUpdate, 3},
+        {"activated by a button press", How::ButtonPress, 3},
+        {"activated by a routine", How::Routine, 4},
+        {"activated inside a contact callback", How::ContactCallback, 1},
+        {"activated in the frame of a scene load", How::SceneLoad, 3},
+    };
+    for (const Case& c : cases) {
+        for (double fixedStep : {0.02, 0.005}) {  // one step in some frames, several in each
+            SCOPED_TRACE(std::string(c.name) + ", fixed step " + std::to_string(fixedStep));
+            engine::Engine engine{engine::Backend{}, {.seed = 1, .fixedStep = fixedStep}};
+            LifeLog* log = nullptr;
+            Obj subject;
+            int wokenIn = -1;
+            registerScene("Next", 1, [&] {
+                subject = makeSubject("Subject", log, true);
+                wokenIn = Time::frameCount();
+            });
+            registerScene("Test", 0, [&] {
+                Obj hazard = createObject("Hazard");
+                hazard->addBoxCollider2D({1, 1});
+                dontDestroyOnLoad(hazard);
+                Obj canvas = createObject("Canvas");
+                canvas->addRect().sizeDelta = {1920, 1080};
+                Obj button = createObject("Button", canvas);
+                button->addRect().sizeDelta = {200, 100};
+                button->addImage();
+                button->addButton().onClick = [&] {
+                    subject->setActive(true);
+                    wokenIn = Time::frameCount();
+                };
+                if (c.how != How::CreatedInUpdate && c.how != How::SceneLoad)
+                    subject = makeSubject("Subject", log, false);
+                Waker& waker = createObject("Waker")->addScript<Waker>();
+                waker.onUpdate = [&](Waker& self) {
+                    if (Time::frameCount() != c.wakeFrame) return;
+                    if (c.how == How::CreatedInUpdate) {
+                        subject = makeSubject("Subject", log, true);
+                        wokenIn = Time::frameCount();
+                    } else if (c.how == How::Routine) {
+                        self.startRoutine(self.activateNextFrame(subject, &wokenIn));
+                    } else if (c.how == How::SceneLoad) {
+                        SceneManager::loadScene("Next");
+                    }
+                };
+                if (c.how == How::ContactCallback) {
+                    Obj toucher = createObject("Toucher");
+                    toucher->addBoxCollider2D({1, 1});
+                    toucher->addScript<Waker>().onContact = [&](Waker&) {
+                        if (subject->activeSelf()) return;
+                        subject->setActive(true);
+                        wokenIn = Time::frameCount();
+                    };
+                }
+            });
+            engine.boot("Test");
+            for (int f = 1; f <= 8; ++f) {
+                if (c.how == How::ButtonPress && f == c.wakeFrame) {
+                    engine.input().pointerDown({960, 540});
+                    engine.input().pointerUp({960, 540});
+                }
+                engine.frame(1.0 / 60);
+            }
+            ASSERT_NE(log, nullptr);
+            ASSERT_FALSE(log->calls.empty());
+            EXPECT_EQ(log->calls.front(), "start");
+            EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), "start"), 1);
+            EXPECT_NE(std::find(log->calls.begin(), log->calls.end(), "contact"), log->calls.end())
+                << "the waiting contact still arrives, after the start";
+            EXPECT_EQ(log->startFrame, wokenIn) << "started before the frame it woke in is drawn";
+        }
+    }
 }
 
 TEST(Destruction, TakesEffectAfterTheFrameAndDelayedDestructionWaits) {
@@ -461,4 +573,44 @@ TEST(Transforms, ChildrenFollowTheirParentsAndMoveAlongTheirOwnAxes) {
     EXPECT_NEAR(flipped->position().x, 3, 1e-4) << "turned about y, its own x points left";
     EXPECT_EQ(parent->child(0), child);
     EXPECT_FALSE(parent->child(1));
+}
+
+namespace {
+class Helper : public Script {};
+// Reads a handle that nobody set, at its first contact.
+class CarelessOnContact : public Script {
+  public:
+    Obj spare;
+    Ref<Helper> helper;
+    void onContact2D(Collider2D&) override { helper->setEnabled(false); }
+};
+}  // namespace
+
+TEST(FatalFaults, AnEmptyHandleNamesTheScriptTheFieldAndTheObjectAndTheTraceEndsWhole) {
+    auto dir = std::filesystem::temp_directory_path() / ("zv_fatal_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto tracePath = dir / "trace.jsonl";
+    EXPECT_DEATH(
+        {
+            std::ofstream trace(tracePath);
+            engine::Engine engine{engine::Backend{}};
+            engine.trace().setOutput(&trace);
+            registerScene("Test", 0, [] {
+                Obj wall = createObject("Wall");
+                wall->addBoxCollider2D({1, 1});
+                Obj dragon = createObject("Dragon", createObject("Play"));
+                dragon->addBoxCollider2D({1, 1});
+                dragon->addScript<CarelessOnContact>();
+            });
+            engine.boot("Test");
+            for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60);
+        },
+        "CarelessOnContact.onContact2D on object 'Play' / 'Dragon' used an empty script handle "
+        "to a Helper, the field at byte [0-9]+ of CarelessOnContact");
+    std::ifstream in(tracePath);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the last line is whole";
+    EXPECT_NE(text.find("\"ev\":\"fatal\""), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
 }

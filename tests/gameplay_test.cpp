@@ -81,6 +81,49 @@ TEST(Play, PressingPlayStartsTheLevel) {
     EXPECT_EQ(run.finalState()["dragon"]["active"], true);
 }
 
+// Every road into the level draws its first frame already set up: its own level number
+// and the player's balance, not the layout's placeholders.
+TEST(Play, EveryLoadOfTheLevelIsSetUpInItsFirstFrame) {
+    const std::string die = "1.5 press PlayBtnFunc\n2 hit\n2.5 hit\n3 hit\n3.5 hit\n";
+    struct Case {
+        const char* road;
+        std::string script;
+        int level;  // of the last load
+    };
+    const Case cases[] = {
+        {"start", "", 3},
+        {"replay", die + "8.5 press replayBtn\n", 3},
+        {"next level", "1.5 press PlayBtnFunc\n2 key W\n6 press nextLevelBtn\n", 4},
+        {"picked on the map", "1.5 press LevelsShowBtnFunc\n2 press levelBtnParents[1]\n", 2},
+        {"skip", die + "8.5 press skipLevelBtn\n9 ad watch\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        auto run = runGame({"--seconds", "12", "--net", "up", "--set", "HighestUnlockedLevel=3",
+                            "--set", "totalCoins=777"},
+                           c.script);
+        ASSERT_TRUE(run.ok()) << run.err;
+        std::vector<Json> loads;
+        for (const Json& e : run.events("scene"))
+            if (e["name"] == "Level1") loads.push_back(e);
+        ASSERT_EQ(loads.size(), c.script.empty() ? 1u : 2u);
+        for (const Json& load : loads) {
+            const int frame = load["f"];
+            auto textInFrame = [&](const char* obj) -> std::string {
+                std::string last;
+                for (const Json& e : run.events("text"))
+                    if (e["f"] == frame && e["obj"] == obj) last = e["text"];
+                return last;
+            };
+            EXPECT_NE(textInFrame("totalCoinsTxt"), "0") << "frame " << frame;
+            EXPECT_NE(textInFrame("totalCoinsTxt"), "") << "frame " << frame;
+            if (&load == &loads.back()) {
+                EXPECT_EQ(textInFrame("currentLevelTxt"), "Level " + std::to_string(c.level));
+            }
+        }
+    }
+}
+
 TEST(Play, KillGoalOverReplaysInOneRun) {
     // Each play: die at once, wait for the fail screen, replay. The goal grows by 2 × level
     // and stops at 30.
@@ -128,8 +171,10 @@ TEST(GameOver, RevivesOfferThenTryAgain) {
 }
 
 TEST(Completion, UnlocksCelebratesAndShowsTheEndScreen) {
+    // Level 7 hands out a skin first: its pop-up is closed before the play.
     auto run = runGame({"--seconds", "7", "--set", "HighestUnlockedLevel=7"},
-                       "1.5 press PlayBtnFunc\n2 key W\n3 dump\n");
+                       "1.2 press SelectAutoUnlockedSkinBtnFunc\n1.5 press PlayBtnFunc\n2 key "
+                       "W\n3 dump\n");
     ASSERT_TRUE(run.ok()) << run.err;
     const Json* unlock =
         run.first("store", [](const Json& e) { return e["key"] == "HighestUnlockedLevel"; });
@@ -177,7 +222,7 @@ TEST(Completion, UnlocksCelebratesAndShowsTheEndScreen) {
 TEST(Completion, OlderLevelSavesNothingAndVibrationOffIsSilent) {
     auto run =
         runGame({"--seconds", "4", "--set", "HighestUnlockedLevel=8", "--set", "vibrateOnOrOff=0"},
-                "1.5 press PlayBtnFunc\n2 key W\n");
+                "1.2 press SelectAutoUnlockedSkinBtnFunc\n1.5 press PlayBtnFunc\n2 key W\n");
     ASSERT_TRUE(run.ok()) << run.err;
     EXPECT_EQ(run.count("vibrate"), 0u);
     EXPECT_EQ(run.finalState()["HighestUnlockedLevel"], 9);

@@ -15,7 +15,9 @@ using test::Json;
 using test::runGame;
 using test::RunResult;
 
-constexpr const char* kOpenMap = "1.5 press LevelsShowBtnFunc\n";
+// The skin that level 37 hands out is worn first, which closes its pop-up.
+constexpr const char* kOpenMap =
+    "1.2 press SelectAutoUnlockedSkinBtnFunc\n1.5 press LevelsShowBtnFunc\n";
 
 std::string part(int index, const std::string& child) {
     return "levelBtnParents[" + std::to_string(index) + "]" + child;

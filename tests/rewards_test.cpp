@@ -235,7 +235,8 @@ TEST(Skip, ThroughAWatchedVideoAdvancesAndTheNextPlayKeepsItsWaves) {
 
 TEST(NextLevel, PastTheHundredth) {
     auto run = runGame({"--seconds", "7", "--set", "HighestUnlockedLevel=100"},
-                       "1.5 press PlayBtnFunc\n2 key W\n5 press nextLevelBtn\n6 dump\n");
+                       "1.2 press SelectAutoUnlockedSkinBtnFunc\n1.5 press PlayBtnFunc\n2 key "
+                       "W\n5 press nextLevelBtn\n6 dump\n");
     ASSERT_TRUE(run.ok()) << run.err;
     const Json& s = *run.find([](const Json& e) { return e["ev"] == "state"; });
     EXPECT_EQ(s["currentLevel"], 101);

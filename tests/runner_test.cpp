@@ -169,7 +169,8 @@ TEST(Script, CommandsAreReadWithCommentsAndSortedStablyByTime) {
         "1 ad watch\n"
         "2 dump\n"
         "0 net up\n"
-        "3 quit",
+        "3 quit\n"
+        "2.5 tap 960 580.5",
         &error);
     ASSERT_TRUE(commands) << error;
     using Kind = app::ScriptCommand::Kind;
@@ -179,9 +180,11 @@ TEST(Script, CommandsAreReadWithCommentsAndSortedStablyByTime) {
         {0, Kind::NetUp, "", 8},         {0.5, Kind::TouchDown, "", 4},
         {1, Kind::AdWatch, "", 6},       {2, Kind::Press, "levelBtnParents[4]", 3},
         {2, Kind::Key, "Left Shift", 5}, {2, Kind::Dump, "", 7},
-        {3, Kind::Quit, "", 9},
+        {2.5, Kind::Tap, "", 10},        {3, Kind::Quit, "", 9},
     };
     EXPECT_EQ(got, expected);
+    EXPECT_EQ(commands->at(6).x, 960);
+    EXPECT_EQ(commands->at(6).y, 580.5f);
     EXPECT_TRUE(app::parseScript("", &error).value().empty());
 }
 
@@ -199,6 +202,11 @@ TEST(Script, AMalformedLineIsAnErrorNamingItsLineNumber) {
         {"0 dump now\n", "script line 1"},
         {"0 quit 3\n", "script line 1"},
         {"nan hit\n", "script line 1"},
+        {"1 tap 10\n", "script line 1"},
+        {"1 tap left top\n", "script line 1"},
+        {"1 tap 10 20 30\n", "script line 1"},
+        {"1 tap 1921 20\n", "script line 1"},
+        {"1 tap 10 -1\n", "script line 1"},
     };
     for (auto [text, named] : cases) {
         std::string error;
@@ -253,6 +261,72 @@ TEST(Runner, CommandsRunInTheFirstFrameAtOrAfterTheirTime) {
     EXPECT_EQ((*end)["frames"], 120);
     EXPECT_EQ((*end)["seconds"], 2);
     EXPECT_EQ(&run.trace.back(), end);
+}
+
+// A wait started by a scripted press counts from the press's own frame, as one started by
+// a finger in the window does: the pop-up it opens closes exactly 5 s later.
+TEST(Runner, ScriptedCommandsActAtTheirFramesOwnTime) {
+    const std::string die = "1.5 press PlayBtnFunc\n2 hit\n2.5 hit\n3 hit\n3.5 hit\n";
+    for (const char* at : {"4", "4.01", "4.5", "5.9"}) {
+        SCOPED_TRACE(at);
+        auto run = runGame({"--seconds", "12"}, die + at + " press reviveBtn\n");
+        ASSERT_TRUE(run.ok()) << run.err;
+        const Json* press =
+            run.first("press", [](const Json& e) { return e["obj"] == "reviveBtn"; });
+        const Json* open = run.first("active", [](const Json& e) {
+            return e["obj"] == "popUpMsgParent" && e["on"] == true;
+        });
+        const Json* closed = run.first("active", [](const Json& e) {
+            return e["obj"] == "popUpMsgParent" && e["on"] == false;
+        });
+        ASSERT_TRUE(press && open && closed);
+        EXPECT_EQ((*open)["f"], (*press)["f"]);
+        EXPECT_NEAR((*closed)["t"].get<double>() - (*open)["t"].get<double>(), 5.0, 1e-6);
+    }
+}
+
+// A tap presses what a finger at that spot would: the button on top, or nothing when a
+// pop-up covers it; `press` then says the button is covered.
+TEST(Runner, TapPressesWhatAFingerThereWould) {
+    constexpr const char* kOnPlay = "tap 960 580\n";
+    auto played = runGame({"--seconds", "2"}, std::string("1.5 ") + kOnPlay);
+    ASSERT_TRUE(played.ok()) << played.err;
+    const Json* tap = played.first("tap");
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ((*tap)["obj"], "PlayBtnFunc");
+    EXPECT_EQ(played.finalState()["dragon"]["active"], true);
+
+    // Level 7 opens with the pop-up of the skin it hands out, over the play button.
+    auto covered = runGame({"--seconds", "2", "--set", "HighestUnlockedLevel=7"},
+                           std::string("1.5 ") + kOnPlay + "1.6 press PlayBtnFunc\n");
+    ASSERT_TRUE(covered.ok()) << covered.err;
+    EXPECT_FALSE(covered.first("tap")->contains("obj"));
+    EXPECT_EQ(covered.first("press")->at("why"), "covered");
+    EXPECT_EQ(covered.finalState()["dragon"]["active"], false);
+
+    auto empty = runGame({"--seconds", "2"}, "1.5 tap 700 1000\n");
+    ASSERT_TRUE(empty.ok()) << empty.err;
+    EXPECT_FALSE(empty.first("tap")->contains("obj"));
+    EXPECT_EQ(empty.finalState()["dragon"]["active"], false);
+}
+
+// While a video covers the screen the game under it takes no finger and no key, as in the
+// window; the video itself is still watched or closed.
+TEST(Runner, InputUnderAVideoIsRefused) {
+    const std::string die = "1.5 press PlayBtnFunc\n2 hit\n2.5 hit\n3 hit\n3.5 hit\n";
+    auto run = runGame({"--seconds", "7", "--net", "up"},
+                       die +
+                           "4 press reviveBtn\n4.2 tap 960 600\n4.3 press replayBtn\n4.4 touch "
+                           "down\n4.5 key W\n5 ad watch\n");
+    ASSERT_TRUE(run.ok()) << run.err;
+    std::vector<std::string> refused;
+    for (const Json& e : run.events("refused")) {
+        EXPECT_EQ(e["why"], "a video is on screen");
+        refused.push_back(e["cmd"]);
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{"tap", "press", "touch down", "key"}));
+    EXPECT_EQ(run.count("tap"), 0u);
+    EXPECT_NE(run.first("ad", [](const Json& e) { return e["name"] == "onAdClosed"; }), nullptr);
 }
 
 TEST(Runner, QuitStopsTheRunAndTheScriptCanComeFromStandardInput) {
@@ -314,9 +388,10 @@ TEST(Runner, PressTracesPressedIgnoredOrMissing) {
     engine.trace().listen([&](const std::string& line) { lines.push_back(line); });
     int clicks = 0;
     registerScene("Buttons", 0, [&] {
+        float x = -800;
         auto button = [&](const char* name) {
             Obj o = createObject(name);
-            o->addRect();
+            o->addRect().anchoredPosition = {x += 200, 0};
             o->addButton().onClick = [&] { clicks++; };
             return o;
         };
@@ -326,10 +401,16 @@ TEST(Runner, PressTracesPressedIgnoredOrMissing) {
         Obj panel = createObject("panel");
         button("inner")->setParent(panel);
         panel->setActive(false);
+        button("underCover");
+        // A dim cover over the whole screen, as the pop-ups have, made after the button.
+        Obj cover = createObject("cover");
+        cover->addRect().sizeDelta = {1920, 1080};
+        cover->addImage().raycastTarget = true;
+        cover->rect()->anchoredPosition = {1000, 0};
     });
     engine.boot("Buttons");
     lines.clear();
-    for (const char* name : {"PlayBtnFunc", "reviveBtn", "locked", "inner", "nobody"})
+    for (const char* name : {"PlayBtnFunc", "reviveBtn", "locked", "inner", "underCover", "nobody"})
         app::pressAndTrace(engine, name);
     EXPECT_EQ(clicks, 1);
     std::vector<std::string> expected = {
@@ -337,6 +418,7 @@ TEST(Runner, PressTracesPressedIgnoredOrMissing) {
         R"({"t":0.000,"f":0,"ev":"press","obj":"reviveBtn","result":"ignored","why":"inactive"})",
         R"({"t":0.000,"f":0,"ev":"press","obj":"locked","result":"ignored","why":"not interactable"})",
         R"({"t":0.000,"f":0,"ev":"press","obj":"inner","result":"ignored","why":"inactive"})",
+        R"({"t":0.000,"f":0,"ev":"press","obj":"underCover","result":"ignored","why":"covered"})",
         R"({"t":0.000,"f":0,"ev":"press","obj":"nobody","result":"missing"})",
     };
     EXPECT_EQ(lines, expected);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "assets/assets.h"
 #include "backends/common/report.h"
@@ -87,9 +88,11 @@ class DesktopLoop {
                 covered ? 0 : int(mouseHeld_) + int(spaceHeld_) + int(fingers_.size()));
             const SDL_Rect view = drawer_.viewport();
             engine_.setScreenSize(view.w, view.h);
-            if (beforeFrame_ && !covered) beforeFrame_(engine_);
-
-            engine_.frame(dt);
+            // The back press and the bot act at the new frame's time, as its input.
+            engine_.frame(dt, [&] {
+                if (std::exchange(backPressed_, false) && !engine_.pressBack()) done_ = true;
+                if (beforeFrame_ && !covered) beforeFrame_(engine_);
+            });
             device_.advance(dt);
 
             list_.clear();
@@ -115,12 +118,14 @@ class DesktopLoop {
                 done_ = true;
                 break;
             case SDL_KEYDOWN:
+                engine_.input().setTouchInput(false);
                 if (!e.key.repeat) keyDown(e.key.keysym);
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                engine_.input().setTouchInput(false);
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseHeld_ = true;
                     pressAt(windowToCanvas(float(e.button.x), float(e.button.y)));
@@ -144,6 +149,7 @@ class DesktopLoop {
                 }
                 break;
             case SDL_FINGERDOWN:
+                engine_.input().setTouchInput(true);
                 fingers_.insert(e.tfinger.fingerId);
                 if (!primaryFinger_) {
                     primaryFinger_ = e.tfinger.fingerId;
@@ -188,7 +194,7 @@ class DesktopLoop {
         if (key.sym == SDLK_SPACE) spaceHeld_ = true;
         engine_.input().keyDown(name);
         // Escape is the phone's back button: it closes the top panel, or leaves the game.
-        if (key.sym == SDLK_ESCAPE && !engine_.pressBack()) done_ = true;
+        if (key.sym == SDLK_ESCAPE) backPressed_ = true;
     }
 
     void pressAt(Vec2 canvas) {
@@ -243,7 +249,7 @@ class DesktopLoop {
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
-    bool mouseHeld_ = false, spaceHeld_ = false, pointerDown_ = false;
+    bool mouseHeld_ = false, spaceHeld_ = false, pointerDown_ = false, backPressed_ = false;
     bool done_ = false;
 };
 
@@ -333,6 +339,8 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     device.setRenderer(renderer.get());
     ads.attach(engine);
     engine.setFont(font);
+    // A window is played with the mouse and keyboard until a finger touches the screen.
+    engine.input().setTouchInput(false);
     const std::string firstScene = registerScenes();
 
     std::ofstream traceFile;

@@ -52,8 +52,13 @@ SDL_Rect Renderer::viewport() const {
 
 SDL_Texture* Renderer::upload(Uploaded& slot, const engine::TextureData& data) {
     if (slot.texture && slot.pixels == data.rgba.data() && slot.width == data.width &&
-        slot.height == data.height)
+        slot.height == data.height) {
+        if (slot.revision != data.revision) {
+            SDL_UpdateTexture(slot.texture, nullptr, data.rgba.data(), data.width * 4);
+            slot.revision = data.revision;
+        }
         return slot.texture;
+    }
     if (slot.texture) SDL_DestroyTexture(slot.texture);
     slot = {};
     if (data.width <= 0 || data.height <= 0 ||
@@ -65,7 +70,7 @@ SDL_Texture* Renderer::upload(Uploaded& slot, const engine::TextureData& data) {
     SDL_UpdateTexture(t, nullptr, data.rgba.data(), data.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, data.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    slot = {t, data.rgba.data(), data.width, data.height};
+    slot = {t, data.rgba.data(), data.width, data.height, data.revision};
     return t;
 }
 
@@ -73,8 +78,8 @@ SDL_Texture* Renderer::texture(TextureId id, const engine::Font* font) {
     // Texture 0 is plain white: untextured geometry is exactly that.
     if (id == 0) return nullptr;
     const engine::TextureData* data = nullptr;
-    if (id == engine::kFontTexture) {
-        if (font) data = &font->atlas();
+    if (engine::isFontPage(id)) {
+        if (font) data = font->page(static_cast<int>(id - engine::kFontTexture));
     } else {
         data = engine::Resources::get().texture(id);
     }

@@ -25,7 +25,7 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     // Draws `list` into the whole output (black bars outside the canvas); does not present.
-    // `font` supplies the texture kFontTexture.
+    // `font` supplies the glyph pages.
     void draw(const engine::DrawList& list, const engine::Font* font);
     SDL_Rect viewport() const;
 
@@ -34,6 +34,7 @@ class Renderer {
         SDL_Texture* texture = nullptr;
         const void* pixels = nullptr;  // the data it was made from, to notice replacements
         int width = 0, height = 0;
+        std::uint32_t revision = 0;
     };
     SDL_Texture* texture(TextureId id, const engine::Font* font);
     SDL_Texture* upload(Uploaded& slot, const engine::TextureData& data);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,13 +23,13 @@ bool renderToPng(engine::Engine& engine, const std::string& path, std::string* e
     return renderListToPng(list, engine.font(), path, error);
 }
 
-bool renderListToPng(const engine::DrawList& list, const engine::Font* font,
-                     const std::string& path, std::string* error) {
+bool renderListToPixels(const engine::DrawList& list, const engine::Font* font, int width,
+                        int height, std::vector<unsigned char>& rgb, std::string* error) {
     auto fail = [&](std::string message) {
         if (error) *error = std::move(message);
         return false;
     };
-    constexpr int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
+    const int w = std::clamp(width, 1, 8192), h = std::clamp(height, 1, 8192);
     // SDL's software renderer needs no video driver, so this works with no display at all.
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
@@ -41,8 +42,7 @@ bool renderListToPng(const engine::DrawList& list, const engine::Font* font,
         drawer.draw(list, font);
         SDL_RenderPresent(renderer.get());
     }
-
-    std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
+    rgb.assign(std::size_t(w) * h * 3, 0);
     SDL_LockSurface(surface.get());
     for (int y = 0; y < h; ++y) {
         const auto* row = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
@@ -50,13 +50,25 @@ bool renderListToPng(const engine::DrawList& list, const engine::Font* font,
             for (int c = 0; c < 3; ++c) rgb[(std::size_t(y) * w + x) * 3 + c] = row[x * 4 + c];
     }
     SDL_UnlockSurface(surface.get());
+    return true;
+}
+
+bool renderListToPng(const engine::DrawList& list, const engine::Font* font,
+                     const std::string& path, std::string* error, int width, int height) {
+    std::vector<unsigned char> rgb;
+    if (!renderListToPixels(list, font, width, height, rgb, error)) return false;
+    const int w = std::clamp(width, 1, 8192), h = std::clamp(height, 1, 8192);
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
     // The PNG is made in memory and written with every step checked: a full disk must
     // not leave a cut-off file that passes for a picture.
     std::vector<unsigned char> png;
     auto append = [](void* out, void* data, int size) {
         auto* bytes = static_cast<unsigned char*>(data);
-        static_cast<std::vector<unsigned char>*>(out)->insert(
-            static_cast<std::vector<unsigned char>*>(out)->end(), bytes, bytes + size);
+        auto* to = static_cast<std::vector<unsigned char>*>(out);
+        to->insert(to->end(), bytes, bytes + size);
     };
     if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3))
         return fail("cannot encode the frame as PNG");

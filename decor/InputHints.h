@@ -1,0 +1,30 @@
+#pragma once
+// Hint texts that name the controls in the player's hands: touch words on a touch screen,
+// the mouse and the space bar where the game is played with them.
+
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/script.h"
+#include "platform/ui.h"
+
+namespace zv {
+
+class InputHints : public Script {
+  public:
+    struct Hint {
+        TextRef text;
+        std::string touchWords, desktopWords;
+    };
+    std::vector<Hint> hints;
+
+    void start() override;
+    void update() override;
+
+  private:
+    void show(bool touch);
+    bool shownTouch_ = false;
+};
+
+}  // namespace zv

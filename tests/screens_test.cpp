@@ -1,0 +1,481 @@
+// Every screen of the game drawn as a player sees it, at a desktop's 1920×1080 and at a
+// phone's 1170×2532, and checked by the layout's own rectangles and by pixels: texts inside
+// their boxes, nothing over a modal cover but what belongs to it, the coin balance in sight
+// where coins are spent, pop-ups clear of the numbers, close buttons apart, no seam where
+// two backdrop panels join. With ZV_SCREENSHOTS=DIR the pictures are written there.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backends/desktop/desktop_app.h"
+#include "backends/desktop/renderer_sdl.h"
+#include "backends/desktop/screenshot.h"
+#include "boot/LevelInfo.h"
+#include "combat/Tags.h"
+#include "engine/engine.h"
+#include "gameplay/GameplayManager.h"
+#include "hud/FloatingTextSpawner.h"
+#include "platform/scene.h"
+#include "platform/scenes.h"
+#include "platform/ui.h"
+#include "scenes/level1_play.h"
+#include "state/StaticChecks.h"
+#include "tests/support/play_world.h"
+#include "unlockables/SkinsHandler.h"
+
+namespace zv {
+namespace {
+
+using test::PlayWorld;
+
+std::shared_ptr<const engine::Font> dejaVu() {
+    static std::shared_ptr<const engine::Font> font = [] {
+        std::string error;
+        std::shared_ptr<const engine::Font> f =
+            engine::Font::fromFile(desktop::kDefaultFontPath, &error);
+        EXPECT_TRUE(f) << error;
+        return f;
+    }();
+    return font;
+}
+
+struct Output {
+    const char* name;
+    int width, height;
+    bool touch;  // a phone is played by touch, a desktop with the mouse and keys
+};
+const Output kOutputs[] = {{"desktop", 1920, 1080, false}, {"phone", 1170, 2532, true}};
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool inside(const Rect& inner, const Rect& outer, float slack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.w <= outer.x + outer.w + slack &&
+           inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+bool descendsFrom(const Obj& object, const Obj& ancestor) {
+    for (GameObject* g = object.get(); g; g = g->parent().get())
+        if (g->handle() == ancestor) return true;
+    return false;
+}
+
+const engine::UiDrawn* drawnNamed(const std::vector<engine::UiDrawn>& layout,
+                                  const std::string& name) {
+    for (const auto& d : layout)
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+// A world ready to be drawn on one output.
+struct Shot {
+    PlayWorld world;
+    Output out;
+    engine::DrawList list;
+    std::vector<unsigned char> rgb;
+
+    Shot(Output o, int level, int highest = 0) : world(level), out(o) {
+        if (highest) StaticChecks::HighestUnlockedLevel = highest;
+        const SDL_Rect view = desktop::letterbox(o.width, o.height);
+        world.engine.setScreenSize(view.w, view.h);
+        world.engine.setFont(dejaVu());
+        world.engine.input().setTouchInput(o.touch);
+        world.frames(30);
+    }
+
+    const std::vector<engine::UiDrawn>& draw(const std::string& screen) {
+        world.engine.buildDrawList(list);
+        std::string error;
+        EXPECT_TRUE(
+            desktop::renderListToPixels(list, dejaVu().get(), out.width, out.height, rgb, &error))
+            << error;
+        if (const char* dir = std::getenv("ZV_SCREENSHOTS")) {
+            std::filesystem::create_directories(dir);
+            const std::string path = std::string(dir) + "/" + screen + "_" + out.name + ".png";
+            EXPECT_TRUE(
+                desktop::renderListToPng(list, dejaVu().get(), path, &error, out.width, out.height))
+                << error;
+        }
+        return world.engine.lastUiLayout();
+    }
+
+    // The brightest pixel (by its red and green) in a canvas rectangle.
+    std::array<int, 3> brightest(Rect canvas) const {
+        const SDL_Rect view = desktop::letterbox(out.width, out.height);
+        const float k = float(view.w) / kCanvasWidth;
+        std::array<int, 3> best{0, 0, 0};
+        for (int y = int(view.y + canvas.y * k); y < int(view.y + (canvas.y + canvas.h) * k); ++y)
+            for (int x = int(view.x + canvas.x * k); x < int(view.x + (canvas.x + canvas.w) * k);
+                 ++x) {
+                if (x < 0 || y < 0 || x >= out.width || y >= out.height) continue;
+                const unsigned char* p = &rgb[(std::size_t(y) * out.width + x) * 3];
+                if (p[0] + p[1] > best[0] + best[1]) best = {p[0], p[1], p[2]};
+            }
+        return best;
+    }
+};
+
+// The checks every screen passes.
+void checkLayout(const std::vector<engine::UiDrawn>& layout) {
+    // Texts inside their boxes (the frame-rate readout is drawn as its Part lays it out).
+    for (const auto& d : layout) {
+        if (!d.text || d.ink.w <= 0 || d.name == "GUI label") continue;
+        EXPECT_TRUE(inside(d.ink, d.rect, 3))
+            << d.name << " \"" << d.shownText << "\" reaches past its box: ink " << d.ink.x << ","
+            << d.ink.y << " " << d.ink.w << "x" << d.ink.h << " in " << d.rect.x << "," << d.rect.y
+            << " " << d.rect.w << "x" << d.rect.h;
+    }
+    // Over a modal cover only what belongs to it, or to a layer above it.
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (!layout[i].cover) continue;
+        for (std::size_t j = i + 1; j < layout.size(); ++j) {
+            const auto& later = layout[j];
+            if (later.name == "GUI label" || descendsFrom(later.object, layout[i].object)) continue;
+            EXPECT_GT(static_cast<int>(later.layer), static_cast<int>(layout[i].layer))
+                << later.name << " is drawn over the cover " << layout[i].name;
+        }
+    }
+    // Close controls of stacked panels well apart.
+    std::vector<Rect> closers;
+    for (const auto& d : layout)
+        if (GameObject* g = d.object.get();
+            g && g->button() && g->button()->backButton && g->name() != "pauseButton")
+            closers.push_back(d.rect);
+    for (std::size_t i = 0; i < closers.size(); ++i)
+        for (std::size_t j = i + 1; j < closers.size(); ++j) {
+            const float dx = (closers[i].x + closers[i].w / 2) - (closers[j].x + closers[j].w / 2);
+            const float dy = (closers[i].y + closers[i].h / 2) - (closers[j].y + closers[j].h / 2);
+            EXPECT_GT(std::hypot(dx, dy), 500) << "two close controls side by side";
+        }
+    // A pop-up leaves the numbers it speaks of in sight: the coins won, the balance, the
+    // level and the share of it done.
+    if (const auto* popUp = drawnNamed(layout, "popUpMsgParent")) {
+        for (const char* name :
+             {"collectedCoinsTxt", "totalCoinsTxt", "currentLevelTxt", "XPercentCompletedTxt"}) {
+            const auto* d = drawnNamed(layout, name);
+            if (d && d->ink.w > 0) {
+                EXPECT_FALSE(overlaps(d->ink, popUp->rect))
+                    << "the pop-up covers " << d->name << " \"" << d->shownText << "\"";
+            }
+        }
+    }
+}
+
+struct Screen {
+    std::string name;
+    int level = 1, highest = 0;
+    std::function<void(PlayWorld&)> reach;
+    // What this screen must show besides the common checks.
+    std::function<void(Shot&, const std::vector<engine::UiDrawn>&)> check = {};
+};
+
+void loseAllLives(PlayWorld& w) {
+    w.startPlay();
+    w.seconds(1);
+    for (int i = 0; i < 4; ++i) {
+        w.dropOnDragon(level1AlienBullet());
+        w.seconds(0.5);
+    }
+}
+
+void complete(PlayWorld& w) {
+    w.startPlay();
+    w.engine.input().keyDown("W");
+    w.seconds(3.5);
+}
+
+void popUp(PlayWorld& w, const char* purpose) {
+    GameplayManager::_instance()->PopUpMsgParentEnableFunc(purpose);
+    w.frames(3);
+}
+
+void expectShown(const std::vector<engine::UiDrawn>& layout, const std::string& name,
+                 const std::string& text = "") {
+    const auto* d = drawnNamed(layout, name);
+    ASSERT_NE(d, nullptr) << name << " is not on the screen";
+    if (!text.empty()) {
+        EXPECT_EQ(d->shownText, text);
+    }
+}
+
+std::vector<Screen> screens() {
+    std::vector<Screen> all;
+    all.push_back(
+        {"menu", 1, 0, [](PlayWorld&) {},
+         [](Shot& s, const auto& layout) {
+             expectShown(layout, "tutorialTxt",
+                         s.out.touch ? "HOLD TO FLY UP, LET GO TO SINK"
+                                     : "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK");
+         }});
+    all.push_back({"settings", 1, 0, [](PlayWorld& w) {
+                       w.press("settingOnBtn");
+                       w.frames(3);
+                   }});
+    all.push_back({"skins", 1, 0,
+                   [](PlayWorld& w) {
+                       StaticChecks::totalCoins = 123456789;
+                       w.frames(2);
+                       w.press("skinBtn");
+                       w.frames(3);
+                   },
+                   [](Shot& s, const auto& layout) {
+                       // The balance is whole, bright and under nothing.
+                       const auto* coins = drawnNamed(layout, "totalCoinsTxt");
+                       ASSERT_NE(coins, nullptr);
+                       EXPECT_EQ(coins->shownText, "123456789");
+                       bool after = false;
+                       for (const auto& d : layout) {
+                           if (&d == coins) {
+                               after = true;
+                           } else if (after && !descendsFrom(d.object, coins->object)) {
+                               EXPECT_FALSE(overlaps(d.rect, coins->rect))
+                                   << d.name << " lies over the coin balance";
+                           }
+                       }
+                       const auto pixel = s.brightest(coins->ink);
+                       EXPECT_GT(pixel[0], 200) << "the balance is dimmed";
+                       EXPECT_GT(pixel[1], 160) << "the balance is dimmed";
+                   }});
+    for (int level : {1, 37, 100})
+        all.push_back({"map_level" + std::to_string(level), level, level, [](PlayWorld& w) {
+                           w.press("LevelsShowBtnFunc");
+                           w.frames(3);
+                       }});
+    for (const char* purpose : {"noInternet", "adFail", "purchasePassLevels", "coinsAdded",
+                                "levelSkipped", "lastLevelCompleted"})
+        all.push_back({std::string("popup_") + purpose, 1, 0,
+                       [purpose](PlayWorld& w) { popUp(w, purpose); },
+                       [](Shot&, const auto& layout) { expectShown(layout, "popUpMsgTxt"); }});
+    all.push_back({"popup_over_map", 5, 5, [](PlayWorld& w) {
+                       w.press("LevelsShowBtnFunc");
+                       w.frames(3);
+                       popUp(w, "noInternet");
+                   }});
+    all.push_back({"popup_coins_over_result", 3, 7, [](PlayWorld& w) {
+                       complete(w);
+                       popUp(w, "coinsAdded");
+                   }});
+    all.push_back({"revive", 1, 0, [](PlayWorld& w) {
+                       loseAllLives(w);
+                       w.seconds(0.8);
+                   }});
+    all.push_back({"fail", 1, 0,
+                   [](PlayWorld& w) {
+                       loseAllLives(w);
+                       w.seconds(4.6);
+                   },
+                   [](Shot& s, const auto& layout) {
+                       expectShown(layout, "passOrFailTxt", "TRY AGAIN");
+                       EXPECT_EQ(findObjectIncludingInactive("reStartText")->text()->text(),
+                                 s.out.touch ? "TAP TO RESTART" : "CLICK OR SPACE TO RESTART");
+                   }});
+    for (int level : {1, 101, 1000})
+        all.push_back({"complete_level" + std::to_string(level), level, level, complete,
+                       [level](Shot&, const auto& layout) {
+                           const auto* h = drawnNamed(layout, "passOrFailTxt");
+                           ASSERT_NE(h, nullptr);
+                           EXPECT_NE(h->shownText.find(std::to_string(level)), std::string::npos)
+                               << "the headline \"" << h->shownText << "\" lost its level";
+                       }});
+    all.push_back({"pause_with_late_plus_one", 1, 0,
+                   [](PlayWorld& w) {
+                       w.startPlay();
+                       w.seconds(2);
+                       w.press("pauseButton");
+                       w.frames(2);
+                       // A kill's "+1" that appears after the menu was put up stays beneath it.
+                       FloatingTextSpawner::_instance()->Spawn({8.6f, 3.5f, 0}, "+1", {});
+                       w.frames(2);
+                   },
+                   [](Shot&, const auto& layout) {
+                       expectShown(layout, "pauseMenuButtons");
+                       expectShown(layout, "floatingTextLabel");
+                   }});
+    all.push_back({"skin_unlocked_with_late_plus_one", 1, 0, [](PlayWorld& w) {
+                       SkinsHandler::_instance()->AutoSkinUnlockedPopUpParent->setActive(true);
+                       FloatingTextSpawner::_instance()->Spawn({0, 0.5f, 0}, "+1", {});
+                       w.frames(2);
+                   }});
+    all.push_back({"play_five_way_fan", 1, 0,
+                   [](PlayWorld& w) {
+                       w.startPlay();
+                       for (int i = 0; i < 2; ++i) {
+                           w.dropOnDragon(GameplayManager::_instance()->PlrBltPower);
+                           w.frames(10);
+                       }
+                       // The readout's switch outlives the scene: press it until it shows.
+                       for (int tries = 0; tries < 2; ++tries) {
+                           w.engine.input().keyDown("F3");
+                           w.frames(2);
+                           engine::DrawList list;
+                           w.engine.buildDrawList(list);
+                           if (drawnNamed(w.engine.lastUiLayout(), "GUI label")) break;
+                       }
+                       w.seconds(4);
+                   },
+                   [](Shot&, const auto& layout) {
+                       // The frame-rate readout keeps clear of every HUD element.
+                       const auto* readout = drawnNamed(layout, "GUI label");
+                       ASSERT_NE(readout, nullptr) << "F3 shows no readout";
+                       for (const auto& d : layout)
+                           if (d.layer == CanvasLayer::Hud && (d.text ? d.ink.w > 0 : d.image)) {
+                               EXPECT_FALSE(overlaps(readout->ink, d.text ? d.ink : d.rect))
+                                   << "the readout overlaps " << d.name;
+                           }
+                   }});
+    all.push_back({"menu_scene_from_pause", 1, 0,
+                   [](PlayWorld& w) {
+                       w.startPlay();
+                       w.press("pauseButton");
+                       w.frames(2);
+                       w.press("onMainMenu");
+                       w.seconds(3);
+                   },
+                   [](Shot&, const auto& layout) {
+                       expectShown(layout, "mainMenuTitle", "ZARVELLA");
+                       expectShown(layout, "onGameStart");
+                   }});
+    return all;
+}
+
+TEST(Screens, EveryScreenReadsAtAGlance) {
+    for (const Screen& screen : screens()) {
+        for (const Output& out : kOutputs) {
+            SCOPED_TRACE(screen.name + " on the " + out.name);
+            Shot shot(out, screen.level, screen.highest);
+            screen.reach(shot.world);
+            const auto& layout = shot.draw(screen.name);
+            checkLayout(layout);
+            if (screen.check) screen.check(shot, layout);
+        }
+    }
+}
+
+// The pause menu's MENU screen leads back into play.
+TEST(Screens, TheMenuScreenLeadsBackToPlay) {
+    PlayWorld w;
+    w.startPlay();
+    w.press("pauseButton");
+    w.frames(2);
+    ASSERT_TRUE(w.press("onMainMenu"));
+    w.seconds(3);
+    ASSERT_TRUE(w.press("onGameStart"));
+    w.seconds(3);
+    const auto scenes = w.events("scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back()["name"], "Level1");
+}
+
+// Every alien can be seen from the moment it can fire: none passes behind the pause or mute
+// buttons, whatever row a seed sends it in.
+TEST(Screens, NoAlienHidesBehindTheHudButtons) {
+    for (std::uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        PlayWorld w(1, 30, seed);
+        w.engine.setFont(dejaVu());
+        w.startPlay();
+        engine::DrawList list;
+        w.engine.buildDrawList(list);
+        std::vector<Rect> buttons;
+        for (const char* name : {"pauseButton", "Mute"}) {
+            const auto* d = drawnNamed(w.engine.lastUiLayout(), name);
+            ASSERT_NE(d, nullptr) << name;
+            buttons.push_back(d->rect);
+        }
+        const float k = (kCanvasHeight / 2) /
+                        findObjectIncludingInactive("mainCameraRef")->camera()->halfHeight;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            w.frames(1);
+            for (const char* kind : {"Alien0", "Alien1", "Alien2"})
+                for (Obj alien : w.instancesOf(kind)) {
+                    const Vec3 p = alien->position();
+                    const Vec2 size = alien->sprite()->size;
+                    // World units to canvas pixels under the still camera.
+                    const Rect r{kCanvasWidth / 2 + (p.x - size.x / 2) * k,
+                                 kCanvasHeight / 2 - (p.y + size.y / 2) * k, size.x * k,
+                                 size.y * k};
+                    for (const Rect& b : buttons)
+                        ASSERT_FALSE(overlaps(r, b))
+                            << kind << " behind a HUD button at frame " << frame;
+                }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// Where two backdrop panels join, the picture runs on as if it were one: no column at a
+// join stands out from its neighbours more than the art itself changes from column to
+// column, at any scroll position.
+TEST(Screens, BackdropPanelsJoinWithoutASeam) {
+    PlayWorld w;
+    w.engine.setFont(dejaVu());
+    findObjectIncludingInactive("Canvas")->setActive(false);
+    const GameObject& camera = *findObjectIncludingInactive("mainCameraRef");
+    const float k = (kCanvasHeight / 2) / camera.camera()->halfHeight;
+    for (int moment = 0; moment < 6; ++moment) {
+        w.seconds(0.7);
+        // Only the sky and the panels: what flies in front would hide a seam or fake one.
+        detail::findScript([](Script* s) {
+            GameObject& g = s->gameObject();
+            if (g.sprite() && g.name().rfind("bg_panel", 0) != 0) g.sprite()->enabled = false;
+            return false;
+        });
+        engine::DrawList list;
+        w.engine.buildDrawList(list);
+        std::vector<unsigned char> rgb;
+        ASSERT_TRUE(desktop::renderListToPixels(list, nullptr, 1920, 1080, rgb, nullptr));
+        for (const char* row : {"bg_panel_0", "bg_panel_1"}) {
+            SCOPED_TRACE(std::string(row) + " at moment " + std::to_string(moment));
+            const GameObject& first = *findObjectIncludingInactive(std::string(row) + "[0]");
+            const float top = kCanvasHeight / 2 - (first.position().y + 0.9f) * k;
+            const float bottom = kCanvasHeight / 2 - (first.position().y - 0.9f) * k;
+            // The mean brightness of every column across the row's band.
+            std::vector<float> column(1920, 0);
+            for (int x = 0; x < 1920; ++x) {
+                for (int y = int(top); y < int(bottom); ++y) {
+                    const unsigned char* p = &rgb[(std::size_t(y) * 1920 + x) * 3];
+                    column[x] += p[0] + p[1] + p[2];
+                }
+                column[x] /= 3 * (bottom - top);
+            }
+            std::vector<int> joins;
+            for (int i = 0; i < 10; ++i) {
+                const GameObject& panel =
+                    *findObjectIncludingInactive(std::string(row) + "[" + std::to_string(i) + "]");
+                const float edge = panel.position().x + panel.sprite()->size.x / 2;
+                const int x = int(std::lround(kCanvasWidth / 2 + (edge - camera.position().x) * k));
+                if (x > 20 && x < 1900) joins.push_back(x);
+            }
+            auto nearJoin = [&](int x) {
+                return std::any_of(joins.begin(), joins.end(),
+                                   [x](int j) { return std::abs(x - j) <= 12; });
+            };
+            float art = 0, seam = 0;
+            for (int x = 1; x < 1919; ++x) {
+                const float step = std::fabs(column[x] - column[x - 1]);
+                (nearJoin(x) ? seam : art) = std::max(nearJoin(x) ? seam : art, step);
+            }
+            std::string around;
+            for (int j : joins)
+                for (int x = j - 4; x <= j + 4; ++x) around += std::to_string(int(column[x])) + " ";
+            EXPECT_LE(seam, art + 0.5f) << joins.size() << " joins: " << around;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv
