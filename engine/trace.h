@@ -41,11 +41,6 @@ std::string jsonQuote(std::string_view text);
 class Trace {
   public:
     void setOutput(std::ostream* out) { out_ = out; }
-    // Pushes what is written so far to the output: a line that must not be lost
-    // with the process (a write about to reach the disk) is flushed before it does.
-    void flush() {
-        if (out_) out_->flush();
-    }
     bool enabled() const { return out_ != nullptr || !listeners_.empty(); }
     void setClock(double seconds, int frame) {
         seconds_ = seconds;
@@ -53,7 +48,8 @@ class Trace {
     }
     // Writes one event; `fields` adds the event's own fields.
     void event(std::string_view ev, const std::function<void(JsonObject&)>& fields = {});
-    // Writes out what is buffered (before the process ends on a fault).
+    // Writes out what is buffered: before the process ends on a fault, and before a
+    // saved value can reach the disk, so that a killed run's trace holds it.
     void flush() {
         if (out_) out_->flush();
     }
