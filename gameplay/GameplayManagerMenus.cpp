@@ -201,7 +201,14 @@ bool GameplayManager::HasInternetConnection() {
     return false;
 }
 
+bool GameplayManager::BeginSceneReload() {
+    if (sceneReloading) return false;
+    sceneReloading = true;
+    return true;
+}
+
 void GameplayManager::ReplayBtnFunc() {
+    if (!BeginSceneReload()) return;
     isGameOver = false;
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     StaticChecks::totalCoins = saturatingAdd(StaticChecks::totalCoins, collectedCoins);
@@ -210,12 +217,14 @@ void GameplayManager::ReplayBtnFunc() {
 }
 
 void GameplayManager::NextLevelBtnFunc() {
+    if (!BeginSceneReload()) return;
     nextLevelBtn->setActive(false);
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     StaticChecks::totalCoins = saturatingAdd(StaticChecks::totalCoins, collectedCoins);
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
     if (StaticChecks::IsBonusLevel == 0)
-        StaticChecks::currentLevel = saturatingAdd(StaticChecks::currentLevel, 1);
+        StaticChecks::currentLevel = levelAfter(StaticChecks::currentLevel);
+    StaticChecks::currentLevelReachedByPlay = true;
     startRoutine(LoadSceneCustom(1));
 }
 
@@ -259,6 +268,8 @@ void GameplayManager::skipLevelBtnFunc() {
 }
 
 void GameplayManager::ReviveAdPassFunc() {
+    // Won by the bullets still in flight while the video played: nothing is left to revive.
+    if (levelCompleted) return;
     levelPassFailMenuParent->setActive(false);
     startRoutine(DelayGameplayManager("revive", 1.0f));
 }
@@ -274,7 +285,7 @@ void GameplayManager::SkipLevelAdPassFunc() {
     // The level skipped and the coins banked on the way to the next one are saved together.
     Store::Group skip;
     setInteractable(skipLevelBtn, false);
-    StaticChecks::HighestUnlockedLevel = saturatingAdd(StaticChecks::HighestUnlockedLevel, 1);
+    StaticChecks::HighestUnlockedLevel = levelAfter(StaticChecks::HighestUnlockedLevel);
     Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     PopUpMsgParentEnableFunc("levelSkipped");
     NextLevelBtnFunc();

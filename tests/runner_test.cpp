@@ -296,12 +296,18 @@ TEST(Runner, TapPressesWhatAFingerThereWould) {
     EXPECT_EQ((*tap)["obj"], "PlayBtnFunc");
     EXPECT_EQ(played.finalState()["dragon"]["active"], true);
 
-    // Level 7 opens with the pop-up of the skin it hands out, over the play button.
-    auto covered = runGame({"--seconds", "2", "--set", "HighestUnlockedLevel=7"},
-                           std::string("1.5 ") + kOnPlay + "1.6 press PlayBtnFunc\n");
+    // Level 7, reached by winning level 6, opens with the pop-up of the skin it hands out,
+    // over the play button.
+    auto covered = runGame({"--seconds", "8", "--set", "HighestUnlockedLevel=6"},
+                           "1.5 press PlayBtnFunc\n2 key W\n5.5 press nextLevelBtn\n7.5 " +
+                               std::string(kOnPlay) + "7.6 press PlayBtnFunc\n");
     ASSERT_TRUE(covered.ok()) << covered.err;
-    EXPECT_FALSE(covered.first("tap")->contains("obj"));
-    EXPECT_EQ(covered.first("press")->at("why"), "covered");
+    auto after = [&](const char* ev) {
+        return covered.first(ev, [](const Json& e) { return e["t"] > 7; });
+    };
+    ASSERT_NE(after("tap"), nullptr);
+    EXPECT_FALSE(after("tap")->contains("obj"));
+    EXPECT_EQ(after("press")->at("why"), "covered");
     EXPECT_EQ(covered.finalState()["dragon"]["active"], false);
 
     auto empty = runGame({"--seconds", "2"}, "1.5 tap 700 1000\n");
