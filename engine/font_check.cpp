@@ -280,7 +280,20 @@ class Checker {
         }
         for (std::size_t i = 0; i < points; ++i) at += (flags[i] & 2) ? 1 : (flags[i] & 16) ? 0 : 2;
         for (std::size_t i = 0; i < points; ++i) at += (flags[i] & 4) ? 1 : (flags[i] & 32) ? 0 : 2;
-        return at <= to;
+        if (at > to) return false;
+        // The contours as the parser starts them: one that starts off the curve makes it
+        // look at the point after, which must be there.
+        std::size_t nextStart = 0, contour = 0;
+        for (std::size_t i = 0; i < points; ++i) {
+            if (i != nextStart) continue;
+            if (!(flags[i] & 1)) {
+                if (i + 1 >= points) return false;
+                if (flags[i + 1] & 1) ++i;
+            }
+            nextStart = 1 + std::size_t(u16(from + 10 + 2 * contour));
+            ++contour;
+        }
+        return true;
     }
 
     const std::vector<unsigned char>& ttf_;
