@@ -1,7 +1,6 @@
 // The settings of the installation: KEY=VALUE lines, `#` starts a comment line.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -12,6 +11,7 @@
 #include "backends/common/report.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/text_file.h"
+#include "platform/parse.h"
 #include "platform/settings.h"
 
 namespace zv {
@@ -137,7 +137,7 @@ double number(std::string_view key, double defaultValue) {
     if (!value) return defaultValue;
     double parsed = 0;
     const char* end = value->data() + value->size();
-    auto [ptr, ec] = std::from_chars(value->data(), end, parsed);
+    auto [ptr, ec] = parseNumber(value->data(), end, parsed);
     if (ec == std::errc() && ptr == end && std::isfinite(parsed)) return parsed;
     if (sources().badNumbersReported.emplace(key).second)
         backend::report("setting " + std::string(key) + " = \"" + *value +
