@@ -67,6 +67,13 @@ class StoreBackend {
     virtual ~StoreBackend() = default;
     virtual std::optional<std::int32_t> get(std::string_view key) = 0;
     virtual void set(std::string_view key, std::int32_t value) = 0;
+    // The sets between the outermost beginGroup and its endGroup reach the disk together.
+    virtual void beginGroup() {}
+    virtual void endGroup() {}
+    // Tries again to save what could not be saved yet; called once a frame.
+    virtual void retry() {}
+    // How many of the sets made so far are not on disk (the latest ones).
+    virtual std::size_t unsaved() const { return 0; }
 };
 
 // The ad plug-in. It reports events through Engine::postAdEvent, which the engine
