@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/rng.h"
 #include "platform/ads.h"
@@ -213,7 +214,7 @@ struct engine::Engine::Impl {
 
     std::vector<std::unique_ptr<TweenState>> tweens;
 
-    std::uint32_t nextAudioSource = 1;
+    engine::AudioStats tracedVoices;  // the device's figures last traced
     float listenerVolume = 1;
     bool listenerPaused = false;
     bool soundManagerMuted = false;
@@ -221,6 +222,13 @@ struct engine::Engine::Impl {
     Ads::EventHandler adHandler;
     std::deque<std::pair<std::string, std::string>> adEvents;
     double probeTimeout = 3;
+
+    // The store's writes as the trace tells them: how many the game made, how many
+    // are known to be on disk, and how deep the open groups are.
+    struct StoreLedger {
+        std::uint64_t made = 0, saved = 0;
+        int groupDepth = 0;
+    } storeLedger;
 
     // UI pointer state.
     Obj pressedButton;
@@ -307,6 +315,8 @@ bool uiContains(const UiPlacement& p, Vec2 at);
 bool uiCatchesPresses(const GameObject& g);
 // Appends the ring around the keyboard focus, if one is showing (engine/focus.cpp).
 void drawFocus(Engine::Impl& w, DrawList& out);
+// Traces a "saved" event when more of the game's writes are known to be on disk.
+void traceStoreSaved(Engine& e);
 }  // namespace engine
 
 }  // namespace zv
