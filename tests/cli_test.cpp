@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "tests/support/run_game.h"
 #include "tests/support/shell.h"
+#include "tests/support/window_game.h"
 
 namespace zv {
 namespace {
@@ -56,8 +57,8 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoAndStops) {
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_EQ(run.err, "no display: run it with --headless\n");
 
-    auto asked =
-        shell(env + "SDL_VIDEODRIVER=offscreen timeout 60 " + ZV_BINARY + " --seconds 0.3");
+    auto asked = shell(env + "SDL_VIDEODRIVER=offscreen timeout 60 " + test::gameCommand() +
+                       " --seconds 0.3");
     EXPECT_EQ(asked.exitCode, 0) << asked.err;
 }
 

@@ -373,7 +373,7 @@ TEST_F(Window, WithoutASoundDeviceTheStartSaysSoInOneLine) {
     auto run =
         test::shell("env -u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSOFT_CONF='" +
                     (*dir / "alsoft.conf").string() + "' XDG_DATA_HOME='" + dir->string() +
-                    "/data' XDG_CONFIG_HOME='" + dir->string() + "/config' " + ZV_BINARY +
+                    "/data' XDG_CONFIG_HOME='" + dir->string() + "/config' " + test::gameCommand() +
                     " --option reminders=off --seconds 1 --store '" + dir->string() + "/p.db'");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "zarvella: no audio device: the game runs silent\n");

@@ -1,5 +1,6 @@
 #include "tests/support/window_game.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "app/options.h"
 #include "backends/common/settings_source.h"
@@ -37,8 +39,21 @@ void stopServer() {
 
 }  // namespace
 
+#ifndef ZV_KEEP_LOADED
+#define ZV_KEEP_LOADED ""
+#endif
+
+std::string gameCommand() {
+    const std::string keep = ZV_KEEP_LOADED;
+    return (keep.empty() ? "" : "env LD_PRELOAD='" + keep + "' ") + std::string(ZV_BINARY);
+}
+
 bool startXServer(std::string* why) {
     if (gServer > 0) return true;
+    std::istringstream libraries(ZV_KEEP_LOADED);
+    for (std::string library; libraries >> library;)
+        if (library.find("libasan") == std::string::npos)
+            dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     int fds[2];
     if (pipe(fds) != 0) {
         *why = std::string("pipe: ") + std::strerror(errno);

@@ -16,7 +16,12 @@
 
 namespace zv::test {
 
-// Starts one Xvfb for the test process (stopped at exit) and points DISPLAY at it.
+// The game as a command line for a shell. Under the leak checker it starts with the GL and
+// udev libraries that SDL unloads at quit already loaded (see tests/CMakeLists.txt).
+std::string gameCommand();
+
+// Starts one Xvfb for the test process (stopped at exit) and points DISPLAY at it. The
+// libraries SDL unloads at quit are loaded for good first, for the leak checker's sake.
 // False, with the reason, when no X server can be started.
 bool startXServer(std::string* why);
 
