@@ -187,19 +187,27 @@ void addRing(DrawList& out, const UiPlacement& at, float gap, float thickness, C
 }  // namespace
 
 // The focus a frame shows: the focused button while a pointer could still reach it; after
-// a press the focus moves on to the first button of whatever the press opened.
+// a press the focus moves on to the button that took the pressed one's place (a switch's
+// other face), else to the first button of whatever the press opened.
 GameObject* currentFocus(Engine::Impl& w) {
     GameObject* g = w.focused.get();
     if (g && pressable(*g) && g->button()->focusable && reachable(w, *g)) return g;
     w.focused = {};
     if (!w.refocusAfterPress) return nullptr;
     std::vector<GameObject*> targets = focusTargets(w);
+    // A press that led into a play leaves no focus for the screens after it: a Space held to
+    // fly must not land on the first button of the end of the play.
+    w.refocusAfterPress = false;
     if (targets.empty()) return nullptr;
     sortForReading(targets);
-    w.focused = targets.front()->handle();
-    w.refocusAfterPress = false;
-    scrollIntoView(*targets.front());
-    return targets.front();
+    GameObject* next = targets.front();
+    for (GameObject* t : targets) {
+        const Vec2 d = centre(placeUi(*t).rect) - w.pressedAt;
+        if (std::fabs(d.x) < 8 && std::fabs(d.y) < 8) next = t;
+    }
+    w.focused = next->handle();
+    scrollIntoView(*next);
+    return next;
 }
 
 void drawFocus(Engine::Impl& w, DrawList& out) {
@@ -277,6 +285,7 @@ bool Engine::pressFocused() {
     if (!g) return false;
     auto click = g->button()->onClick;
     impl_->refocusAfterPress = true;
+    impl_->pressedAt = centre(placeUi(*g).rect);
     Delivering d(g->handle());
     click();
     return true;

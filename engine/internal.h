@@ -242,6 +242,7 @@ struct engine::Engine::Impl {
     // Keyboard and controller focus (engine/focus.cpp).
     Obj focused;
     bool refocusAfterPress = false;
+    Vec2 pressedAt;  // the centre of the button the focus last pressed
 
     GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const {
         if (slot == 0 || slot >= slots.size()) return nullptr;
