@@ -131,6 +131,9 @@ public:
     void SkipLevelAdPassFunc();
     void AdFailFunc();
 
+    // The waves ended in this play (the trace's `waveCount`).
+    std::int32_t wavesEnded() const { return waveCount; }
+
 private:
     static inline Ref<GameplayManager> _mainInstance;
     std::string noInternetMsg = "Please Check The Internet Connection";
@@ -144,8 +147,6 @@ private:
     std::vector<RoutineId> popUpCloseTimers;
     // The wave spawners started in this scene; a revive stops those of the lost life.
     std::vector<RoutineId> waveRoutines;
-
-    friend class GameplayManagerState;
 };
 
 }  // namespace zv

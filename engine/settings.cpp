@@ -1,0 +1,25 @@
+// The platform's settings: the backend's settings source, else every default.
+
+#include "engine/engine.h"
+#include "platform/settings.h"
+
+namespace zv::Settings {
+
+namespace {
+engine::SettingsSource* source() {
+    engine::Engine* e = engine::Engine::currentOrNull();
+    return e ? e->backend().settings : nullptr;
+}
+}  // namespace
+
+std::string text(std::string_view key, std::string_view defaultValue) {
+    engine::SettingsSource* s = source();
+    return s ? s->text(key, defaultValue) : std::string(defaultValue);
+}
+
+double number(std::string_view key, double defaultValue) {
+    engine::SettingsSource* s = source();
+    return s ? s->number(key, defaultValue) : defaultValue;
+}
+
+}  // namespace zv::Settings
