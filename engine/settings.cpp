@@ -1,7 +1,7 @@
 // The platform's settings: the backend's settings source, else every default.
 
-#include "engine/engine.h"
 #include "platform/settings.h"
+#include "engine/engine.h"
 
 namespace zv::Settings {
 

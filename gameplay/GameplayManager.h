@@ -17,7 +17,7 @@ class UIHandler;
 class Music;
 
 class GameplayManager : public Script {
-public:
+  public:
     static GameplayManager* _instance();
 
     // Gameplay controller.
@@ -49,7 +49,8 @@ public:
 
     // End of play.
     float reviveAnimationTime = 3;
-    Obj LevelCompletedDirectionalconfettiEfxLeftPosRef, LevelCompletedDirectionalconfettiEfxRightPosRef;
+    Obj LevelCompletedDirectionalconfettiEfxLeftPosRef,
+        LevelCompletedDirectionalconfettiEfxRightPosRef;
     Obj All_Position_Reference_Objs_Parent;
     TextRef collectedCoinsTxt;
     TextRef passOrFailTxt;
@@ -134,7 +135,7 @@ public:
     // The waves ended in this play (the trace's `waveCount`).
     std::int32_t wavesEnded() const { return waveCount; }
 
-private:
+  private:
     static inline Ref<GameplayManager> _mainInstance;
     std::string noInternetMsg = "Please Check The Internet Connection";
     std::string adFailMsg = "Ad Failed";

@@ -15,10 +15,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/startup.h"
 #include "backends/common/simulated_ads.h"
 #include "backends/desktop/ad_overlay.h"
 #include "backends/desktop/audio_openal.h"
-#include "app/startup.h"
 #include "backends/desktop/desktop_app.h"
 #include "backends/desktop/device_desktop.h"
 #include "backends/desktop/overlay_draw.h"

@@ -48,7 +48,7 @@ void AdOverlay::draw(engine::DrawList& list, const engine::Font* font) const {
             Color::rgb(255, 255, 255));
     const int left = static_cast<int>(std::ceil(SimulatedAds::kVideoSeconds - ads_.watched()));
     const std::string status = ads_.rewardEarned() ? std::string("Reward earned! Close to continue")
-                                              : "Reward in " + std::to_string(left) + "\u2026";
+                                                   : "Reward in " + std::to_string(left) + "\u2026";
     addText(list, font, status, {0, 540, kCanvasWidth, 120}, 64, TextAlign::MiddleCenter,
             Color::rgb(255, 230, 140));
 

@@ -32,8 +32,7 @@ struct WindowOptions {
 // What the window asks of the program that opens it.
 struct WindowGame {
     // The engine on the window's faces.
-    std::function<engine::Engine&(engine::AudioDevice&, engine::DeviceServices&,
-                                  engine::AdPlugin&)>
+    std::function<engine::Engine&(engine::AudioDevice&, engine::DeviceServices&, engine::AdPlugin&)>
         makeEngine;
     // Boots the engine once the window's face is attached.
     std::function<void()> boot;
