@@ -281,7 +281,8 @@ TEST(Runner, ScriptedCommandsActAtTheirFramesOwnTime) {
         });
         ASSERT_TRUE(press && open && closed);
         EXPECT_EQ((*open)["f"], (*press)["f"]);
-        EXPECT_NEAR((*closed)["t"].get<double>() - (*open)["t"].get<double>(), 5.0, 1e-6);
+        EXPECT_NEAR((*closed)["t"].get<double>() - (*open)["t"].get<double>(), 5.0,
+                    test::kTimeSlack);
     }
 }
 
