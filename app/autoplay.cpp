@@ -21,6 +21,7 @@
 #include "app/runner.h"
 #include "combat/EneBultMover.h"
 #include "combat/Mover.h"
+#include "combat/PlayField.h"
 #include "combat/Tags.h"
 #include "hud/UIHandler.h"
 #include "platform/physics2d.h"
@@ -33,7 +34,7 @@ namespace zv::app {
 namespace {
 
 // What the bot knows of the dragon's motion and shape (it watches the game, so it
-// measures these once and remembers them).
+// measures these once and remembers them), in field units like all it reasons about.
 constexpr float kClimb = 2.5f;  // units per second, up while touched and down while not
 constexpr float kLowest = -4, kHighest = 4;
 constexpr float kHalfWidth = 0.6f, kHalfHeight = 0.4f, kBodyOffsetY = -0.05f;
@@ -54,10 +55,10 @@ Vec2 halfExtent(const GameObject& g) {
     const Collider2D* c = g.collider2D();
     if (!c) return {0.3f, 0.3f};
     if (c->shape() == Shape2D::Box) {
-        Vec2 s = static_cast<const BoxCollider2D*>(c)->size;
+        Vec2 s = static_cast<const BoxCollider2D*>(c)->size * (1 / kFieldUnit);
         return {s.x / 2, s.y / 2};
     }
-    float r = static_cast<const CircleCollider2D*>(c)->radius;
+    float r = static_cast<const CircleCollider2D*>(c)->radius / kFieldUnit;
     return {r, r};
 }
 
@@ -80,11 +81,12 @@ std::vector<Seen> look() {
                 kind = Seen::PowerUp;
             else
                 return false;
-            float vx = g.transformDirection({m->moveSpeed, 0, 0}).x;
-            seen.push_back({g.position(), vx, h.x, h.y, kind});
+            float vx = g.transformDirection({m->moveSpeed, 0, 0}).x / kFieldUnit;
+            seen.push_back({g.position() / kFieldUnit, vx, h.x, h.y, kind});
         } else if (auto* b = dynamic_cast<EneBultMover*>(s)) {
             // From its second frame on an alien bullet flies along world x.
-            seen.push_back({g.position(), b->eneBuletMvngSpeed, h.x, h.y, Seen::AlienBullet});
+            seen.push_back({g.position() / kFieldUnit, b->eneBuletMvngSpeed / kFieldUnit, h.x, h.y,
+                            Seen::AlienBullet});
         }
         return false;
     });
@@ -202,7 +204,7 @@ struct Bot {
             engine.input().setTouchCount(0);
             return;
         }
-        const Vec3 at = dragon->position();
+        const Vec3 at = dragon->position() / kFieldUnit;
         const std::vector<Seen> seen = look();
         const float goal = std::clamp(wanted(seen, at), kLowest, kHighest);
         float bestHeight = at.y, bestCost = std::numeric_limits<float>::max();

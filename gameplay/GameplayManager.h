@@ -3,6 +3,7 @@
 // the start of a play, the end of a play (game over, revive, completion), the menus,
 // pop-ups and rewards, and the wave spawner. One instance per scene load.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -123,6 +124,9 @@ class GameplayManager : public Script {
     void PopUpMsgParentDisableFunc();
     static bool HasInternetConnection();
     void ReplayBtnFunc();
+    // Claims the scene's one reload: false when a reload is already on its way, so that
+    // two presses at once (two fingers) act once.
+    bool BeginSceneReload();
     void NextLevelBtnFunc();
     void ReviveBtnFunc();
     void coins2XBtnFunc();
@@ -148,6 +152,12 @@ class GameplayManager : public Script {
     std::vector<RoutineId> popUpCloseTimers;
     // The wave spawners started in this scene; a revive stops those of the lost life.
     std::vector<RoutineId> waveRoutines;
+    // How many of them have reached the wave end of a game over, where a power-up is due.
+    std::size_t gameOverWaveEnds = 0;
+    bool sceneReloading = false;
+    // Set by the level completion: the play is won, whatever a game over still has to show.
+    bool levelCompleted = false;
+    void PlaceWaveEndPowerUp();
 };
 
 }  // namespace zv

@@ -1,17 +1,18 @@
 #include "hud/FloatingText.h"
 
+#include "combat/PlayField.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 
 namespace zv {
 
-// Sideways by a whole number of units from -3 to 2, a little up; with the default life
-// time the object goes as its drift ends.
+// Sideways by a whole number of field units from -3 to 2, a little up; with the default
+// life time the object goes as its drift ends.
 void FloatingText::start() {
-    Tween::moveBy(object(), {{"x", Random::between(-3, 2)},
-                             {"y", 0.5},
-                             {"z", 25},
+    Tween::moveBy(object(), {{"x", fieldUnits(float(Random::between(-3, 2)))},
+                             {"y", fieldUnits(0.5f)},
+                             {"z", fieldUnits(25)},
                              {"easeType", "easeOutBack"},
                              {"loopType", "none"},
                              {"delay", 0},

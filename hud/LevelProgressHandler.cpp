@@ -54,7 +54,7 @@ void LevelProgressHandler::InitialisationFunc() {
     levelProgressBarCurrentLevelTxt->fontSize = size;
     levelProgressBarNextLevelTxt->fontSize = size;
     levelProgressBarCurrentLevelTxt->setText(std::to_string(level));
-    levelProgressBarNextLevelTxt->setText(std::to_string(level + 1));
+    levelProgressBarNextLevelTxt->setText(std::to_string(std::int64_t{level} + 1));
     levelProgressBarFillImage->fillAmount = 0;
 }
 
