@@ -70,7 +70,7 @@ void buildSkinsScreen(Level1Layout& layout) {
         skins.playerSkinBtnParents.push_back(skinButton(skins, layout.skinsMenuPanel, i, at));
     }
 
-    Obj popUp = cover("AutoSkinUnlockedPopUpParent", layout.canvas);
+    Obj popUp = ZV_FIELD(&skins, AutoSkinUnlockedPopUpParent, cover, layout.canvas);
     popUp->rect()->layer = CanvasLayer::PopUps;
     picture(popUp, "", kCover, true);
     Obj panel = element("autoSkinUnlockedPanel", popUp, kCentre, {0, 0}, {900, 560});
@@ -82,7 +82,6 @@ void buildSkinsScreen(Level1Layout& layout) {
     textButton("SelectAutoUnlockedSkinBtnFunc", panel, {0, -180}, {420, 130}, "ui_button_green",
                "WEAR IT", call(&skins, &SkinsHandler::SelectAutoUnlockedSkinBtnFunc));
     popUp->setActive(false);
-    skins.AutoSkinUnlockedPopUpParent = popUp;
 }
 
 }  // namespace zv
