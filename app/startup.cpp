@@ -17,11 +17,11 @@ std::string missingFontMessage(const std::string& path, const std::string& why) 
            "TrueType file: run with --option font=PATH, or put font=PATH in settings.ini.";
 }
 
-Startup::Startup(const RunOptions& options)
+Startup::Startup(const RunOptions& options, std::filesystem::path settingsFile)
     : options_(options),
       storePath_(options.store ? std::filesystem::path(*options.store)
                                : SqliteStore::defaultPath()),
-      settings_(options.settings) {}
+      settings_(options.settings, std::move(settingsFile)) {}
 
 bool Startup::openTrace(std::string* why) {
     if (!options_.trace) return true;

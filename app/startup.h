@@ -36,7 +36,9 @@ struct Faces {
 
 class Startup {
   public:
-    explicit Startup(const RunOptions& options);
+    // Settings come from `--option` and `settingsFile`.
+    explicit Startup(const RunOptions& options,
+                     std::filesystem::path settingsFile = settings::defaultFile());
 
     // Sends the trace where `--trace` says (`-` = standard output); false, with the
     // reason, when that file cannot be written.

@@ -43,9 +43,31 @@ struct WindowGame {
     std::function<void(engine::Engine&)> beforeFrame;
 };
 
+class DesktopDevice;
+
+// What the running game offers whoever drives its frames.
+struct Frames {
+    // Runs one frame of `dt` s; false once the game is over.
+    std::function<bool(double dt)> step;
+    // The phone's back button, pressed in the next frame; the callback hears whether it
+    // closed something.
+    std::function<void(std::function<void(bool closed)>)> back;
+};
+
+// Where the game runs when not in a desktop window of its own (the browser page): its
+// device services and who drives the frames. The defaults are the desktop's: its
+// device and a loop that returns when the game ends. A `drive` that never returns
+// (the page's animation frames) keeps everything of the run alive.
+struct Host {
+    std::function<std::unique_ptr<DesktopDevice>()> makeDevice;
+    std::function<void(const Frames&)> drive;
+    // Whether the hints name touches before any input came (a phone's page).
+    bool startsWithTouch = false;
+};
+
 // Runs the game until the window closes, the game quits or `options.seconds` pass.
 // Returns the process's exit code: 0 after a normal run, 1 when no window can be opened.
 int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
-               const WindowGame& game);
+               const WindowGame& game, const Host& host = {});
 
 }  // namespace zv::desktop
