@@ -1,7 +1,9 @@
 #include "app/runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -274,7 +276,12 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
     engine.trace().event("end", [&](engine::JsonObject& o) {
         o.add("frames", frames).add("seconds", double(frames) / options.fps, 3);
     });
-    engine.trace().flush();
+    if (std::ostream* trace = startup.trace(); trace && !trace->flush()) {
+        // A trace that did not reach its file is a failed run, not an empty success.
+        std::fprintf(stderr, "zarvella: cannot write the trace to %s (%s)\n",
+                     options.trace->c_str(), errno ? std::strerror(errno) : "write failed");
+        return 1;
+    }
     return 0;
 }
 

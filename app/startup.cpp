@@ -51,9 +51,17 @@ void Startup::openStore() {
 std::shared_ptr<const engine::Font> Startup::loadFont(std::string* message) {
     const std::string path = settings_.text("font", kDefaultFontPath);
     std::string why;
-    std::shared_ptr<const engine::Font> font = engine::Font::fromFile(path, &why);
-    if (!font) *message = missingFontMessage(path, why);
-    return font;
+    if (std::shared_ptr<const engine::Font> font = engine::Font::fromFile(path, &why)) return font;
+    if (path != kDefaultFontPath) {
+        std::string ignored;
+        if (std::shared_ptr<const engine::Font> font =
+                engine::Font::fromFile(kDefaultFontPath, &ignored)) {
+            backend::report(why + "; the game uses " + kDefaultFontPath + " instead");
+            return font;
+        }
+    }
+    *message = missingFontMessage(path, why);
+    return nullptr;
 }
 
 engine::Engine& Startup::makeEngine(const Faces& faces) {
@@ -67,7 +75,7 @@ engine::Engine& Startup::makeEngine(const Faces& faces) {
     engine_.emplace(backend, engine::EngineOptions{.seed = options_.seed});
     engine::Engine& engine = *engine_;
     engine.trace().setOutput(trace_);
-    engine.setProbeTimeout(settings_.number("probeTimeout", 3));
+    engine.setProbeTimeout(settings_.number("probeTimeout", 3, 0.1, 30));
     // What went wrong before the engine existed (a damaged store, say) belongs in its log too.
     for (const std::string& line : backend::takeEarlyReports())
         engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });

@@ -61,6 +61,8 @@ class Startup {
 
     engine::Engine& engine() { return *engine_; }
     SqliteStore& store() { return *store_; }
+    // Where the trace goes, or null.
+    std::ostream* trace() const { return trace_; }
 
   private:
     const RunOptions& options_;

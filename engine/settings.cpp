@@ -22,4 +22,9 @@ double number(std::string_view key, double defaultValue) {
     return s ? s->number(key, defaultValue) : defaultValue;
 }
 
+double number(std::string_view key, double defaultValue, double least, double most) {
+    engine::SettingsSource* s = source();
+    return s ? s->number(key, defaultValue, least, most) : defaultValue;
+}
+
 }  // namespace zv::Settings

@@ -48,7 +48,8 @@ class Trace {
     }
     // Writes one event; `fields` adds the event's own fields.
     void event(std::string_view ev, const std::function<void(JsonObject&)>& fields = {});
-    // Writes out what is buffered (before the process ends on a fault).
+    // Writes out what is buffered: before the process ends on a fault, and before a
+    // saved value can reach the disk, so that a killed run's trace holds it.
     void flush() {
         if (out_) out_->flush();
     }

@@ -7,6 +7,7 @@
 #include "backends/common/paths.h"
 #include "backends/common/report.h"
 #include "backends/common/settings_source.h"
+#include "backends/common/text_file.h"
 #include "platform/parse.h"
 
 namespace zv::settings {
@@ -19,6 +20,11 @@ std::string_view trim(std::string_view s) {
     if (first == std::string_view::npos) return {};
     return s.substr(first, s.find_last_not_of(space) - first + 1);
 }
+
+// A settings file is a few dozen short lines.
+constexpr std::size_t kMaxSettingsBytes = 64 << 10;
+constexpr std::size_t kMaxLineLength = 4096;
+constexpr int kReportedSkips = 3;
 
 std::string plain(double value) {
     char buf[32];
@@ -40,21 +46,52 @@ FileSettings::FileSettings(const std::vector<std::pair<std::string, std::string>
 
 void FileSettings::readFile() {
     fileRead_ = true;
-    std::ifstream in(filePath_);
-    if (!in) return;  // No settings file is the usual case: every default holds.
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::string_view text = trim(line);
-        if (text.empty() || text.front() == '#') continue;
-        std::size_t eq = text.find('=');
-        std::string_view key = eq == std::string_view::npos ? "" : trim(text.substr(0, eq));
-        if (key.empty()) {
-            backend::report("settings file " + filePath_.string() + " line " +
-                            std::to_string(number) + ": expected KEY=VALUE, skipped");
+    // No settings file is the usual case: every default holds.
+    if (!std::filesystem::exists(filePath_)) return;
+    std::string why;
+    std::optional<std::string> text = readTextFile(filePath_.string(), kMaxSettingsBytes, &why);
+    if (!text) {
+        backend::report("cannot read the settings file " + filePath_.string() + " (" + why +
+                        "); every setting keeps its default");
+        return;
+    }
+    file_ = parseSettings(*text, filePath_.string());
+}
+
+std::map<std::string, std::string, std::less<>> parseSettings(std::string_view text,
+                                                              const std::string& source) {
+    std::map<std::string, std::string, std::less<>> values;
+    int skipped = 0;
+    auto skip = [&](int number, const char* why) {
+        // A file of junk says so in a few lines, not in one line per line.
+        if (++skipped <= kReportedSkips)
+            backend::report("settings file " + source + " line " + std::to_string(number) + ": " +
+                            why + ", skipped");
+    };
+    std::size_t pos = 0;
+    for (int number = 1; pos < text.size(); ++number) {
+        std::size_t newline = text.find('\n', pos);
+        std::string_view line = text.substr(
+            pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        pos = newline == std::string_view::npos ? text.size() : newline + 1;
+        if (line.size() > kMaxLineLength) {
+            skip(number, "longer than 4096 characters");
             continue;
         }
-        file_[std::string(key)] = std::string(trim(text.substr(eq + 1)));
+        line = trim(line);
+        if (line.empty() || line.front() == '#') continue;
+        std::size_t eq = line.find('=');
+        std::string_view key = eq == std::string_view::npos ? "" : trim(line.substr(0, eq));
+        if (key.empty()) {
+            skip(number, "expected KEY=VALUE");
+            continue;
+        }
+        values[std::string(key)] = std::string(trim(line.substr(eq + 1)));
     }
+    if (skipped > kReportedSkips)
+        backend::report("settings file " + source + ": " +
+                        std::to_string(skipped - kReportedSkips) + " more line(s) skipped");
+    return values;
 }
 
 const std::string* FileSettings::lookUp(std::string_view key) {
@@ -80,6 +117,16 @@ double FileSettings::number(std::string_view key, double defaultValue) {
         backend::report("setting " + std::string(key) + " = \"" + *value +
                         "\" is not a number; using " + plain(defaultValue));
     return defaultValue;
+}
+
+double FileSettings::number(std::string_view key, double defaultValue, double least, double most) {
+    const double value = number(key, defaultValue);
+    if (value >= least && value <= most) return value;
+    const double held = std::clamp(value, least, most);
+    if (badNumbersReported_.emplace(key).second)
+        backend::report("setting " + std::string(key) + " = " + plain(value) + " is outside " +
+                        plain(least) + " to " + plain(most) + "; using " + plain(held));
+    return held;
 }
 
 }  // namespace zv::settings

@@ -26,6 +26,7 @@ class FileSettings final : public engine::SettingsSource {
 
     std::string text(std::string_view key, std::string_view defaultValue) override;
     double number(std::string_view key, double defaultValue) override;
+    double number(std::string_view key, double defaultValue, double least, double most) override;
 
   private:
     const std::string* lookUp(std::string_view key);
@@ -37,5 +38,10 @@ class FileSettings final : public engine::SettingsSource {
     bool fileRead_ = false;
     std::set<std::string, std::less<>> badNumbersReported_;
 };
+
+// KEY=VALUE lines ('#' starts a comment line); lines that are not, or are too long, are
+// skipped and reported (the first few of them) as lines of `source`.
+std::map<std::string, std::string, std::less<>> parseSettings(std::string_view text,
+                                                              const std::string& source);
 
 }  // namespace zv::settings

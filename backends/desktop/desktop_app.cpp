@@ -86,6 +86,7 @@ class DesktopLoop {
             if (beforeFrame_ && !covered) beforeFrame_(engine_);
         });
         device_.advance(dt);
+        if (auto* audio = engine_.backend().audio) audio->advance(dt);
 
         list_.clear();
         engine_.buildDrawList(list_);
