@@ -151,7 +151,7 @@ TEST(DragonFire, PatternsFollowThePowerUps) {
 TEST(Autoplay, WinsLevelOneInMostSeeds) {
     int won = 0;
     for (int seed = 1; seed <= 5; ++seed) {
-        auto run = runGame({"--autoplay", "--seconds", "180", "--seed", std::to_string(seed)});
+        auto run = runGame({"--autoplay", "--seconds", "60", "--seed", std::to_string(seed)});
         ASSERT_TRUE(run.ok()) << run.err;
         bool complete = run.first("analytics", [](const Json& e) {
             return e["status"] == "Complete";

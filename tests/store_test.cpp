@@ -18,6 +18,7 @@
 #include <regex>
 #include <thread>
 
+#include "engine/engine.h"
 #include "backends/common/analytics_file.h"
 #include "backends/common/reminders.h"
 #include "backends/common/settings_source.h"
@@ -681,7 +682,8 @@ TEST(Reminders, TheSettingRemindersOffSchedulesNone) {
     const fs::path reminder = *dir / "data" / "zarvella" / "reminder.json";
     for (const char* value : {"off", "on"}) {
         SCOPED_TRACE(value);
-        settings::installSettings({{"reminders", value}}, *dir / "settings.ini");
+        settings::FileSettings source({{"reminders", value}}, *dir / "settings.ini");
+        engine::Engine engine{engine::Backend{.settings = &source}};
         desktop::DesktopDevice device;
         testing::internal::CaptureStderr();
         device.cancelNotifications();
@@ -693,7 +695,6 @@ TEST(Reminders, TheSettingRemindersOffSchedulesNone) {
         for (const auto& call : desktop.calls()) runs += call[0] == "systemd-run";
         EXPECT_EQ(runs, off ? 0 : 1);
     }
-    settings::installSettings({});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ game=(
 )
 tests=(
   libgtest-dev googletest nlohmann-json3-dev
-  xvfb xauth xdotool desktop-file-utils
+  xvfb xauth xdotool desktop-file-utils clang-format
 )
 bench=(libbenchmark-dev)
 

@@ -12,8 +12,6 @@
 #include <set>
 #include <utility>
 
-#include "assets/assets.h"
-#include "backends/common/report.h"
 #include "backends/desktop/ad_overlay.h"
 #include "backends/desktop/audio_openal.h"
 #include "backends/desktop/device_desktop.h"
@@ -23,7 +21,6 @@
 #include "backends/desktop/screenshot.h"
 #include "engine/engine.h"
 #include "platform/log.h"
-#include "platform/settings.h"
 
 namespace zv::desktop {
 namespace {
@@ -83,7 +80,7 @@ void drawWaiting(engine::DrawList& list, const engine::Font* font, double waited
 
 class DesktopLoop {
   public:
-    DesktopLoop(const app::RunOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+    DesktopLoop(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
                 engine::Engine& engine, DesktopDevice& device, AdOverlay& ads,
                 std::function<void(engine::Engine&)> beforeFrame)
         : beforeFrame_(std::move(beforeFrame)),
@@ -454,7 +451,7 @@ class DesktopLoop {
     }
 
     std::function<void(engine::Engine&)> beforeFrame_;
-    const app::RunOptions& options_;
+    const WindowOptions& options_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     Renderer drawer_;
@@ -463,7 +460,7 @@ class DesktopLoop {
     AdOverlay& ads_;
     QuitPrompt quit_;
     engine::DrawList list_;
-    std::vector<app::Screenshot> shots_;
+    std::vector<WindowOptions::Shot> shots_;
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
@@ -478,10 +475,10 @@ class DesktopLoop {
 };
 
 // The same icon as the installed ones, for the title bar and the task switcher.
-void setWindowIcon(SDL_Window* window) {
-    engine::TextureData icon = assets::appIcon(64);
+void setWindowIcon(SDL_Window* window, const engine::TextureData& icon) {
+    if (icon.rgba.empty()) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -497,40 +494,8 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 
 }  // namespace
 
-std::string missingFontMessage(const std::string& path, const std::string& why) {
-    const std::string problem = why.find(path) != std::string::npos ? why : path + ": " + why;
-    return "Zarvella cannot start without its font: " + problem +
-           ".\nInstall the Debian package fonts-dejavu-core (sudo apt-get install "
-           "fonts-dejavu-core) for DejaVu Sans Bold, or point the setting \"font\" at another "
-           "TrueType file: run with --option font=PATH, or put font=PATH in settings.ini.";
-}
-
-std::shared_ptr<const engine::Font> loadFont(std::string* failure) {
-    const std::string path = Settings::text("font", kDefaultFontPath);
-    std::string why;
-    if (std::shared_ptr<const engine::Font> font = engine::Font::fromFile(path, &why)) return font;
-    if (path != kDefaultFontPath) {
-        std::string ignored;
-        if (std::shared_ptr<const engine::Font> font =
-                engine::Font::fromFile(kDefaultFontPath, &ignored)) {
-            backend::report(why + "; the game uses " + kDefaultFontPath + " instead");
-            return font;
-        }
-    }
-    if (failure) *failure = missingFontMessage(path, why);
-    return nullptr;
-}
-
-int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
-               engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
-               std::function<void(engine::Engine&)> beforeFrame, const Host& host) {
-    std::string failure;
-    std::shared_ptr<const engine::Font> font = loadFont(&failure);
-    if (!font) {
-        std::cerr << failure << "\n";
-        return 2;
-    }
-
+int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
+               const WindowGame& game, const Host& host) {
     // Left to itself SDL falls back to drivers that draw nowhere, and a window nobody
     // sees runs for ever; those are for tests and tools, which ask for them by name.
     // (A page has its canvas, and no such choice.)
@@ -560,7 +525,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
-    setWindowIcon(window.get());
+    setWindowIcon(window.get(), game.icon);
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
         makeRenderer(window.get()), SDL_DestroyRenderer);
     if (!renderer) {
@@ -568,61 +533,35 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
         return 1;
     }
 
-    assets::makeAll();
-
     OpenALAudio audio;
     std::unique_ptr<DesktopDevice> ownDevice =
         host.makeDevice ? host.makeDevice() : std::make_unique<DesktopDevice>();
     DesktopDevice& device = *ownDevice;
-    AdOverlay ads(options.adsReady);
-    engine::Backend backend;
-    backend.audio = &audio;
-    backend.device = &device;
-    backend.store = &store;
-    backend.ads = &ads;
-    backend.analytics = analytics;
-    engine::EngineOptions engineOptions;
-    engineOptions.seed = options.seed;
-    engine::Engine engine(backend, engineOptions);
+    SimulatedAds ads(options.adsReady);
+    AdOverlay overlay(ads);
+    engine::Engine& engine = game.makeEngine(audio, device, ads);
     device.attach(engine);
     device.setRenderer(renderer.get());
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
     engine.input().setTouchInput(host.startsWithTouch);
-    const std::string firstScene = registerScenes();
-
-    std::ofstream traceFile;
-    if (options.trace) {
-        if (*options.trace == "-") {
-            engine.trace().setOutput(&std::cout);
-        } else {
-            traceFile.open(*options.trace);
-            if (traceFile)
-                engine.trace().setOutput(&traceFile);
-            else
-                std::cerr << "cannot write the trace to " << *options.trace << "\n";
-        }
-    }
-    engine.setProbeTimeout(Settings::number("probeTimeout", 3, 0.1, 30));
-    // What went wrong before the engine existed (a damaged store, say) belongs in its log too.
-    for (const std::string& line : backend::takeEarlyReports())
-        engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
     if (!audio.available()) Debug::log(audio.silentReason());
 
-    engine.boot(firstScene);
+    game.boot();
     {
-        DesktopLoop loop(options, window.get(), renderer.get(), engine, device, ads,
-                         std::move(beforeFrame));
-        if (!host.drive) {
+        DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
+                         game.beforeFrame);
+        if (host.drive) {
+            host.drive(Frames{
+                [&](double dt) { return loop.step(dt); },
+                [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
+        } else {
             loop.keepDrawingWhileWaiting();
             loop.run();
-            return 0;
         }
-        host.drive(
-            Frames{[&](double dt) { return loop.step(dt); },
-                   [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
     }
+    if (game.end) game.end();
     return 0;
 }
 

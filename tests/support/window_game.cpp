@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "app/startup.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/sqlite_store.h"
 #include "backends/desktop/desktop_app.h"
@@ -119,12 +120,16 @@ std::string WindowGame::run() {
     setenv("XDG_DATA_HOME", (*dir_ / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (*dir_ / "config").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    settings::installSettings(settings_, *dir_ / "config/settings.ini");
-    SqliteStore store(*dir_ / "progress.db");
-
     app::RunOptions options;
     options.trace = (*dir_ / "trace.jsonl").string();
-    options.seconds = 120;  // a bound for a run whose steps never finish
+    options.store = (*dir_ / "progress.db").string();
+    options.settings = settings_;
+    app::Startup startup(options, *dir_ / "config/settings.ini");
+    std::string why;
+    if (!startup.openTrace(&why)) return why;
+    startup.openStore();
+    std::shared_ptr<const engine::Font> font = startup.loadFont(&why);
+    if (!font) return why;
     std::string failure;
     std::size_t next = 0;
     double stepStarted = -1;
@@ -144,7 +149,17 @@ std::string WindowGame::run() {
             e.requestQuit();
         }
     };
-    const int code = desktop::runDesktop(options, store, nullptr, registerGameScenes, drive);
+    desktop::WindowOptions window;
+    window.seconds = 120;  // a bound for a run whose steps never finish
+    desktop::WindowGame game;
+    game.makeEngine = [&](engine::AudioDevice& audio, engine::DeviceServices& device,
+                          engine::AdPlugin& ads) -> engine::Engine& {
+        return startup.makeEngine({&audio, &device, &ads});
+    };
+    game.boot = [&] { startup.boot(); };
+    game.end = [&] { startup.closeEngine(); };
+    game.beforeFrame = drive;
+    const int code = desktop::runDesktop(window, font, game);
     if (failure.empty() && code != 0) failure = "the game exited with " + std::to_string(code);
     if (failure.empty() && next < steps_.size()) failure = "stopped before: " + steps_[next].what;
     return failure;
