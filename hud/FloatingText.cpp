@@ -9,13 +9,12 @@ namespace zv {
 // Sideways by a whole number of units from -3 to 2, a little up; with the default life
 // time the object goes as its drift ends.
 void FloatingText::start() {
-    Tween::moveBy(object(), {{"x", Random::between(-3, 2)},
-                             {"y", 0.5},
-                             {"z", 25},
-                             {"easeType", "easeOutBack"},
-                             {"loopType", "none"},
-                             {"delay", 0},
-                             {"time", 1}});
+    // Made once: a kill's drift allocates nothing.
+    thread_local TweenParams drift = {{"x", 0},        {"y", 0.5},         {"z", 25},
+                                      {"easeType", "easeOutBack"}, {"loopType", "none"},
+                                      {"delay", 0},    {"time", 1}};
+    drift[0].second = Random::between(-3, 2);
+    Tween::moveBy(object(), drift);
     destroy(object(), destroyDelay);
 }
 
