@@ -54,7 +54,8 @@ void frameStep(benchmark::State& state, Layout layout) {
                 o->addCircleCollider2D(0.25f);
             Drift& d = o->addScript<Drift>();
             d.speed = layout == Layout::Spread ? Random::range(-4.0f, -1.0f) : 0;
-            d.halfWidth = halfWidth;
+            // Stacked bodies stand still, where they are.
+            d.halfWidth = layout == Layout::Spread ? halfWidth : float(n);
         }
     });
     engine.boot("Bench");
