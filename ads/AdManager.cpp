@@ -4,6 +4,8 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
+#include "platform/store.h"
+#include "state/SavedKeys.h"
 #include "state/StaticChecks.h"
 
 namespace zv {
@@ -44,9 +46,12 @@ void AdManager::onRewardedVideoEvent(const std::string& eventName, const std::st
     GameplayManager* gm = GameplayManager::_instance();
     if (eventName == "onAdOpened") {
         // The game goes quiet while the video plays, through the same switch the settings use.
-        if (StaticChecks::musicOnOrOff == 1) {
+        if (StaticChecks::musicOnOrOff == 1 && gm) {
             canResetSound = true;
-            if (gm) gm->SoundOnAndOffBtnFunc(0);
+            // Marked first: should the process end before the video closes, the next
+            // launch gives the player back the sound this switch saves as off.
+            Store::setInt(SavedKeys::soundOffForVideo, 1);
+            gm->SoundOnAndOffBtnFunc(0);
         }
         isRewardedVideoFullyWatched = false;
     } else if (eventName == "onRewarded") {
@@ -71,6 +76,7 @@ void AdManager::onRewardedVideoEvent(const std::string& eventName, const std::st
         if (canResetSound) {
             canResetSound = false;
             if (gm) gm->SoundOnAndOffBtnFunc(1);
+            Store::setInt(SavedKeys::soundOffForVideo, 0);
         }
         FetchRewardedVideoAdsFunc();
     }

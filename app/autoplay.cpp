@@ -23,6 +23,7 @@
 #include "app/runner.h"
 #include "combat/EneBultMover.h"
 #include "combat/Mover.h"
+#include "combat/PlayField.h"
 #include "combat/Tags.h"
 #include "hud/UIHandler.h"
 #include "platform/physics2d.h"
@@ -36,7 +37,7 @@ namespace zv::app {
 namespace {
 
 // What the bot knows of the dragon's motion and shape (it watches the game, so it
-// measures these once and remembers them).
+// measures these once and remembers them), in field units like all it reasons about.
 constexpr float kClimb = 2.5f;  // units per second, up while touched and down while not
 constexpr float kLowest = -4, kHighest = 4;
 constexpr float kHalfWidth = 0.6f, kHalfHeight = 0.4f, kBodyOffsetY = -0.05f;
@@ -57,15 +58,15 @@ Vec2 halfExtent(const GameObject& g) {
     const Collider2D* c = g.collider2D();
     if (!c) return {0.3f, 0.3f};
     if (c->shape() == Shape2D::Box) {
-        Vec2 s = static_cast<const BoxCollider2D*>(c)->size;
+        Vec2 s = static_cast<const BoxCollider2D*>(c)->size * (1 / kFieldUnit);
         return {s.x / 2, s.y / 2};
     }
-    float r = static_cast<const CircleCollider2D*>(c)->radius;
+    float r = static_cast<const CircleCollider2D*>(c)->radius / kFieldUnit;
     return {r, r};
 }
 
 // The part of the world the bot watches: the field and what is about to enter it.
-constexpr Rect kWatched{-20, -10, 45, 20};
+constexpr Rect kWatched{fieldUnits(-20), fieldUnits(-10), fieldUnits(45), fieldUnits(20)};
 
 // Everything on the field that moves toward the dragon, told apart by its tag.
 void look(engine::Engine& engine, std::vector<Obj>& bodies, std::vector<Seen>& seen) {
@@ -91,10 +92,11 @@ void look(engine::Engine& engine, std::vector<Obj>& bodies, std::vector<Seen>& s
         if (kind == Seen::AlienBullet) {
             // From its second frame on an alien bullet flies along world x.
             if (auto* b = g->getScript<EneBultMover>())
-                seen.push_back({g->position(), b->eneBuletMvngSpeed, h.x, h.y, kind});
+                seen.push_back({g->position() / kFieldUnit, b->eneBuletMvngSpeed / kFieldUnit, h.x,
+                                h.y, kind});
         } else if (auto* m = g->getScript<Mover>()) {
-            float vx = g->transformDirection({m->moveSpeed, 0, 0}).x;
-            seen.push_back({g->position(), vx, h.x, h.y, kind});
+            float vx = g->transformDirection({m->moveSpeed, 0, 0}).x / kFieldUnit;
+            seen.push_back({g->position() / kFieldUnit, vx, h.x, h.y, kind});
         }
     }
 }
@@ -342,7 +344,7 @@ struct Bot {
             engine.input().setTouchCount(0);
             return;
         }
-        const Vec3 at = d->position();
+        const Vec3 at = d->position() / kFieldUnit;
         look(engine, bodies, seen);
         threats(seen, at, threatList);
         const float goal = std::clamp(wanted(seen, at), kLowest, kHighest);

@@ -17,23 +17,9 @@ ScriptCommand make(ScriptCommand::Kind kind, std::string argument = {}) {
 }
 }  // namespace
 
-Monkey::Monkey(std::uint64_t seed) : state_(0), inc_((seed << 1u) | 1u) {
-    next();
-    state_ += 0x9e3779b97f4a7c15ULL ^ seed;
-    next();
-}
-
-std::uint32_t Monkey::next() {
-    // PCG32, its own stream: the game's random numbers stay those of the seed.
-    std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + inc_;
-    auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-    auto rot = static_cast<std::uint32_t>(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
-}
-
-double Monkey::uniform() {
-    return next() / 4294967296.0;
+Monkey::Monkey(std::uint64_t seed) {
+    // A stream of its own, apart from the game's generator of the same seed.
+    rng_.seed(seed ^ 0x6d6f6e6b6579ULL);
 }
 
 std::vector<ScriptCommand> Monkey::frame(engine::Engine& engine, double dt) {

@@ -9,6 +9,7 @@
 
 #include "app/script.h"
 #include "engine/engine.h"
+#include "engine/rng.h"
 
 namespace zv::app {
 
@@ -19,9 +20,9 @@ class Monkey {
     std::vector<ScriptCommand> frame(engine::Engine& engine, double dt);
 
   private:
-    std::uint32_t next();
-    double uniform();  // in [0, 1)
-    std::uint64_t state_, inc_;
+    std::uint32_t next() { return rng_.next(); }
+    double uniform() { return rng_.next() / 4294967296.0; }  // in [0, 1)
+    engine::Rng rng_;
     double holdLeft_ = -1;  // seconds until a held touch is let go; < 0 when none is held
 };
 

@@ -1,9 +1,10 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
+
+#include "platform/parse.h"
 
 namespace zv::app {
 
@@ -12,13 +13,13 @@ namespace {
 template <class T>
 bool parseInteger(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = parseNumber(text.data(), end, out);
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
 bool parseSeconds(std::string_view text, double& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = parseNumber(text.data(), end, out);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
 }
 

@@ -84,8 +84,12 @@ class Run {
             // The commands and the bot act as the frame's input, at the frame's own time.
             engine_.frame(dt, [&] {
                 while (!quit && due()) quit = !command(commands[nextCommand++]);
-                if (options_.autoplay) autoplay();
+                if (options_.autoplay && !ads_.showing()) autoplay();
                 if (monkey_) monkeyAround(dt, t);
+                if (ads_.showing())
+                    engine_.input().setTouchCount(0);
+                else if (!options_.autoplay)
+                    engine_.input().setTouchCount(touchHeld_);
             });
             done = n;
             while (nextShot < shots.size() && shots[nextShot].atSeconds <= t + kTimeSlack)
@@ -100,12 +104,19 @@ class Run {
     // Runs one script command; false when it ends the run.
     bool command(const ScriptCommand& c) {
         using Kind = ScriptCommand::Kind;
+        // A video covers the whole screen, as in the window: fingers and keys reach it only.
+        const bool input = c.kind == Kind::TouchDown || c.kind == Kind::Tap ||
+                           c.kind == Kind::Press || c.kind == Kind::Key;
+        if (input && ads_.showing()) {
+            refused(c, "a video is on screen");
+            return true;
+        }
         switch (c.kind) {
             case Kind::TouchDown:
-                engine_.input().setTouchCount(1);
+                touchHeld_ = true;
                 break;
             case Kind::TouchUp:
-                engine_.input().setTouchCount(0);
+                touchHeld_ = false;
                 break;
             case Kind::Press:
                 pressAndTrace(engine_, c.argument);
@@ -195,6 +206,7 @@ class Run {
     AnalyticsFile analytics_;
     engine::Engine engine_;
     std::optional<Monkey> monkey_;
+    bool touchHeld_ = false;  // by the script or the monkey
     bool autoplayRefused_ = false;
 };
 

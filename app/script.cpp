@@ -1,12 +1,13 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+
+#include "platform/parse.h"
 
 namespace zv::app {
 
@@ -52,7 +53,7 @@ std::optional<std::string> parseLine(std::string_view text, ScriptCommand& out) 
     std::string_view rest;
     std::string_view time = firstWord(text, rest);
     const char* end = time.data() + time.size();
-    auto [ptr, ec] = std::from_chars(time.data(), end, out.at);
+    auto [ptr, ec] = parseNumber(time.data(), end, out.at);
     if (ec != std::errc() || ptr != end || !std::isfinite(out.at) || out.at < 0)
         return "'" + std::string(time) + "' is not a time in seconds >= 0";
     if (rest.empty()) return "a command is missing after the time";
@@ -71,7 +72,7 @@ std::optional<std::string> parseLine(std::string_view text, ScriptCommand& out) 
         yText = firstWord(yText, after);
         auto number = [](std::string_view text, float& out) {
             const char* e = text.data() + text.size();
-            auto [p, ec] = std::from_chars(text.data(), e, out);
+            auto [p, ec] = parseNumber(text.data(), e, out);
             return ec == std::errc() && p == e && std::isfinite(out);
         };
         if (!number(xText, out.x) || !number(yText, out.y) || !after.empty())

@@ -93,7 +93,10 @@ engine::TextureData nightSky() {
     for (auto [x, y, r] : {std::array{362.f, 54.f, 6.f}, {380.f, 72.f, 4.f}, {383.f, 50.f, 3.f}}) {
         c.fill(
             Box{x - r - 1, y - r - 1, x + r + 1, y + r + 1},
-            [&](float px, float py) { return sdf::circle(px, py, x, y, r); }, hex(0xdccfa8));
+            // Copies, not the bindings themselves: clang 14 (the browser build) cannot capture
+            // those.
+            [x = x, y = y, r = r](float px, float py) { return sdf::circle(px, py, x, y, r); },
+            hex(0xdccfa8));
     }
     ridge(c, 215, 60, 60, 21, hex(0x1e2a5c), hex(0x141c44));
     ridge(c, 248, 45, 35, 22, hex(0x0e1432), hex(0x080a1e));

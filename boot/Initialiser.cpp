@@ -36,6 +36,12 @@ void Initialiser::platformDetectorFunc() {
 
 void Initialiser::InisialisationFunc() {
     StaticChecks::musicOnOrOff = Store::getInt(SavedKeys::musicOnOrOff, StaticChecks::musicOnOrOff);
+    // The last run ended while a rewarded video had the sound off: the player had it on.
+    if (Store::getInt(SavedKeys::soundOffForVideo, 0) == 1) {
+        StaticChecks::musicOnOrOff = 1;
+        Store::setInt(SavedKeys::musicOnOrOff, 1);
+        Store::setInt(SavedKeys::soundOffForVideo, 0);
+    }
     StaticChecks::vibrateOnOrOff =
         Store::getInt(SavedKeys::vibrateOnOrOff, StaticChecks::vibrateOnOrOff);
     StaticChecks::HighestUnlockedLevel =

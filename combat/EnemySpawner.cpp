@@ -2,6 +2,7 @@
 // after the second, fifth and eighth wave, and the wave ends reported to the HUD. Every
 // running spawner shares the controller's wave size and wave number.
 
+#include "combat/PlayField.h"
 #include "gameplay/GameplayManager.h"
 #include "hud/UIHandler.h"
 #include "platform/random.h"
@@ -29,17 +30,15 @@ Routine GameplayManager::EnemySpawner() {
                 break;
             }
             const TemplateRef& alien = enemySpawn[Random::range(0, int(enemySpawn.size()))];
-            float row = float(Random::between(-1, 3));
+            float row = fieldUnits(float(Random::between(-1, 3)));
             instantiate(alien, {spawnValues.x, row, spawnValues.z});
             co_await wait(1.0f);
             ++spawned;
         }
 
-        if (waveCount == 2 || waveCount == 5 || waveCount == 8) {
-            float row = float(Random::between(-1, 3));
-            instantiate(PlrBltPower, {spawnValues.x, row, spawnValues.z});
-        }
+        PlaceWaveEndPowerUp();
         if (isGameOver) {
+            ++gameOverWaveEnds;
             hideWaveText(UIHCSs);
             isGameOver = true;
             co_await wait(4.0f);
@@ -50,6 +49,13 @@ Routine GameplayManager::EnemySpawner() {
         co_await wait(3.0f);
         hideWaveText(UIHCSs);
         enemySpawnCount += 5;
+    }
+}
+
+void GameplayManager::PlaceWaveEndPowerUp() {
+    if (waveCount == 2 || waveCount == 5 || waveCount == 8) {
+        float row = fieldUnits(float(Random::between(-1, 3)));
+        instantiate(PlrBltPower, {spawnValues.x, row, spawnValues.z});
     }
 }
 

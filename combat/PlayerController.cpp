@@ -5,6 +5,7 @@
 #include "audio/Music.h"
 #include "combat/LeftEnemySpawn.h"
 #include "combat/Mover.h"
+#include "combat/PlayField.h"
 #include "combat/Tags.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/audio.h"
@@ -43,8 +44,8 @@ void PlayerController::start() {
 void PlayerController::update() {
     // The box holds the dragon itself: bulletPosition is a direct child of it.
     Vec3 p = bulletPosition->parent()->position();
-    p.x = std::clamp(p.x, -6.0f, 5.0f);
-    p.y = std::clamp(p.y, -4.0f, 4.0f);
+    p.x = std::clamp(p.x, fieldUnits(-6), fieldUnits(5));
+    p.y = std::clamp(p.y, fieldUnits(-4), fieldUnits(4));
     gameObject().setPosition(p);
 
     if (!StaticChecks::isLevelFinish)

@@ -96,7 +96,8 @@ void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     while (!w.adEvents.empty()) {
         auto [name, message] = w.adEvents.front();
         w.adEvents.pop_front();
-        trace_.event("ad", [&](JsonObject& o) { o.add("op", "event").add("name", name); });
+        trace_.event("ad",
+                     [&, &name = name](JsonObject& o) { o.add("op", "event").add("name", name); });
         if (w.adHandler) w.adHandler(name, message);
     }
     if (backend_.ads) backend_.ads->tick(unscaledSeconds);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/rng.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/physics2d.h"
@@ -183,17 +184,6 @@ struct ClockState {
     float fixedDelta = 0.02f;
     double fixedAccumulator = 0;
     int frame = 0;
-};
-
-class Rng {
-  public:
-    void seed(std::uint64_t s);
-    std::uint32_t next();
-    int range(int a, int b);
-    float range(float a, float b);
-
-  private:
-    std::uint64_t state_ = 0x853c49e6748fea9bULL, inc_ = 0xda3e39cb94b95bdbULL;
 };
 
 struct SceneListener {

@@ -15,7 +15,8 @@ void ConfettiBurst::start() {
         s.texture = pieceTextures.empty()
                         ? 0
                         : pieceTextures[Random::range(0, static_cast<int>(pieceTextures.size()))];
-        s.size = {Random::range(0.3f, 0.45f), Random::range(0.2f, 0.3f)};
+        s.size = {Random::range(minPieceSize.x, maxPieceSize.x),
+                  Random::range(minPieceSize.y, maxPieceSize.y)};
         s.color =
             colours.empty() ? Color{} : colours[Random::range(0, static_cast<int>(colours.size()))];
         s.colourCycle = rainbow;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "combat/PlayField.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/script.h"
@@ -18,8 +19,11 @@ class ConfettiBurst : public Script {
     bool rainbow = false;        // pieces cycle through every hue
     int pieceCount = 50;
     float spreadDegrees = 28;
-    float minSpeed = 9, maxSpeed = 15;
-    float gravity = 7;
+    // World units, so field units scaled: a burst reaches over most of the field.
+    float minSpeed = fieldUnits(9), maxSpeed = fieldUnits(15);
+    float gravity = fieldUnits(7);
+    Vec2 minPieceSize{fieldUnits(0.3f), fieldUnits(0.2f)};
+    Vec2 maxPieceSize{fieldUnits(0.45f), fieldUnits(0.3f)};
     float lifeTime = 1.8f;
 
     void start() override;

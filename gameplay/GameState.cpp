@@ -55,6 +55,7 @@ void writeStaticChecks(engine::JsonObject& o) {
     o.add("maxKillCountToFinish", S::maxKillCountToFinish);
     o.add("canShowLevelSkipPopup", S::canShowLevelSkipPopup);
     o.add("rewardedVideAdsWatchPurpose", S::rewardedVideAdsWatchPurpose);
+    o.add("currentLevelReachedByPlay", S::currentLevelReachedByPlay);
     o.add("canCollectAnalyticsData", S::canCollectAnalyticsData);
     o.add("isTestingWithKorvane", S::isTestingWithKorvane);
     o.add("testingKPINoAds", S::testingKPINoAds);

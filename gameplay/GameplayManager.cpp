@@ -4,6 +4,7 @@
 
 #include "gameplay/GameplayManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdManager.h"
@@ -19,6 +20,13 @@
 
 namespace zv {
 
+namespace {
+
+// The kill goal a run starts from (StaticChecks), and the least a play can ask.
+constexpr std::int64_t kFirstKillGoal = 10;
+
+}  // namespace
+
 GameplayManager* GameplayManager::_instance() {
     return cachedInstance(_mainInstance);
 }
@@ -28,9 +36,14 @@ void GameplayManager::start() {
 }
 
 void GameplayManager::InitialisationFunc() {
-    StaticChecks::currentKillCountToFinish += 2 * StaticChecks::currentLevel;
-    if (StaticChecks::currentKillCountToFinish > StaticChecks::maxKillCountToFinish)
-        StaticChecks::currentKillCountToFinish = StaticChecks::maxKillCountToFinish;
+    // Summed wide, so that no stored level overflows it. A level below 0 (no play reaches
+    // one) would take the goal under the first one, and 0 or less would leave the progress
+    // bar nothing to divide by: the first goal, 10, is the floor.
+    std::int64_t goal = std::int64_t{StaticChecks::currentKillCountToFinish} +
+                        2 * std::int64_t{StaticChecks::currentLevel};
+    if (goal > StaticChecks::maxKillCountToFinish) goal = StaticChecks::maxKillCountToFinish;
+    StaticChecks::currentKillCountToFinish =
+        static_cast<std::int32_t>(std::max<std::int64_t>(goal, kFirstKillGoal));
 
     waveCount = 1;
     music = findObjectOfType<Music>();
@@ -123,14 +136,10 @@ void GameplayManager::LoadLevelsGraphics() {
 }
 
 int GameplayManager::FindSerialwiseNumOfXByRoutineOfX(int serialwiseNumOfX, int routineOfX) {
-    // Walks the runs 1..r, r+1..2r, ... far enough to hold n.
-    const int runs = serialwiseNumOfX / routineOfX + 1;
-    for (int run = 0; run < runs; ++run) {
-        const int first = run * routineOfX + 1;
-        if (serialwiseNumOfX >= first && serialwiseNumOfX < first + routineOfX)
-            return serialwiseNumOfX - first;
-    }
-    return 0;
+    // The place of n in the runs 1..r, r+1..2r, ...: what a walk through the first n / r + 1
+    // runs finds, without walking half a billion of them for a level near the 32-bit limit.
+    if (serialwiseNumOfX < 1 || routineOfX < 1) return 0;
+    return (serialwiseNumOfX - 1) % routineOfX;
 }
 
 int GameplayManager::GetRoundOfX(int roundOf, int number) {
@@ -161,10 +170,17 @@ Routine GameplayManager::DelayGameplayManager(std::string purpose, float delayti
         startRoutine(dragon->AutoFireFunc());
         // The spawners of the lost life are still winding down, and their game-over steps
         // would set isGameOver again after the revive cleared it: the new spawner would then
-        // end at once and the play could never be won. They go before the new one starts.
+        // end at once and the play could never be won. They go before the new ones start,
+        // and the power-ups their game-over wave ends still owed come now.
+        const std::size_t lost = waveRoutines.size();
+        for (std::size_t i = std::min(gameOverWaveEnds, lost); i < lost; ++i) PlaceWaveEndPowerUp();
         for (RoutineId id : waveRoutines) stopRoutine(id);
         waveRoutines.clear();
-        waveRoutines.push_back(startRoutine(EnemySpawner()));
+        gameOverWaveEnds = 0;
+        // As many spawners as fed the lost life (two: the menu's and the play's), so that the
+        // new life's waves are as dense as those of a play never interrupted.
+        for (std::size_t i = 0; i < std::max<std::size_t>(lost, 1); ++i)
+            waveRoutines.push_back(startRoutine(EnemySpawner()));
         Music::_instance()->BackGroundPlay();
         co_await nextFrame();
     } else if (purpose == "initNetCheck") {

@@ -3,6 +3,7 @@
 // the start of a play, the end of a play (game over, revive, completion), the menus,
 // pop-ups and rewards, and the wave spawner. One instance per scene load.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class UIHandler;
 class Music;
 
 class GameplayManager : public Script {
-public:
+  public:
     static GameplayManager* _instance();
 
     // Gameplay controller.
@@ -49,7 +50,8 @@ public:
 
     // End of play.
     float reviveAnimationTime = 3;
-    Obj LevelCompletedDirectionalconfettiEfxLeftPosRef, LevelCompletedDirectionalconfettiEfxRightPosRef;
+    Obj LevelCompletedDirectionalconfettiEfxLeftPosRef,
+        LevelCompletedDirectionalconfettiEfxRightPosRef;
     Obj All_Position_Reference_Objs_Parent;
     TextRef collectedCoinsTxt;
     TextRef passOrFailTxt;
@@ -122,6 +124,9 @@ public:
     void PopUpMsgParentDisableFunc();
     static bool HasInternetConnection();
     void ReplayBtnFunc();
+    // Claims the scene's one reload: false when a reload is already on its way, so that
+    // two presses at once (two fingers) act once.
+    bool BeginSceneReload();
     void NextLevelBtnFunc();
     void ReviveBtnFunc();
     void coins2XBtnFunc();
@@ -131,7 +136,7 @@ public:
     void SkipLevelAdPassFunc();
     void AdFailFunc();
 
-private:
+  private:
     static inline Ref<GameplayManager> _mainInstance;
     std::string noInternetMsg = "Please Check The Internet Connection";
     std::string adFailMsg = "Ad Failed";
@@ -144,6 +149,12 @@ private:
     std::vector<RoutineId> popUpCloseTimers;
     // The wave spawners started in this scene; a revive stops those of the lost life.
     std::vector<RoutineId> waveRoutines;
+    // How many of them have reached the wave end of a game over, where a power-up is due.
+    std::size_t gameOverWaveEnds = 0;
+    bool sceneReloading = false;
+    // Set by the level completion: the play is won, whatever a game over still has to show.
+    bool levelCompleted = false;
+    void PlaceWaveEndPowerUp();
 
     friend class GameplayManagerState;
 };

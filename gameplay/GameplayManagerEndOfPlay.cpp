@@ -53,11 +53,14 @@ Routine GameplayManager::GameOverFunc() {
 
         co_await wait(4.0f);
 
+        // Bullets still in flight may have won the level during the wait, or a revive may
+        // have: a level saved as won keeps its completion screen.
+        if (levelCompleted) co_return;
         replayBtn->setActive(true);
         passOrFailTxt->setText("TRY AGAIN");
         offerSkipOrCoins(*this);
         passOrFailTxt.object()->setActive(true);
-    } else {
+    } else if (!levelCompleted) {
         recordProgression(Analytics::Progression::Fail);
         passOrFailTxt->setText("TRY AGAIN");
         passOrFailTxt.object()->setActive(true);
@@ -87,6 +90,7 @@ Routine GameplayManager::ReviveTimerFunc() {
 }
 
 void GameplayManager::LevelCompletedFunc() {
+    levelCompleted = true;
     recordProgression(Analytics::Progression::Complete);
 
     if (PlayerController* dragon = PlayerController::_instance()) dragon->canPlayerFire = false;
@@ -106,7 +110,7 @@ void GameplayManager::LevelCompletedFunc() {
     collectedCoinsTxt->setText(std::to_string(collectedCoins));
 
     if (StaticChecks::HighestUnlockedLevel == StaticChecks::currentLevel) {
-        StaticChecks::HighestUnlockedLevel = StaticChecks::currentLevel + 1;
+        StaticChecks::HighestUnlockedLevel = levelAfter(StaticChecks::currentLevel);
         Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     }
 

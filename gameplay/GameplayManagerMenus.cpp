@@ -200,7 +200,14 @@ bool GameplayManager::HasInternetConnection() {
     return false;
 }
 
+bool GameplayManager::BeginSceneReload() {
+    if (sceneReloading) return false;
+    sceneReloading = true;
+    return true;
+}
+
 void GameplayManager::ReplayBtnFunc() {
+    if (!BeginSceneReload()) return;
     isGameOver = false;
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     StaticChecks::totalCoins += collectedCoins;
@@ -209,11 +216,14 @@ void GameplayManager::ReplayBtnFunc() {
 }
 
 void GameplayManager::NextLevelBtnFunc() {
+    if (!BeginSceneReload()) return;
     nextLevelBtn->setActive(false);
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     StaticChecks::totalCoins += collectedCoins;
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
-    if (StaticChecks::IsBonusLevel == 0) StaticChecks::currentLevel += 1;
+    if (StaticChecks::IsBonusLevel == 0)
+        StaticChecks::currentLevel = levelAfter(StaticChecks::currentLevel);
+    StaticChecks::currentLevelReachedByPlay = true;
     startRoutine(LoadSceneCustom(1));
 }
 
@@ -257,6 +267,8 @@ void GameplayManager::skipLevelBtnFunc() {
 }
 
 void GameplayManager::ReviveAdPassFunc() {
+    // Won by the bullets still in flight while the video played: nothing is left to revive.
+    if (levelCompleted) return;
     levelPassFailMenuParent->setActive(false);
     startRoutine(DelayGameplayManager("revive", 1.0f));
 }
@@ -270,7 +282,7 @@ void GameplayManager::Coins2XAdPassFunc() {
 
 void GameplayManager::SkipLevelAdPassFunc() {
     setInteractable(skipLevelBtn, false);
-    StaticChecks::HighestUnlockedLevel += 1;
+    StaticChecks::HighestUnlockedLevel = levelAfter(StaticChecks::HighestUnlockedLevel);
     Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     PopUpMsgParentEnableFunc("levelSkipped");
     NextLevelBtnFunc();

@@ -1,11 +1,11 @@
 #include "hud/LevelProgressHandler.h"
 
-#include <charconv>
 #include <string>
 
 #include "gameplay/GameplayManager.h"
 #include "hud/UIHandler.h"
 #include "platform/log.h"
+#include "platform/parse.h"
 #include "platform/time.h"
 #include "state/StaticChecks.h"
 
@@ -21,7 +21,7 @@ void show(const ImageRef& image, bool on) {
 // point whatever the device's language.
 float parseFill(const std::string& text) {
     float value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    parseNumber(text.data(), text.data() + text.size(), value);
     return value;
 }
 
@@ -54,7 +54,7 @@ void LevelProgressHandler::InitialisationFunc() {
     levelProgressBarCurrentLevelTxt->fontSize = size;
     levelProgressBarNextLevelTxt->fontSize = size;
     levelProgressBarCurrentLevelTxt->setText(std::to_string(level));
-    levelProgressBarNextLevelTxt->setText(std::to_string(level + 1));
+    levelProgressBarNextLevelTxt->setText(std::to_string(std::int64_t{level} + 1));
     levelProgressBarFillImage->fillAmount = 0;
 }
 

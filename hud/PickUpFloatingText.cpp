@@ -1,5 +1,6 @@
 #include "hud/PickUpFloatingText.h"
 
+#include "combat/PlayField.h"
 #include "hud/FloatingTextSpawner.h"
 #include "hud/UIHandler.h"
 #include "platform/scene.h"
@@ -8,7 +9,7 @@ namespace zv {
 
 namespace {
 // Above the dragon's head, so the text does not start hidden behind it.
-constexpr Vec3 kAboveDragon{0, 0.7f, 0};
+constexpr Vec3 kAboveDragon{0, fieldUnits(0.7f), 0};
 }  // namespace
 
 // A revive restores the lives while the dragon is away; that is no pick-up.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/CameraShake.h"
+#include "combat/PlayField.h"
 #include "combat/PlayerController.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/input.h"
@@ -89,7 +90,7 @@ void UIHandler::WaveCount(float enemySpawnCount) {
 void UIHandler::LifeCreate(float xx) {
     if (playerTagCount >= xx) {
         Vec3 here = gameObject().position();
-        instantiate(lifeSpawn, {here.x, float(Random::between(-2, 3)), here.z});
+        instantiate(lifeSpawn, {here.x, fieldUnits(float(Random::between(-2, 3))), here.z});
     }
     playerTagCount = 0;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/PlayField.h"
 #include "gameplay/ConfettiBurst.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/scene.h"
@@ -44,7 +45,7 @@ void buildBackdrops(GameplayManager& gm) {
         Obj backdrop = createObject("levelsGraphicsObjs[" + std::to_string(i) + "]");
         SpriteRenderer& s = backdrop->addSprite();
         s.texture = textureNamed("backdrop_" + std::to_string(i));
-        s.size = {18.6f, 10.6f};
+        s.size = Vec2{18.6f, 10.6f} * kFieldUnit;
         s.sortingOrder = -100;
         gm.levelsGraphicsObjs.push_back(backdrop);
     }
@@ -335,10 +336,10 @@ void buildCelebration(GameplayManager& gm) {
     gm.All_Position_Reference_Objs_Parent = all;
     // Low in the corners, aimed up and inward so the bursts cross over the middle.
     Obj left = createObject("LevelCompletedDirectionalconfettiEfxLeftPosRef", all);
-    left->setPosition({-8.2f, -4.6f, 0});
+    left->setPosition(Vec3{-8.2f, -4.6f, 0} * kFieldUnit);
     left->setEulerAngles({0, 0, -32});
     Obj right = createObject("LevelCompletedDirectionalconfettiEfxRightPosRef", all);
-    right->setPosition({8.2f, -4.6f, 0});
+    right->setPosition(Vec3{8.2f, -4.6f, 0} * kFieldUnit);
     right->setEulerAngles({0, 0, 32});
     gm.LevelCompletedDirectionalconfettiEfxLeftPosRef = left;
     gm.LevelCompletedDirectionalconfettiEfxRightPosRef = right;

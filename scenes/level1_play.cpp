@@ -1,7 +1,8 @@
 // The play layer of "Level1": the dragon and its muzzles, the wave spawner's values and
 // templates, coins, pick-ups, the parallax panels, the in-play HUD and the progress bar.
 //
-// The numbers are chosen for a phone held sideways (the field is x −8.89..8.89, y −5..5):
+// The numbers are in field units (combat/PlayField.h: a hundred world units each), chosen
+// for a phone held sideways (the field is x −8.89..8.89, y −5..5 field units):
 // - The dragon sits at x −5, well left, so an alien that enters at x 9.5 is on screen for
 //   about 6 s before it arrives. It sinks at 2.5 units/s and, while touched, rises at the
 //   same rate (jump 5 against the sink of 2.5), so holding and letting go feel alike.
@@ -24,6 +25,7 @@
 #include "combat/EnemyFire.h"
 #include "combat/LeftEnemySpawn.h"
 #include "combat/Mover.h"
+#include "combat/PlayField.h"
 #include "combat/PlayerBullet.h"
 #include "combat/PlayerController.h"
 #include "combat/Tags.h"
@@ -43,20 +45,28 @@ namespace zv {
 namespace {
 
 // Where things enter: just past the right edge of the field.
-constexpr float kEntryX = 9.5f;
+constexpr float kEntryX = fieldUnits(9.5f);
 // Far enough left that nothing drifting is still alive when it gets there: an alien
 // bullet fired by an alien about to leave can fly on some 20 units past the left edge.
-constexpr float kLoopX = -40.0f;
+constexpr float kLoopX = fieldUnits(-40);
 // Drifting objects are gone once they have covered this much ground from the entry.
-constexpr float kDriftRange = kEntryX + 10.5f;
+constexpr float kDriftRange = kEntryX + fieldUnits(10.5f);
 
 // Sorting orders, back to front.
 enum Layer { kPanels = -50, kPickups = 5, kAliens = 10, kShots = 15, kDragon = 20, kEffects = 30 };
 
+// Sizes, offsets and speeds below are given in field units.
+Vec2 world(Vec2 v) {
+    return v * kFieldUnit;
+}
+Vec3 world(Vec3 v) {
+    return v * kFieldUnit;
+}
+
 SpriteRenderer& sprite(GameObject& g, const std::string& texture, Vec2 size, int order) {
     SpriteRenderer& s = g.addSprite();
     s.texture = textureNamed(texture);
-    s.size = size;
+    s.size = world(size);
     s.sortingOrder = order;
     return s;
 }
@@ -70,8 +80,8 @@ void flipBook(SpriteRenderer& s, const std::string& base, int frames, float fram
 
 // Leftward drift that ends off screen.
 void drift(GameObject& g, float speed) {
-    g.addScript<Mover>().moveSpeed = -speed;
-    g.addScript<Destroy>().destroyTime = kDriftRange / speed;
+    g.addScript<Mover>().moveSpeed = fieldUnits(-speed);
+    g.addScript<Destroy>().destroyTime = kDriftRange / fieldUnits(speed);
 }
 
 Obj image(const std::string& name, Obj parent, Vec2 anchor, Vec2 position, Vec2 size,
@@ -109,11 +119,11 @@ Effects makeEffects() {
 TemplateRef makePlayerBullet(const Effects& fx) {
     return Template::make("PlayerBullet", [fx](GameObject& g) {
         sprite(g, "bullet_player", {0.5f, 0.2f}, kShots);
-        g.addBoxCollider2D({0.5f, 0.22f});
+        g.addBoxCollider2D(world(Vec2{0.5f, 0.22f}));
         PlayerBullet& b = g.addScript<PlayerBullet>();
         b.blast = fx.blast;
         b.deathPartical = fx.death;
-        g.addScript<Mover>().moveSpeed = 12;
+        g.addScript<Mover>().moveSpeed = fieldUnits(12);
         g.addScript<Destroy>().destroyTime = 1.5f;
         AudioSource& shot = g.addAudioSource();
         shot.clip = clipNamed("sfx_shot");
@@ -126,9 +136,9 @@ TemplateRef makeAlienBullet() {
         g.setTag(Tags::EnemyBullet);
         // Drawn upright: the bullet turns a quarter so that it flies lying along x.
         sprite(g, "bullet_alien", {0.22f, 0.45f}, kShots);
-        g.addCircleCollider2D(0.14f);
-        g.addScript<EneBultMover>().eneBuletMvngSpeed = -4.5f;
-        g.addScript<Destroy>().destroyTime = kDriftRange / 4.5f;
+        g.addCircleCollider2D(fieldUnits(0.14f));
+        g.addScript<EneBultMover>().eneBuletMvngSpeed = fieldUnits(-4.5f);
+        g.addScript<Destroy>().destroyTime = kDriftRange / fieldUnits(4.5f);
     });
 }
 
@@ -151,7 +161,7 @@ std::vector<TemplateRef> makeAliens(const TemplateRef& alienBullet) {
                 g.setTag(Tags::Enemy);
                 flipBook(sprite(g, "", kind.size, kAliens), "alien_" + std::to_string(k) + "_", 2,
                          0.25f);
-                g.addBoxCollider2D(kind.box);
+                g.addBoxCollider2D(world(kind.box));
                 drift(g, kind.speed);
                 g.addScript<EnemyFire>().enemyBullet = alienBullet;
             }));
@@ -163,7 +173,7 @@ TemplateRef makeCoin() {
     return Template::make("Coin", [](GameObject& g) {
         g.setTag(Tags::Coin1);
         flipBook(sprite(g, "", {0.55f, 0.55f}, kPickups), "coin_", 4, 0.12f);
-        g.addCircleCollider2D(0.3f);
+        g.addCircleCollider2D(fieldUnits(0.3f));
         drift(g, 3);
     });
 }
@@ -172,7 +182,7 @@ TemplateRef makeLife() {
     return Template::make("LifePickup", [](GameObject& g) {
         g.setTag(Tags::Life);
         sprite(g, "life", {0.7f, 0.7f}, kPickups);
-        g.addCircleCollider2D(0.35f);
+        g.addCircleCollider2D(fieldUnits(0.35f));
         drift(g, 2);
     });
 }
@@ -181,34 +191,36 @@ TemplateRef makePowerUp() {
     return Template::make("PowerUp", [](GameObject& g) {
         g.setTag(Tags::PowerBullet);
         sprite(g, "powerup", {0.8f, 0.8f}, kPickups);
-        g.addCircleCollider2D(0.4f);
+        g.addCircleCollider2D(fieldUnits(0.4f));
         drift(g, 2);
     });
 }
 
 Obj makeDragon(const TemplateRef& bullet) {
     Obj dragon = createObject("mainPlayerDragon");
-    dragon->setPosition({-5, 0, 0});
+    dragon->setPosition(world(Vec3{-5, 0, 0}));
     SpriteRenderer& look = sprite(*dragon, "dragon_0_0", {1.6f, 1.3f}, kDragon);
     flipBook(look, "dragon_0_", 2, 0.15f);
     // The body and head, not the wing tips: a graze of the wings costs nothing.
-    dragon->addBoxCollider2D({1.2f, 0.8f}, {0.05f, -0.05f});
+    dragon->addBoxCollider2D(world(Vec2{1.2f, 0.8f}), world(Vec2{0.05f, -0.05f}));
     dragon->addScript<DragonSkin>();
     PlayerController& pc = dragon->addScript<PlayerController>();
     dragon->addScript<DestroyOnCon>();
-    pc.jumpSpeed = 5;
-    pc.movingDownSpeed = -2.5f;
+    pc.jumpSpeed = fieldUnits(5);
+    pc.movingDownSpeed = fieldUnits(-2.5f);
     pc.bullet = bullet;
 
     auto muzzle = [&](const std::string& name, Vec3 at) {
         Obj m = createObject(name, dragon);
-        m->setLocalPosition(at);
+        m->setLocalPosition(world(at));
         return m;
     };
+    // All four at the mouth: the streams of a volley fan out from one spot, and the one
+    // that climbs a unit a frame never crosses the straight one.
     pc.bulletPosition = muzzle("bulletPosition", {0.8f, 0.12f, 0});
-    pc.bulletPosition1 = muzzle("bulletPosition1", {0.65f, 0.4f, 0});
-    pc.bulletPosition2 = muzzle("bulletPosition2", {0.8f, -0.05f, 0});
-    pc.bulletPosition3 = muzzle("bulletPosition3", {0.65f, -0.35f, 0});
+    pc.bulletPosition1 = muzzle("bulletPosition1", {0.78f, 0.16f, 0});
+    pc.bulletPosition2 = muzzle("bulletPosition2", {0.8f, 0.08f, 0});
+    pc.bulletPosition3 = muzzle("bulletPosition3", {0.78f, 0.04f, 0});
     pc.gameOverChart = createObject("gameOverChart", dragon);
     // Waiting for the play button; the controller also hides it when it initialises.
     dragon->setActive(false);
@@ -230,17 +242,18 @@ void makePanels() {
     for (const Row& row : rows) {
         for (int i = 0; i < kPanelsPerRow; ++i) {
             Obj panel = createObject(std::string(row.texture) + "[" + std::to_string(i) + "]");
-            panel->setPosition({kLoopX + kWidth + kSpacing * float(i), row.y, 0});
+            panel->setPosition(
+                {kLoopX + fieldUnits(kWidth + kSpacing * float(i)), fieldUnits(row.y), 0});
             // Drawn exactly as wide as the step between panels: the art tiles, so copies side
             // by side join without a seam, and no translucent edges overlap.
             sprite(*panel, row.texture, {kSpacing, kHeight}, kPanels).tile = true;
-            panel->addBoxCollider2D({kWidth, kHeight});
-            panel->addScript<Mover>().moveSpeed = -row.speed;
+            panel->addBoxCollider2D(world(Vec2{kWidth, kHeight}));
+            panel->addScript<Mover>().moveSpeed = fieldUnits(-row.speed);
         }
     }
     Obj looper = createObject("BGLooper");
     looper->setPosition({kLoopX, 0, 0});
-    looper->addBoxCollider2D({1, 12});
+    looper->addBoxCollider2D(world(Vec2{1, 12}));
     looper->addScript<BGLooper>().numBGPanels = kPanelsPerRow;
 }
 
@@ -374,10 +387,11 @@ void buildLevel1Play(Level1Layout& layout) {
     Obj side = createObject("LeftEnemySpawn");
     LeftEnemySpawn& left = side->addScript<LeftEnemySpawn>();
     left.leftEnemyPos = createObject("leftEnemyPos", side);
-    left.leftEnemyPos->setPosition({-10.5f, 1, 0});
+    left.leftEnemyPos->setPosition(world(Vec3{-10.5f, 1, 0}));
     left.leftEnemy = aliens;
 
-    layout.cameraRig->addScript<CameraShake>();
+    layout.cameraRig->camera()->halfHeight = fieldUnits(5);
+    layout.cameraRig->addScript<CameraShake>().shakeAmount = fieldUnits(0.7f);
 
     if (!layout.basicLiveStatisticsParent) {
         Obj group = createObject("basicLiveStatisticsParent", layout.canvas);

@@ -13,9 +13,16 @@ inline constexpr const char* currentSelectedSkin = "currentSelectedSkin";
 inline constexpr const char* isAllSkinsUnlocked = "isAllSkinsUnlocked";
 inline constexpr const char* highScore = "highScore";
 inline constexpr const char* maxCoins = "maxCoins";
+// 1 while a rewarded video has switched the player's sound off: a launch that finds it
+// (the process ended during the video) switches the sound back on.
+inline constexpr const char* soundOffForVideo = "soundOffForVideo";
 // "isSkinsUnlocked" followed by the skin number in decimal (1 up to the number of skins − 1).
-inline std::string isSkinsUnlocked(int skin) { return "isSkinsUnlocked" + std::to_string(skin); }
+inline std::string isSkinsUnlocked(int skin) {
+    return "isSkinsUnlocked" + std::to_string(skin);
+}
 // "isLevelUnlocked" followed by the 0-based level index in decimal.
-inline std::string isLevelUnlocked(int index) { return "isLevelUnlocked" + std::to_string(index); }
+inline std::string isLevelUnlocked(int index) {
+    return "isLevelUnlocked" + std::to_string(index);
+}
 
 }  // namespace zv::SavedKeys

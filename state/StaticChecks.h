@@ -5,6 +5,7 @@
 // keys of SavedKeys.h.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace zv {
@@ -30,12 +31,24 @@ struct StaticChecks {
     static inline std::int32_t maxKillCountToFinish = 30;
     static inline bool canShowLevelSkipPopup = false;
     static inline std::string rewardedVideAdsWatchPurpose = "null";
+    // The current level was reached by play in this run (the one before it won, or skipped
+    // through a video), not picked on the level map nor resumed at launch: only such a
+    // level hands out its band's skin.
+    static inline bool currentLevelReachedByPlay = false;
     static constexpr bool canCollectAnalyticsData = true;
     static constexpr bool isTestingWithKorvane = false;
     static constexpr bool testingKPINoAds = false;
 
     // Analytics is active exactly when data may be collected and this is no publisher test build.
-    static constexpr bool analyticsActive() { return canCollectAnalyticsData && !isTestingWithKorvane; }
+    static constexpr bool analyticsActive() {
+        return canCollectAnalyticsData && !isTestingWithKorvane;
+    }
 };
+
+// The level after `level`. Stored levels are used as they are, however odd, but the last
+// level a 32-bit number can hold is followed by itself rather than by an overflow.
+constexpr std::int32_t levelAfter(std::int32_t level) {
+    return level == std::numeric_limits<std::int32_t>::max() ? level : level + 1;
+}
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "combat/Mover.h"
+#include "combat/PlayField.h"
 #include "combat/PlayerController.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/audio.h"
@@ -28,7 +29,9 @@ std::vector<Json> spawnsTagged(const zv::test::RunResult& run, const std::string
     return out;
 }
 
+// Rows are whole field units.
 bool isRow(double y) {
+    y /= kFieldUnit;
     return y == std::round(y) && y >= -1 && y <= 3;
 }
 
@@ -47,7 +50,7 @@ TEST(Waves, OneSpawnerTimelineRowsAndPowerUps) {
     EXPECT_NEAR(double(aliens[18]["t"]) - t0, 21, 0.02);  // the last of the 12
     EXPECT_NEAR(double(aliens[19]["t"]) - t0, 25, 0.02);  // the third wave
     for (const Json& a : aliens) {
-        EXPECT_EQ(a["x"], 9.5);
+        EXPECT_EQ(a["x"], fieldUnits(9.5f));
         EXPECT_TRUE(isRow(a["y"])) << a;
     }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "combat/PlayField.h"
 #include "decor/MoveTween.h"
 #include "decor/MoveTweenForFlowerGears.h"
 #include "decor/RotateContinueTween.h"
@@ -186,7 +187,7 @@ TEST(Decor, TheTutorialShowsOneHintThenTheOther) {
     EXPECT_FALSE(second->activeSelf());
 }
 
-TEST(FloatingText, DriftsByWholeUnitsFromMinusThreeToTwoAndGoes) {
+TEST(FloatingText, DriftsByWholeFieldUnitsFromMinusThreeToTwoAndGoes) {
     std::set<int> sideways;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         Obj o;
@@ -199,7 +200,7 @@ TEST(FloatingText, DriftsByWholeUnitsFromMinusThreeToTwoAndGoes) {
             seed);
         w.run(59.0 / 60);
         ASSERT_TRUE(o);
-        const float dx = o->position().x - 1;
+        const float dx = (o->position().x - 1) / kFieldUnit;
         EXPECT_NEAR(dx, std::round(dx), 0.05);
         sideways.insert(static_cast<int>(std::round(dx)));
         w.run(2.0 / 60);

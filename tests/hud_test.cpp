@@ -7,6 +7,7 @@
 
 #include "combat/CameraShake.h"
 #include "combat/CoinControler.h"
+#include "combat/PlayField.h"
 #include "gameplay/GameplayManager.h"
 #include "hud/UIHandler.h"
 #include "scenes/level1_play.h"
@@ -144,9 +145,9 @@ TEST(Lives, WaveEndWithEnoughKillsDropsALife) {
     for (const Json& e : lives) {
         if (e["tag"] != "Life") continue;
         drops++;
-        EXPECT_EQ(e["x"], 9.5);
-        EXPECT_GE(double(e["y"]), -2);
-        EXPECT_LE(double(e["y"]), 3);
+        EXPECT_EQ(e["x"], fieldUnits(9.5f));
+        EXPECT_GE(double(e["y"]), fieldUnits(-2));
+        EXPECT_LE(double(e["y"]), fieldUnits(3));
     }
     EXPECT_EQ(drops, 1);
 }

@@ -296,18 +296,43 @@ TEST(Runner, TapPressesWhatAFingerThereWould) {
     EXPECT_EQ((*tap)["obj"], "PlayBtnFunc");
     EXPECT_EQ(played.finalState()["dragon"]["active"], true);
 
-    // Level 7 opens with the pop-up of the skin it hands out, over the play button.
-    auto covered = runGame({"--seconds", "2", "--set", "HighestUnlockedLevel=7"},
-                           std::string("1.5 ") + kOnPlay + "1.6 press PlayBtnFunc\n");
+    // Level 7, reached by winning level 6, opens with the pop-up of the skin it hands out,
+    // over the play button.
+    auto covered = runGame({"--seconds", "8", "--set", "HighestUnlockedLevel=6"},
+                           "1.5 press PlayBtnFunc\n2 key W\n5.5 press nextLevelBtn\n7.5 " +
+                               std::string(kOnPlay) + "7.6 press PlayBtnFunc\n");
     ASSERT_TRUE(covered.ok()) << covered.err;
-    EXPECT_FALSE(covered.first("tap")->contains("obj"));
-    EXPECT_EQ(covered.first("press")->at("why"), "covered");
+    auto after = [&](const char* ev) {
+        return covered.first(ev, [](const Json& e) { return e["t"] > 7; });
+    };
+    ASSERT_NE(after("tap"), nullptr);
+    EXPECT_FALSE(after("tap")->contains("obj"));
+    EXPECT_EQ(after("press")->at("why"), "covered");
     EXPECT_EQ(covered.finalState()["dragon"]["active"], false);
 
     auto empty = runGame({"--seconds", "2"}, "1.5 tap 700 1000\n");
     ASSERT_TRUE(empty.ok()) << empty.err;
     EXPECT_FALSE(empty.first("tap")->contains("obj"));
     EXPECT_EQ(empty.finalState()["dragon"]["active"], false);
+}
+
+// While a video covers the screen the game under it takes no finger and no key, as in the
+// window; the video itself is still watched or closed.
+TEST(Runner, InputUnderAVideoIsRefused) {
+    const std::string die = "1.5 press PlayBtnFunc\n2 hit\n2.5 hit\n3 hit\n3.5 hit\n";
+    auto run = runGame({"--seconds", "7", "--net", "up"},
+                       die +
+                           "4 press reviveBtn\n4.2 tap 960 600\n4.3 press replayBtn\n4.4 touch "
+                           "down\n4.5 key W\n5 ad watch\n");
+    ASSERT_TRUE(run.ok()) << run.err;
+    std::vector<std::string> refused;
+    for (const Json& e : run.events("refused")) {
+        EXPECT_EQ(e["why"], "a video is on screen");
+        refused.push_back(e["cmd"]);
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{"tap", "press", "touch down", "key"}));
+    EXPECT_EQ(run.count("tap"), 0u);
+    EXPECT_NE(run.first("ad", [](const Json& e) { return e["name"] == "onAdClosed"; }), nullptr);
 }
 
 TEST(Runner, QuitStopsTheRunAndTheScriptCanComeFromStandardInput) {

@@ -111,8 +111,10 @@ TEST(Skins, TheAutomaticUnlockHandsOutOnlyTheBandsSkin) {
         EXPECT_NE(run.lastActive("AutoSkinUnlockedPopUpParent"), true);
     }
 
-    RunResult run = runGame({"--seconds", "3", "--set", "HighestUnlockedLevel=21"},
-                            "2 dump\n2.5 press SelectAutoUnlockedSkinBtnFunc\n");
+    // Level 21 reached by play: level 20 won, then the next level.
+    RunResult run = runGame({"--seconds", "8", "--set", "HighestUnlockedLevel=20"},
+                            "1.5 press PlayBtnFunc\n2 key W\n5.5 press nextLevelBtn\n"
+                            "7 dump\n7.5 press SelectAutoUnlockedSkinBtnFunc\n");
     ASSERT_TRUE(run.ok()) << run.err;
     EXPECT_EQ(stored(run, "isSkinsUnlocked3"), std::vector<int>{1});
     EXPECT_EQ(sfxAfter(run, "SkinUnlock", 0), 1);

@@ -19,7 +19,9 @@ void LevelsHandler::onEnable() {
     isLevelUnlocked.assign(levelBtnParents.size(), 0);
     for (std::size_t i = 0; i < isLevelUnlocked.size(); ++i)
         isLevelUnlocked[i] =
-            static_cast<std::int64_t>(i) <= StaticChecks::HighestUnlockedLevel - 1 ? 1 : 0;
+            static_cast<std::int64_t>(i) <= std::int64_t{StaticChecks::HighestUnlockedLevel} - 1
+                ? 1
+                : 0;
 }
 
 void LevelsHandler::start() {
@@ -34,9 +36,12 @@ void LevelsHandler::InitialisationFunc() {
 
 void LevelsHandler::LevelSelectBtnFunc(int levelNumber) {
     if (!CheckUnlockedLevel(levelNumber)) return;
+    GameplayManager* gm = GameplayManager::_instance();
+    if (!gm->BeginSceneReload()) return;
     StaticChecks::currentLevel = levelNumber;
+    StaticChecks::currentLevelReachedByPlay = false;
     // The reload runs here, not on the controller, so that closing a pop-up cannot stop it.
-    startRoutine(GameplayManager::_instance()->LoadSceneCustom(1));
+    startRoutine(gm->LoadSceneCustom(1));
 }
 
 bool LevelsHandler::CheckUnlockedLevel(int levelNumber) {

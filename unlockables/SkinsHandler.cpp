@@ -42,10 +42,12 @@ void SkinsHandler::onEnable() {
 
 // The screen's script is active from the scene's start, so starting is the moment the
 // gameplay scene initialises: the owned flags are fresh and the level is the one about
-// to be played, which is when a newly earned skin is announced. The unlock comes first
-// so that the buttons are drawn with the new skin owned.
+// to be played, which is when a newly earned skin is announced. Only a level reached by
+// play earns one: a level picked on the map (all of them are open after UNLOCK ALL) would
+// hand out every band's skin for nothing. The unlock comes first so that the buttons are
+// drawn with the new skin owned.
 void SkinsHandler::start() {
-    AutoSkinUnlockFunc();
+    if (StaticChecks::currentLevelReachedByPlay) AutoSkinUnlockFunc();
     InitialisationFunc();
 }
 

@@ -1,6 +1,5 @@
 // The settings of the installation: KEY=VALUE lines, `#` starts a comment line.
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "backends/common/paths.h"
 #include "backends/common/report.h"
 #include "backends/common/settings_source.h"
+#include "platform/parse.h"
 #include "platform/settings.h"
 
 namespace zv {
@@ -99,7 +99,7 @@ double number(std::string_view key, double defaultValue) {
     if (!value) return defaultValue;
     double parsed = 0;
     const char* end = value->data() + value->size();
-    auto [ptr, ec] = std::from_chars(value->data(), end, parsed);
+    auto [ptr, ec] = parseNumber(value->data(), end, parsed);
     if (ec == std::errc() && ptr == end && std::isfinite(parsed)) return parsed;
     if (sources().badNumbersReported.emplace(key).second)
         backend::report("setting " + std::string(key) + " = \"" + *value +

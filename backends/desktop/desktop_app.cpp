@@ -72,42 +72,47 @@ class DesktopLoop {
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }
 
+    // One frame: events, the game's step, drawing. False once the game is over.
+    bool step(double dt) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        if (done_) return false;
+        const bool covered = ads_.showing();
+        engine_.input().setTouchCount(
+            covered ? 0 : int(mouseHeld_) + int(spaceHeld_) + int(fingers_.size()));
+        const SDL_Rect view = drawer_.viewport();
+        engine_.setScreenSize(view.w, view.h);
+        // The back press and the bot act at the new frame's time, as its input.
+        engine_.frame(dt, [&] {
+            if (std::exchange(backPressed_, false) && !engine_.pressBack()) done_ = true;
+            if (pageBack_) std::exchange(pageBack_, {})(covered || engine_.pressBack());
+            if (beforeFrame_ && !covered) beforeFrame_(engine_);
+        });
+        device_.advance(dt);
+
+        list_.clear();
+        engine_.buildDrawList(list_);
+        ads_.draw(list_, engine_.font());
+        drawNotice(list_, engine_.font(), device_);
+        drawer_.draw(list_, engine_.font());
+        SDL_RenderPresent(renderer_);
+        takeScreenshots();
+
+        if (engine_.quitRequested()) done_ = true;
+        if (options_.seconds && engine_.unscaledTime() >= *options_.seconds) done_ = true;
+        return !done_;
+    }
+
     void run() {
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        while (!done_) {
+        for (bool running = true; running;) {
             const Uint64 start = SDL_GetPerformanceCounter();
             const double dt = std::min(double(start - last) / frequency, kLongestFrame);
             last = start;
-
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) handle(event);
-            if (done_) break;
-            const bool covered = ads_.showing();
-            engine_.input().setTouchCount(
-                covered ? 0 : int(mouseHeld_) + int(spaceHeld_) + int(fingers_.size()));
-            const SDL_Rect view = drawer_.viewport();
-            engine_.setScreenSize(view.w, view.h);
-            // The back press and the bot act at the new frame's time, as its input.
-            engine_.frame(dt, [&] {
-                if (std::exchange(backPressed_, false) && !engine_.pressBack()) done_ = true;
-                if (beforeFrame_ && !covered) beforeFrame_(engine_);
-            });
-            device_.advance(dt);
-
-            list_.clear();
-            engine_.buildDrawList(list_);
-            ads_.draw(list_, engine_.font());
-            drawNotice(list_, engine_.font(), device_);
-            drawer_.draw(list_, engine_.font());
-            SDL_RenderPresent(renderer_);
-            takeScreenshots();
-
-            if (engine_.quitRequested()) done_ = true;
-            if (options_.seconds && engine_.unscaledTime() >= *options_.seconds) done_ = true;
-
+            running = step(dt);
             const double spent = double(SDL_GetPerformanceCounter() - start) / frequency;
-            if (spent < kFrameBudget) SDL_Delay(Uint32((kFrameBudget - spent) * 1000));
+            if (running && spent < kFrameBudget) SDL_Delay(Uint32((kFrameBudget - spent) * 1000));
         }
     }
 
@@ -197,6 +202,11 @@ class DesktopLoop {
         if (key.sym == SDLK_ESCAPE) backPressed_ = true;
     }
 
+  public:
+    // The browser's back gesture: the phone's back button, pressed in the next frame.
+    // `answered` hears whether it closed something; if not, the page itself goes back.
+    void back(std::function<void(bool closed)> answered) { pageBack_ = std::move(answered); }
+
     void pressAt(Vec2 canvas) {
         if (ads_.showing()) {
             ads_.pointerDown(canvas);
@@ -249,6 +259,7 @@ class DesktopLoop {
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
+    std::function<void(bool)> pageBack_;
     bool mouseHeld_ = false, spaceHeld_ = false, pointerDown_ = false, backPressed_ = false;
     bool done_ = false;
 };
@@ -273,7 +284,7 @@ std::string missingFontMessage(const std::string& path, const std::string& why) 
 
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
                engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
-               std::function<void(engine::Engine&)> beforeFrame) {
+               std::function<void(engine::Engine&)> beforeFrame, const Host& host) {
     const std::string fontPath = Settings::text("font", kDefaultFontPath);
     std::string why;
     std::shared_ptr<const engine::Font> font = engine::Font::fromFile(fontPath, &why);
@@ -309,7 +320,9 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     assets::makeAll();
 
     OpenALAudio audio;
-    DesktopDevice device;
+    std::unique_ptr<DesktopDevice> ownDevice =
+        host.makeDevice ? host.makeDevice() : std::make_unique<DesktopDevice>();
+    DesktopDevice& device = *ownDevice;
     AdOverlay ads(options.adsReady);
     engine::Backend backend;
     backend.audio = &audio;
@@ -325,7 +338,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
-    engine.input().setTouchInput(false);
+    engine.input().setTouchInput(host.startsWithTouch);
     const std::string firstScene = registerScenes();
 
     std::ofstream traceFile;
@@ -350,7 +363,13 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
     {
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, ads,
                          std::move(beforeFrame));
-        loop.run();
+        if (!host.drive) {
+            loop.run();
+            return 0;
+        }
+        host.drive(
+            Frames{[&](double dt) { return loop.step(dt); },
+                   [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // sound. The store and the analytics sink are shared with the other ways to run.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/options.h"
@@ -16,6 +17,28 @@ constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaV
 // What to tell the player when the font cannot be used; names the package and the setting.
 std::string missingFontMessage(const std::string& path, const std::string& why);
 
+class DesktopDevice;
+
+// What the running game offers whoever drives its frames.
+struct Frames {
+    // Runs one frame of `dt` s; false once the game is over.
+    std::function<bool(double dt)> step;
+    // The phone's back button, pressed in the next frame; the callback hears whether it
+    // closed something.
+    std::function<void(std::function<void(bool closed)>)> back;
+};
+
+// Where the game runs when not in a desktop window of its own (the browser page): its
+// device services and who drives the frames. The defaults are the desktop's: its
+// device and a loop that returns when the game ends. A `drive` that never returns
+// (the page's animation frames) keeps everything of the run alive.
+struct Host {
+    std::function<std::unique_ptr<DesktopDevice>()> makeDevice;
+    std::function<void(const Frames&)> drive;
+    // Whether the hints name touches before any input came (a phone's page).
+    bool startsWithTouch = false;
+};
+
 // Runs the game until the window closes, the game quits or `options.seconds` pass.
 // `registerScenes` registers the game's scenes once the engine exists and names the
 // first (the app passes zv::registerGameScenes; the backend knows no game).
@@ -25,6 +48,6 @@ std::string missingFontMessage(const std::string& path, const std::string& why);
 // 1 when no window can be opened.
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
                engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
-               std::function<void(engine::Engine&)> beforeFrame = {});
+               std::function<void(engine::Engine&)> beforeFrame = {}, const Host& host = {});
 
 }  // namespace zv::desktop

@@ -17,7 +17,8 @@ class Engine;
 
 namespace zv::desktop {
 
-class DesktopDevice final : public engine::DeviceServices {
+// The browser page derives its own device from this one (backends/web/).
+class DesktopDevice : public engine::DeviceServices {
   public:
     static constexpr double kNoticeSeconds = 3.0;
     static constexpr std::int64_t kStandardVibrationMs = 400;
@@ -53,6 +54,12 @@ class DesktopDevice final : public engine::DeviceServices {
     int scheduleNotification(double delaySeconds, std::string_view title, std::string_view message,
                              Color iconColor, int icon) override;
     void quit() override;
+
+  protected:
+    void showNotice(std::string text) {
+        notice_ = std::move(text);
+        noticeLeft_ = kNoticeSeconds;
+    }
 
   private:
     engine::Engine* engine_ = nullptr;

@@ -1,0 +1,41 @@
+# The libraries of the browser build, prepared by tools/web_deps.sh: SDL2 (built from
+# Debian's source for Emscripten), SQLite (its amalgamation), stb compiled from its
+# headers, OpenAL from Emscripten itself. They take the names the desktop build finds,
+# so that the layers link the same way in both builds.
+if(NOT ZV_SDL2_PREFIX OR NOT ZV_SQLITE_DIR)
+  message(FATAL_ERROR "the browser build needs -DZV_SDL2_PREFIX and -DZV_SQLITE_DIR (tools/web.sh sets them)")
+endif()
+
+# The C++20 pieces clang 14 / libc++ 13 keep elsewhere.
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/backends/web/shim")
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+# Before Emscripten's own SDL 1 headers, which would shadow <SDL.h>.
+target_include_directories(PkgConfig::SDL2 BEFORE INTERFACE "${ZV_SDL2_PREFIX}/include/SDL2")
+target_link_libraries(PkgConfig::SDL2 INTERFACE "${ZV_SDL2_PREFIX}/lib/libSDL2.a")
+
+add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
+target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
+
+add_library(zv_sqlite STATIC "${ZV_SQLITE_DIR}/sqlite3.c")
+target_include_directories(zv_sqlite SYSTEM PUBLIC "${ZV_SQLITE_DIR}")
+target_compile_definitions(zv_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
+                                             SQLITE_DEFAULT_MEMSTATUS=0
+                                             # One connection per store: the WAL index lives in
+                                             # the heap, as the browser can map no shared memory.
+                                             SQLITE_DEFAULT_LOCKING_MODE=1)
+target_compile_options(zv_sqlite PRIVATE -O2 -w)
+add_library(SQLite::SQLite3 ALIAS zv_sqlite)
+
+add_library(CURL::libcurl INTERFACE IMPORTED)
+
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED
+          PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)
+add_library(zv_stb STATIC "${CMAKE_SOURCE_DIR}/backends/web/stb.c")
+target_include_directories(zv_stb SYSTEM PRIVATE "${STB_INCLUDE_DIR}")
+target_compile_options(zv_stb PRIVATE -O2 -w)
+set(STB_LIBRARY zv_stb)
+
+# Emscripten's optimiser at the link needs the acorn module, which Debian keeps here.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

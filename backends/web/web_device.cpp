@@ -1,0 +1,114 @@
+#include "backends/web/web_device.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "platform/log.h"
+
+namespace zv::web {
+namespace {
+
+// The store key of the pending reminder's due time (Unix seconds; absent or 0: none).
+constexpr const char* kReminderDueKey = "webReminderDue";
+
+WebDevice* current = nullptr;
+
+EM_JS(char*, zvUserAgent, (), { return stringToNewUTF8(navigator.userAgent || "Browser"); });
+EM_JS(char*, zvPlatform, (), {
+    const p = (navigator.userAgentData && navigator.userAgentData.platform) || navigator.platform;
+    return stringToNewUTF8("Web " + (p || "browser"));
+});
+
+// 1: the share sheet took it; 0: it went to the clipboard (the page calls back if that fails).
+EM_JS(int, zvShare, (const char* subject, const char* text), {
+    const title = UTF8ToString(subject), body = UTF8ToString(text);
+    if (navigator.share) {
+        navigator.share({title : title, text : body}).catch(function(e) {
+            console.log("share: " + e);
+        });
+        return 1;
+    }
+    const clip = title + "\n" + body;
+    if (!navigator.clipboard || !navigator.clipboard.writeText) {
+        _zv_web_clipboard_failed();
+        return 0;
+    }
+    navigator.clipboard.writeText(clip).catch(function() { _zv_web_clipboard_failed(); });
+    return 0;
+});
+
+EM_JS(void, zvVibrate, (int ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+// The page shows the reminder itself when it is due while the page is open; a closed
+// page shows nothing (browsers give pages no timer that outlives them).
+EM_JS(void, zvRemind, (double dueMs, const char* title, const char* message), {
+    Module.zvReminder = {due : dueMs, title : UTF8ToString(title), body : UTF8ToString(message)};
+    if (Module.zvArmReminder) Module.zvArmReminder();
+});
+EM_JS(void, zvForget, (), {
+    Module.zvReminder = null;
+    if (Module.zvArmReminder) Module.zvArmReminder();
+});
+
+std::string taken(char* text) {
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
+}  // namespace
+
+WebDevice::WebDevice(engine::StoreBackend& store) : store_(store) {
+    current = this;
+}
+
+WebDevice::~WebDevice() {
+    if (current == this) current = nullptr;
+}
+
+std::string WebDevice::model() {
+    return taken(zvUserAgent());
+}
+
+std::string WebDevice::operatingSystem() {
+    return taken(zvPlatform());
+}
+
+void WebDevice::share(std::string_view subject, std::string_view text) {
+    if (zvShare(std::string(subject).c_str(), std::string(text).c_str()) == 0)
+        showNotice("Copied to the clipboard");
+}
+
+void WebDevice::clipboardFailed() {
+    showNotice("Could not use the clipboard");
+    Debug::log("could not copy to the clipboard");
+}
+
+void WebDevice::vibrate(std::int64_t milliseconds) {
+    if (milliseconds <= 0) return;
+    zvVibrate(static_cast<int>(std::min<std::int64_t>(milliseconds, 60000)));
+}
+
+void WebDevice::cancelNotifications() {
+    if (store_.get(kReminderDueKey).value_or(0) != 0) store_.set(kReminderDueKey, 0);
+    zvForget();
+}
+
+int WebDevice::scheduleNotification(double delaySeconds, std::string_view title,
+                                    std::string_view message, Color, int) {
+    const double due = double(std::time(nullptr)) + std::max(delaySeconds, 0.0);
+    store_.set(kReminderDueKey, static_cast<std::int32_t>(std::min(due, 2147483647.0)));
+    zvRemind(due * 1000, std::string(title).c_str(), std::string(message).c_str());
+    return ++sent_;
+}
+
+}  // namespace zv::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_clipboard_failed() {
+    if (zv::web::current) zv::web::current->clipboardFailed();
+}

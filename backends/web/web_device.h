@@ -1,0 +1,33 @@
+#pragma once
+// Device services of the game in a browser page: the desktop's, with the page's own
+// ways to share (the Web Share API, else the clipboard and the game's notice), to
+// vibrate (navigator.vibrate) and to remind (the Notifications API, once the player
+// has allowed it). Links open in a new tab through SDL, as on the desktop.
+
+#include "backends/desktop/device_desktop.h"
+
+namespace zv::web {
+
+class WebDevice final : public desktop::DesktopDevice {
+  public:
+    // The reminder's due time is kept in `store`, so that a reload still knows it.
+    explicit WebDevice(engine::StoreBackend& store);
+    ~WebDevice() override;
+
+    std::string model() override;
+    std::string operatingSystem() override;
+    void share(std::string_view subject, std::string_view text) override;
+    void vibrate(std::int64_t milliseconds) override;
+    void cancelNotifications() override;
+    int scheduleNotification(double delaySeconds, std::string_view title, std::string_view message,
+                             Color iconColor, int icon) override;
+
+    // The page reports that the clipboard refused the text of the last share.
+    void clipboardFailed();
+
+  private:
+    engine::StoreBackend& store_;
+    int sent_ = 0;
+};
+
+}  // namespace zv::web

@@ -1,0 +1,141 @@
+// The game in a browser page: the desktop's SDL window code on the page's canvas,
+// one frame per animation frame of the browser, saved progress in IndexedDB.
+// The page (index.html) turns its address's query into the command line.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/hooks.h"
+#include "app/options.h"
+#include "backends/common/analytics_file.h"
+#include "backends/common/settings_source.h"
+#include "backends/common/sqlite_store.h"
+#include "backends/desktop/desktop_app.h"
+#include "backends/web/web_device.h"
+#include "scenes/scenes.h"
+
+namespace zv::web {
+namespace {
+
+// Where the page mounts its IndexedDB file system (see index.html).
+constexpr const char* kDataDir = "/data";
+// As on the desktop: after a stall (a hidden tab) the world takes one ordinary step.
+constexpr double kLongestFrame = 0.1;
+
+struct Page {
+    desktop::Frames frames;
+    double last = 0;
+    double fixedStep = 0;  // a frame lasts exactly this long (the page option fps), or 0
+    bool backPending = false;
+    bool drawn = false;
+};
+
+Page& page() {
+    static Page p;
+    return p;
+}
+
+EM_JS(void, zvGameOver, (), {
+    if (Module.onGameOver) Module.onGameOver();
+});
+EM_JS(void, zvLeave, (), { history.back(); });
+EM_JS(void, zvBackTaken, (), {
+    if (Module.zvBackTaken) Module.zvBackTaken();
+});
+EM_JS(void, zvFirstFrame, (), { performance.mark("zv-first-frame"); });
+// A finger is the main pointer: a phone or a tablet.
+EM_JS(int, zvTouchFirst, (),
+      { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+
+void frame() {
+    Page& p = page();
+    const double now = emscripten_get_now() / 1000.0;
+    double dt = p.last > 0 ? std::clamp(now - p.last, 0.0, kLongestFrame) : 1.0 / 60.0;
+    if (p.fixedStep > 0) dt = p.fixedStep;
+    p.last = now;
+    if (std::exchange(p.backPending, false)) {
+        // Nothing left to close: the page itself goes back, as the phone's app would leave.
+        p.frames.back([](bool closed) { closed ? zvBackTaken() : zvLeave(); });
+    }
+    if (!p.frames.step(dt)) {
+        emscripten_cancel_main_loop();
+        zvGameOver();
+        return;
+    }
+    if (!p.drawn) {
+        p.drawn = true;
+        zvFirstFrame();
+    }
+}
+
+// The browser draws at its own pace: one game frame per animation frame, no busy loop.
+void driveByAnimationFrames(const desktop::Frames& frames) {
+    page().frames = frames;
+    emscripten_set_main_loop(frame, 0, 1);
+}
+
+// Takes out an option of the page's own with its value (`--dump S`: a state record every
+// S s of the trace; `--fixed-fps N`: every frame lasts 1/N s, as on the runner's clock).
+double takePageOption(std::vector<char*>& args, const char* name) {
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+        if (std::strcmp(args[i], name) != 0) continue;
+        const double value = std::atof(args[i + 1]);
+        args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+        return value > 0 && value < 1e6 ? value : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace zv::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_back() {
+    zv::web::page().backPending = true;
+}
+
+int main(int argc, char** argv) {
+    using namespace zv;
+    std::vector<char*> args(argv, argv + argc);
+    const double dumpEvery = web::takePageOption(args, "--dump");
+    if (const double fps = web::takePageOption(args, "--fixed-fps"); fps >= 1)
+        web::page().fixedStep = 1.0 / fps;
+    std::string error;
+    auto options = app::parseOptions(int(args.size()), args.data(), &error);
+    if (!options) {
+        std::cerr << "zarvella: " << error << "\n";
+        options = app::RunOptions{};
+    }
+    app::installGameHooks();
+    // Static: the page keeps running after main() has handed the frames to the browser.
+    static SqliteStore store(std::filesystem::path(web::kDataDir) / "progress.db");
+    for (auto& [key, value] : options->sets) store.set(key, value);
+    settings::installSettings(options->settings,
+                              std::filesystem::path(web::kDataDir) / "settings.ini");
+    static AnalyticsFile analytics(std::filesystem::path(web::kDataDir) / "analytics.jsonl");
+
+    std::function<void(engine::Engine&)> bot;
+    if (options->autoplay) bot = app::gameHooks().autoplay;
+    double nextDump = dumpEvery;
+    auto beforeFrame = [bot, dumpEvery, nextDump](engine::Engine& engine) mutable {
+        if (bot) bot(engine);
+        if (dumpEvery > 0 && engine.unscaledTime() >= nextDump) {
+            engine.traceState();
+            nextDump += dumpEvery;
+        }
+    };
+    desktop::Host host;
+    host.makeDevice = [] { return std::make_unique<web::WebDevice>(store); };
+    host.drive = web::driveByAnimationFrames;
+    host.startsWithTouch = web::zvTouchFirst() == 1;
+    static app::RunOptions run = *options;
+    return desktop::runDesktop(run, store, &analytics, registerGameScenes, beforeFrame, host);
+}

@@ -1,0 +1,433 @@
+// The play as a player sees it: the power-ups' fan of fire on the field, the end of a play
+// that is won and lost at nearly the same moment, what a revive keeps, reload buttons
+// pressed twice, stored values at the edges, a video cut short by the end of the process,
+// and the skins the level map must not hand out.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backends/desktop/screenshot.h"
+#include "combat/PlayField.h"
+#include "combat/PlayerController.h"
+#include "gameplay/GameplayManager.h"
+#include "tests/support/play_world.h"
+#include "tests/support/run_game.h"
+
+using namespace zv;
+using zv::test::Json;
+using zv::test::runGame;
+
+namespace {
+
+// The screen, in field units: 16:9 with the camera 5 field units from centre to top.
+constexpr float kScreenRight = 5 * 16.0f / 9, kScreenTop = 5;
+
+}  // namespace
+
+// After one, two and three pick-ups the volleys fan out into three and five streams that
+// stay on screen, apart from one another, all the way to the right edge. With
+// ZV_FAN_SHOTS=DIR the field is drawn into DIR/fan_after_N_pickups.png as well.
+TEST(FireFan, ThreeAndFiveStreamsCrossTheScreen) {
+    struct Case {
+        int pickUps;
+        std::size_t streams;
+        float minSpread;  // outermost streams apart at the right edge, in screen heights
+    };
+    const Case cases[] = {{1, 3, 0.12f}, {2, 5, 0.35f}, {3, 5, 0.35f}};
+    const char* shots = std::getenv("ZV_FAN_SHOTS");
+
+    zv::test::PlayWorld world;
+    world.startPlay();
+    Obj dragon = world.dragon();
+    const TemplateRef powerUp = GameplayManager::_instance()->PlrBltPower;
+    // The dragon is held in the middle of the field, so that no stream starts near an edge,
+    // and the aliens are kept off it, so that no bullet is used up on the way.
+    auto holdDragon = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            dragon->setPosition({fieldUnits(-5), 0, 0});
+            for (const char* alien : {"Alien0", "Alien1", "Alien2", "AlienBullet"})
+                for (Obj o : world.instancesOf(alien)) destroy(o);
+            world.frames(1);
+        }
+    };
+    for (const Case& c : cases) {
+        while (PlayerController::_instance()->powerUpCount() < c.pickUps) {
+            world.dropOnDragon(powerUp);
+            holdDragon(2);
+        }
+        // The next whole volley after the pick-up, followed to the right edge.
+        holdDragon(8);
+        auto bullets = world.instancesOf("PlayerBullet");
+        ASSERT_GE(bullets.size(), c.streams);
+        std::vector<Obj> volley(bullets.end() - long(c.streams), bullets.end());
+        auto behind = [&] {
+            for (Obj b : volley)
+                if (b && b->position().x < fieldUnits(kScreenRight)) return true;
+            return false;
+        };
+        while (behind()) holdDragon(1);
+        std::vector<float> ys;
+        for (Obj b : volley) {
+            ASSERT_TRUE(b) << c.pickUps << " pick-ups: a bullet was gone before the edge";
+            EXPECT_GE(b->position().x, fieldUnits(kScreenRight));
+            EXPECT_LT(std::abs(b->position().y), fieldUnits(kScreenTop))
+                << c.pickUps << " pick-ups: a stream left the screen before the right edge";
+            ys.push_back(b->position().y);
+        }
+        std::sort(ys.begin(), ys.end());
+        EXPECT_GE((ys.back() - ys.front()) / fieldUnits(2 * kScreenTop), c.minSpread)
+            << c.pickUps << " pick-ups";
+        for (std::size_t i = 1; i < ys.size(); ++i)
+            EXPECT_GT(ys[i] - ys[i - 1], fieldUnits(0.4f))
+                << c.pickUps << " pick-ups: streams " << i - 1 << " and " << i << " overlap";
+
+        if (shots) {
+            holdDragon(20);
+            const std::string path =
+                std::string(shots) + "/fan_after_" + std::to_string(c.pickUps) + "_pickups.png";
+            std::string error;
+            EXPECT_TRUE(desktop::renderToPng(world.engine, path, &error)) << error;
+        }
+    }
+}
+
+namespace {
+
+std::string at(double t, const std::string& command) {
+    return std::to_string(t) + " " + command + "\n";
+}
+
+// Play starts at 1.5 s; four hits from `death` on take the four lives, the last at
+// `death` + 0.3 s.
+std::string dieAt(double death) {
+    std::string s = at(1.5, "press PlayBtnFunc");
+    for (int i = 0; i < 4; ++i) s += at(death + 0.1 * i, "hit");
+    return s;
+}
+
+double timeOf(const Json& e) {
+    return e["t"].get<double>();
+}
+
+}  // namespace
+
+// The last kill lands after the last life went, at several moments of the game over's 4 s
+// wait (the developer's W key stands for the goal's kill), and after a quick revive: the
+// level is saved as won, and its end screen stays the completion screen.
+TEST(EndOfPlay, ALevelWonDuringTheGameOverWaitStaysCompleted) {
+    struct Case {
+        double death, winAfter;
+        bool revive;
+        int seed;
+    };
+    const Case cases[] = {
+        {3, 0.4, false, 1},  {3, 1.5, false, 2}, {5.2, 2.9, false, 3},
+        {4, 3.85, false, 4}, {3, 2.6, true, 1},  {6.1, 3.4, true, 5},
+    };
+    for (const Case& c : cases) {
+        const double lastHit = c.death + 0.3;
+        std::string script = dieAt(c.death);
+        if (c.revive)
+            script += at(lastHit + 0.4, "press reviveBtn") + at(lastHit + 0.5, "ad watch");
+        script += at(lastHit + c.winAfter, "key W");
+        auto run = runGame({"--seconds", std::to_string(lastHit + 9), "--net", "up", "--seed",
+                            std::to_string(c.seed)},
+                           script);
+        const std::string label = "death " + std::to_string(c.death) + " win +" +
+                                  std::to_string(c.winAfter) + (c.revive ? " revived" : "") +
+                                  " seed " + std::to_string(c.seed);
+        ASSERT_TRUE(run.ok()) << label << run.err;
+        const Json* won = run.first("store", [](const Json& e) {
+            return e["key"] == "HighestUnlockedLevel" && e["value"] == 2;
+        });
+        ASSERT_NE(won, nullptr) << label;
+        // The kill came within the game over's wait, so its end was still to come.
+        ASSERT_LT(timeOf(*won), lastHit + 4) << label;
+        const Json* failedAfter = run.find([&](const Json& e) {
+            return e["ev"] == "text" && e["obj"] == "passOrFailTxt" && e["text"] == "TRY AGAIN" &&
+                   timeOf(e) >= timeOf(*won);
+        });
+        EXPECT_EQ(failedAfter, nullptr) << label << ": told to try again at " << *failedAfter;
+        EXPECT_EQ(run.lastText("passOrFailTxt"), "LEVEL 1 COMPLETED") << label;
+        EXPECT_FALSE(run.lastActive("replayBtn").value_or(false)) << label;
+        EXPECT_EQ(run.lastActive("nextLevelBtn"), true) << label;
+        EXPECT_EQ(run.lastActive("levelPassFailMenuParent"), true) << label;
+    }
+}
+
+namespace {
+
+std::size_t aliensBetween(const zv::test::RunResult& run, double from, double to) {
+    std::size_t n = 0;
+    for (const Json& e : run.events("spawn"))
+        if (e["tag"] == "Enemy" && timeOf(e) >= from && timeOf(e) < to) ++n;
+    return n;
+}
+
+}  // namespace
+
+// The life is lost at moments of the long wave numbered 5 and revived at once: the
+// power-up of that wave still comes, and the new life's waves are as dense as those of
+// the same play never interrupted.
+TEST(Revive, KeepsTheCutShortWavesPowerUpAndTheWaveDensity) {
+    struct Case {
+        double death;
+        int seed;
+    };
+    const Case cases[] = {{30, 1}, {37.3, 2}, {44.5, 3}, {55, 4}};
+    for (const Case& c : cases) {
+        const std::string label =
+            "death " + std::to_string(c.death) + " seed " + std::to_string(c.seed);
+        const double lastHit = c.death + 0.3;
+        const std::string seed = std::to_string(c.seed);
+        const std::string until = std::to_string(lastHit + 15);
+        auto run =
+            runGame({"--seconds", until, "--net", "up", "--seed", seed},
+                    dieAt(c.death) + at(lastHit + 0.05, "dump") +
+                        at(lastHit + 0.5, "press reviveBtn") + at(lastHit + 0.6, "ad watch"));
+        ASSERT_TRUE(run.ok()) << label << run.err;
+        const Json* atDeath = run.first("state");
+        ASSERT_NE(atDeath, nullptr);
+        ASSERT_EQ((*atDeath)["dragon"]["active"], false) << label;
+        const int wave = (*atDeath)["waveCount"];
+        ASSERT_TRUE(wave == 2 || wave == 5) << label << ": wave " << wave;
+
+        const Json* back = run.find([&](const Json& e) {
+            return e["ev"] == "active" && e["obj"] == "mainPlayerDragon" && e["on"] == true &&
+                   timeOf(e) > lastHit;
+        });
+        ASSERT_NE(back, nullptr) << label;
+        const double revived = timeOf(*back);
+        ASSERT_LT(revived, lastHit + 3) << label;
+        const Json* powerUp = run.find([&](const Json& e) {
+            return e["ev"] == "spawn" && e["tag"] == "PowerBullet" && timeOf(e) > lastHit &&
+                   timeOf(e) < lastHit + 8;
+        });
+        EXPECT_NE(powerUp, nullptr) << label << ": the cut-short wave's power-up never came";
+
+        auto uninterrupted =
+            runGame({"--seconds", until, "--seed", seed}, at(1.5, "press PlayBtnFunc"));
+        ASSERT_TRUE(uninterrupted.ok()) << uninterrupted.err;
+        const std::size_t after = aliensBetween(run, revived, revived + 10);
+        const std::size_t never = aliensBetween(uninterrupted, revived, revived + 10);
+        EXPECT_GE(after + 2, never) << label << ": " << after << " aliens against " << never;
+        EXPECT_GE(after, 14u) << label;
+    }
+}
+
+// Two presses of a reload button in one frame, or one more in the frames before the new
+// scene is there: one reload, the coins banked once, the level of the first press.
+TEST(Reload, ButtonsActOnceWhileTheSceneReloads) {
+    struct Case {
+        std::string label, script;
+        double seconds;
+        int level;
+    };
+    const std::string lost = dieAt(2) + at(6.5, "press replayBtn");
+    const std::string map = at(1.5, "press LevelsShowBtnFunc");
+    const Case cases[] = {
+        {"replay twice in a frame", lost + at(6.5, "press replayBtn"), 8, 10},
+        {"replay in the next frame", lost + at(6.5 + 1.0 / 60, "press replayBtn"), 8, 10},
+        {"two levels in a frame",
+         map + at(2.5, "press levelBtnParents[2]") + at(2.5, "press levelBtnParents[6]"), 4, 3},
+        {"a level, then another a frame later",
+         map + at(3, "press levelBtnParents[4]") + at(3 + 1.0 / 60, "press levelBtnParents[1]"),
+         4.5, 5},
+    };
+    for (const Case& c : cases) {
+        auto run = runGame({"--seconds", std::to_string(c.seconds), "--set",
+                            "HighestUnlockedLevel=10", "--set", "totalCoins=5"},
+                           c.script);
+        ASSERT_TRUE(run.ok()) << c.label << run.err;
+        std::size_t banked = 0;
+        for (const Json& e : run.events("store")) banked += e["key"] == "totalCoins";
+        EXPECT_LE(banked, 1u) << c.label;
+        EXPECT_EQ(run.count("scene"), 3u) << c.label << ": boot, the first load, one reload";
+        EXPECT_EQ(run.finalState()["currentLevel"], c.level) << c.label;
+        EXPECT_EQ(run.finalState()["totalCoins"], 5) << c.label;
+    }
+}
+
+// Odd stored levels, from none at all to the 32-bit limits: the scene starts, the play is
+// won and the next level loads without undefined behaviour (the sanitizers would stop the
+// run), with the backdrop of the level's place in the cycle of four and a kill goal that
+// stays in 10..30.
+TEST(StoredLevels, AnyStoredLevelPlaysWithoutUndefinedBehaviour) {
+    constexpr std::int64_t kMax = 2147483647, kMin = -2147483648LL;
+    const std::int64_t levels[] = {0, 1, 100, 101, 1000000, 1 << 30, kMax, -1, -7, kMin};
+    for (std::int64_t level : levels) {
+        const std::string label = "level " + std::to_string(level);
+        auto run =
+            runGame({"--seconds", "8", "--set", "HighestUnlockedLevel=" + std::to_string(level)},
+                    at(1.5, "press PlayBtnFunc") + at(1.7, "dump") + at(2, "key W") +
+                        at(5.5, "press nextLevelBtn"));
+        ASSERT_TRUE(run.ok()) << label << ": " << run.err;
+        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << label << run.err;
+
+        const Json* first = run.first("state");
+        ASSERT_NE(first, nullptr) << label;
+        const std::int64_t goal = (*first)["currentKillCountToFinish"];
+        EXPECT_EQ(goal, std::clamp<std::int64_t>(10 + 2 * level, 10, 30)) << label;
+        // What the level's own scene showed before the next level replaced it (the
+        // backdrops are built shown: one never traced is still shown).
+        auto before = [&](double t, const char* ev, const std::string& obj, const char* field) {
+            Json value;
+            for (const Json& e : run.events(ev))
+                if (e["obj"] == obj && timeOf(e) < t) value = e[field];
+            return value;
+        };
+        const int backdrop = level >= 1 ? int((level - 1) % 4) : 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "levelsGraphicsObjs[" + std::to_string(i) + "]";
+            const Json shown = before(5.5, "active", name, "on");
+            EXPECT_EQ(shown.is_null() || shown.get<bool>(), i == backdrop) << label << " " << name;
+        }
+        const std::int64_t after = level == kMax ? kMax : level + 1;
+        const Json* saved =
+            run.first("store", [](const Json& e) { return e["key"] == "HighestUnlockedLevel"; });
+        ASSERT_NE(saved, nullptr) << label;
+        EXPECT_EQ((*saved)["value"], after) << label;
+        EXPECT_EQ(before(5.5, "text", "passOrFailTxt", "text"),
+                  "LEVEL " + std::to_string(level) + " COMPLETED");
+        EXPECT_EQ(run.finalState()["currentLevel"], after) << label;
+        EXPECT_EQ(run.lastText("levelProgressBarNextLevelTxt"), std::to_string(after + 1)) << label;
+    }
+}
+
+namespace {
+
+// Runs the game headless on `store` until the rewarded video is on screen, then ends the
+// process with `signal`, as a phone's system or a user's kill would. False when the video
+// never opened.
+bool killDuringVideo(const std::filesystem::path& dir, const std::filesystem::path& store,
+                     const std::vector<std::string>& extra, const std::string& script, int signal) {
+    const std::filesystem::path scriptFile = dir / "script.txt", trace = dir / "trace.jsonl";
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> args = {
+        ZV_BINARY, "--headless",   "--store",  store.string(),      "--seconds", "100000",
+        "--trace", trace.string(), "--script", scriptFile.string(), "--net",     "up"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(),
+                                    "XDG_CONFIG_HOME=" + (dir / "config").string()};
+    for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    bool opened = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!opened && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(trace);
+        std::stringstream text;
+        text << in.rdbuf();
+        opened = text.str().find("\"name\":\"onAdOpened\"") != std::string::npos;
+    }
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return opened;
+}
+
+}  // namespace
+
+// The process ends while a rewarded video is on screen (closed by a quit, a SIGTERM or a
+// SIGKILL; a revive video or a coins video): the next launch finds the player's own sound
+// setting, on or off, and not the silence of the video.
+TEST(RewardedVideo, TheEndOfTheProcessDuringAVideoKeepsThePlayersSound) {
+    const std::string revive = dieAt(2) + at(3, "press reviveBtn");
+    const std::string coins =
+        at(1.5, "press PlayBtnFunc") + at(2, "key W") + at(5, "press coins2xBtn");
+    struct Ending {
+        const char* label;
+        int signal;  // 0: the game quits by itself, as when its window is closed
+    };
+    const Ending endings[] = {{"quit", 0}, {"SIGTERM", SIGTERM}, {"SIGKILL", SIGKILL}};
+    for (const Ending& ending : endings)
+        for (int sound : {1, 0})
+            for (const std::string* video : {&revive, &coins}) {
+                const std::string label = std::string(ending.label) +
+                                          (sound ? " sound on" : " sound off") +
+                                          (video == &revive ? " revive" : " coins");
+                auto dir = zv::test::makeTempDir();
+                const std::filesystem::path store = *dir / "progress.db";
+                const std::vector<std::string> setting = {"--set",
+                                                          "musicOnOrOff=" + std::to_string(sound)};
+                if (ending.signal == 0) {
+                    auto run = runGame({"--store", store.string(), "--net", "up", "--seconds", "9",
+                                        setting[0], setting[1]},
+                                       *video + at(6.5, "quit"));
+                    ASSERT_TRUE(run.ok()) << label << run.err;
+                    ASSERT_NE(
+                        run.first("ad", [](const Json& e) { return e["name"] == "onAdOpened"; }),
+                        nullptr)
+                        << label;
+                } else {
+                    ASSERT_TRUE(killDuringVideo(*dir, store, setting, *video, ending.signal))
+                        << label;
+                }
+                auto next =
+                    runGame({"--store", store.string(), "--seconds", "1.5", "--script", "-"});
+                ASSERT_TRUE(next.ok()) << label << next.err;
+                EXPECT_EQ(next.finalState()["musicOnOrOff"], sound) << label;
+            }
+}
+
+// With every level open (as after UNLOCK ALL), levels picked on the map hand out no skin;
+// a level reached by play, after a win or a skip through a video, hands out its band's.
+TEST(AutoSkins, OnlyALevelReachedByPlayHandsOutItsBandsSkin) {
+    struct Case {
+        std::string label;
+        int highest;
+        std::string script;
+        int skin;  // the skin handed out, or 0 for none
+    };
+    const std::string map = at(1.5, "press LevelsShowBtnFunc");
+    auto pick = [&](int level, double t) {
+        return at(t, "press levelBtnParents[" + std::to_string(level - 1) + "]");
+    };
+    const Case cases[] = {
+        {"map 7", 100, map + pick(7, 2.5), 0},
+        {"map 14, then 98", 100, map + pick(14, 2) + at(4, "press LevelsShowBtnFunc") + pick(98, 5),
+         0},
+        {"map 50, later", 100, map + pick(50, 4.2), 0},
+        {"won 6, next", 6,
+         at(1.5, "press PlayBtnFunc") + at(2, "key W") + at(5.5, "press nextLevelBtn"), 1},
+        {"skipped 13", 13, dieAt(2) + at(6.8, "press skipLevelBtn") + at(7, "ad watch"), 2},
+    };
+    for (const Case& c : cases) {
+        auto run = runGame({"--seconds", "9", "--net", "up", "--set",
+                            "HighestUnlockedLevel=" + std::to_string(c.highest)},
+                           c.script);
+        ASSERT_TRUE(run.ok()) << c.label << run.err;
+        ASSERT_GE(run.count("scene"), 3u) << c.label << ": the level never loaded";
+        std::vector<std::string> handedOut;
+        for (const Json& e : run.events("store")) {
+            const std::string key = e["key"];
+            if (key.rfind("isSkinsUnlocked", 0) == 0 && e["value"] == 1) handedOut.push_back(key);
+        }
+        if (c.skin == 0)
+            EXPECT_TRUE(handedOut.empty()) << c.label << ": " << handedOut.front();
+        else
+            EXPECT_EQ(handedOut,
+                      std::vector<std::string>{"isSkinsUnlocked" + std::to_string(c.skin)})
+                << c.label;
+    }
+}
