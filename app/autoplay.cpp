@@ -132,8 +132,8 @@ void threats(const std::vector<Seen>& seen, Vec3 dragon, std::vector<Threat>& ou
         if (leave < enter) continue;
         const bool onFireLine = s.kind == Seen::AlienBullet &&
                                 std::fabs(s.at.y - fireLine) < 0.15f && s.at.x - dragon.x > 2;
-        out.push_back({enter, leave, s.at.y, kHalfHeight + s.halfHeight + kSafetyMargin,
-                       onFireLine});
+        out.push_back(
+            {enter, leave, s.at.y, kHalfHeight + s.halfHeight + kSafetyMargin, onFireLine});
     }
 }
 
@@ -209,10 +209,16 @@ enum Button {
     kCloseSkins,
     kButtons
 };
-constexpr const char* kButtonNames[kButtons] = {
-    "SelectAutoUnlockedSkinBtnFunc", "PopUpMsgParentDisableFunc", "OnResume", "reviveBtn",
-    "nextLevelBtn", "skipLevelBtn", "replayBtn", "PlayBtnFunc", "LevelsHideBtnFunc",
-    "SkinHideBtnFunc"};
+constexpr const char* kButtonNames[kButtons] = {"SelectAutoUnlockedSkinBtnFunc",
+                                                "PopUpMsgParentDisableFunc",
+                                                "OnResume",
+                                                "reviveBtn",
+                                                "nextLevelBtn",
+                                                "skipLevelBtn",
+                                                "replayBtn",
+                                                "PlayBtnFunc",
+                                                "LevelsHideBtnFunc",
+                                                "SkinHideBtnFunc"};
 
 // How often the bot looks at the buttons (a player glances, not stares), in frames.
 constexpr int kGlanceFrames = 6;
@@ -275,8 +281,8 @@ struct Bot {
             case kSkipLevel:
             case kReplay: {
                 // One choice per loss: the skip shows beside the replay.
-                const bool skip =
-                    losses >= kLossesBeforeSkip || (lossesLevel == level() && skipRoll < kSkipChance);
+                const bool skip = losses >= kLossesBeforeSkip ||
+                                  (lossesLevel == level() && skipRoll < kSkipChance);
                 return (which == kSkipLevel) == skip;
             }
             default:

@@ -15,7 +15,7 @@ struct Body2D {
     std::uint32_t id;
     float minX, maxX, minY, maxY;
     Vec2 centre;
-    float radius;  // circles only
+    float radius;                            // circles only
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the grid cells the bounds cover
     bool big = false;
 };
@@ -170,8 +170,8 @@ void Engine::Impl::stepContacts() {
     }
     bodiesSeen.clear();
     for (const Body2D& b : bodies)
-        bodiesSeen.push_back(
-            {b.collider->gameObject().handle(), {b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY}});
+        bodiesSeen.push_back({b.collider->gameObject().handle(),
+                              {b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY}});
     grid.pairs(bodies, [&](const Body2D& bi, const Body2D& bj) {
         if (bi.maxX < bj.minX || bj.maxX < bi.minX) return;
         if (&bi.collider->gameObject() == &bj.collider->gameObject()) return;

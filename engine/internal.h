@@ -216,7 +216,7 @@ struct engine::Engine::Impl {
     // change; the version counts the changes, so that a pass can find its place again.
     std::vector<GameObject*> active;
     std::uint64_t activeVersion = 0;
-    std::vector<GameObject*> activeChanged;  // scratch of refreshActive
+    std::vector<GameObject*> activeChanged;                 // scratch of refreshActive
     std::vector<std::unique_ptr<GameObject>> spareObjects;  // destroyed, ready for reuse
     std::vector<char> reapScratch;
     std::vector<Obj> destroyBatch;
@@ -325,10 +325,12 @@ struct engine::Engine::Impl {
         for (;;) {
             if (version != activeVersion) {
                 version = activeVersion;
-                i = static_cast<std::size_t>(
-                    std::partition_point(active.begin(), active.end(),
-                                         [last](GameObject* g) { return ObjAccess::order(*g) <= last; }) -
-                    active.begin());
+                i = static_cast<std::size_t>(std::partition_point(active.begin(), active.end(),
+                                                                  [last](GameObject* g) {
+                                                                      return ObjAccess::order(*g) <=
+                                                                             last;
+                                                                  }) -
+                                             active.begin());
             }
             if (i >= active.size()) return;
             GameObject* g = active[i];

@@ -11,8 +11,10 @@ void poolFree(void* block, std::size_t size) noexcept;
 }  // namespace zv::detail
 
 // In a class: its instances (and those of its subclasses) live in recycled memory.
-#define ZV_POOLED                                                                      \
-    static void* operator new(std::size_t size) { return ::zv::detail::poolAllocate(size); } \
-    static void operator delete(void* block, std::size_t size) noexcept {              \
-        ::zv::detail::poolFree(block, size);                                           \
+#define ZV_POOLED                                                         \
+    static void* operator new(std::size_t size) {                         \
+        return ::zv::detail::poolAllocate(size);                          \
+    }                                                                     \
+    static void operator delete(void* block, std::size_t size) noexcept { \
+        ::zv::detail::poolFree(block, size);                              \
     }

@@ -28,7 +28,7 @@ class [[nodiscard]] Routine {
   public:
     struct promise_type {
         ZV_POOLED  // the routine's frame
-        engine::RoutineSlot* slot = nullptr;
+            engine::RoutineSlot* slot = nullptr;
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
         }
