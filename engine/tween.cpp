@@ -246,7 +246,11 @@ void rotateBy(Obj target, const TweenParams& params) {
     engine::add(target, TweenKind::RotateBy, params);
 }
 void shakePosition(Obj target, Vec3 amount, float time) {
-    auto& t = engine::add(target, TweenKind::Shake, {{"time", time}, {"amount", amount}});
+    // Made once: a shake on every coin allocates nothing.
+    thread_local TweenParams params = {{"time", 0.0f}, {"amount", Vec3{}}};
+    params[0].second = time;
+    params[1].second = amount;
+    auto& t = engine::add(target, TweenKind::Shake, params);
     t.ease = "linear";
 }
 bool has(Obj target) {

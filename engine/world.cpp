@@ -220,6 +220,7 @@ namespace {
 // Destroyed objects kept for reuse: enough for the busiest play, few enough that a whole
 // unloaded scene does not stay in memory.
 constexpr std::size_t kSpareObjects = 1024;
+constexpr int kObjectsMadeAtOnce = 8;
 }  // namespace
 
 GameObject& engine::Engine::Impl::create(std::string_view name, Obj parent) {
@@ -236,13 +237,15 @@ GameObject& engine::Engine::Impl::create(std::string_view name, Obj parent) {
     // engine (a static cache, a test) never resolves to an object of a later one.
     static std::uint32_t lastGeneration = 0;
     s.generation = ++lastGeneration;
-    if (!spareObjects.empty()) {
-        s.object = std::move(spareObjects.back());
-        spareObjects.pop_back();
-    } else {
-        s.object.reset(ObjAccess::newObject());
-        ObjAccess::reserveRoom(*s.object);
+    if (spareObjects.empty()) {
+        // A few at once: a play whose crowd grows by a handful finds them ready.
+        for (int i = 0; i < kObjectsMadeAtOnce; ++i) {
+            spareObjects.emplace_back(ObjAccess::newObject());
+            ObjAccess::reserveRoom(*spareObjects.back());
+        }
     }
+    s.object = std::move(spareObjects.back());
+    spareObjects.pop_back();
     GameObject& g = *s.object;
     ObjAccess::setSelf(g, ObjAccess::make(slot, s.generation));
     ObjAccess::assignName(g, name);

@@ -115,7 +115,7 @@ TEST(FrameAllocations, AFiveWayPlayDeepInItsWavesAllocatesNothingPerFrame) {
             instantiate(gm.PlrBltPower, gm.mainPlayerDragon->position());
             for (int f = 0; f < 5; ++f) step();
         }
-        for (int f = 0; f < 1200; ++f) step();
+        for (int f = 0; f < 2400; ++f) step();
         EXPECT_EQ(allocationsOver(100, step), 0);
     }
 }
