@@ -41,7 +41,8 @@ bool validClock(std::string_view text) {
         !parseInteger(text.substr(8, 2), day) || !parseInteger(text.substr(11, 2), hour) ||
         !parseInteger(text.substr(14, 2), minute))
         return false;
-    if (month < 1 || month > 12 || hour > 23 || minute > 59 || day < 1 || hour < 0 || minute < 0)
+    if (year < 1970 || month < 1 || month > 12 || hour > 23 || minute > 59 || day < 1 || hour < 0 ||
+        minute < 0)
         return false;
     static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -123,7 +124,8 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
         } else if (name == "--gpu") {
             o.gpu = value;
         } else if (name == "--clock") {
-            if (!validClock(value)) return bad("a local time YYYY-MM-DDTHH:MM");
+            if (!validClock(value))
+                return bad("a local time YYYY-MM-DDTHH:MM in the years 1970 to 9999");
             o.clock = value;
         } else if (name == "--net") {
             if (value != "up" && value != "down") return bad("up or down");

@@ -1,7 +1,9 @@
 #include "app/runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -297,20 +299,18 @@ int runHeadless(const RunOptions& options) {
     Run run(options, store, dataDir);
     engine::Engine& engine = run.engine();
     engine.trace().setOutput(trace);
-    engine.setProbeTimeout(Settings::number("probeTimeout", 3));
+    engine.setProbeTimeout(Settings::number("probeTimeout", 3, 0.1, 30));
     for (const std::string& line : backend::takeEarlyReports())
         engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
 
     // The layouts look their clips and textures up by name, so the art exists before boot.
     assets::makeAll();
     if (!options.screenshots.empty()) {
-        std::string why;
-        const std::string fontPath = Settings::text("font", desktop::kDefaultFontPath);
-        std::shared_ptr<const engine::Font> font = engine::Font::fromFile(fontPath, &why);
-        if (font)
+        std::string failure;
+        if (std::shared_ptr<const engine::Font> font = desktop::loadFont(&failure))
             engine.setFont(font);
         else
-            backend::report(desktop::missingFontMessage(fontPath, why));
+            backend::report(failure);
     }
 
     engine.boot(registerGameScenes());
@@ -319,7 +319,12 @@ int runHeadless(const RunOptions& options) {
     engine.trace().event("end", [&](engine::JsonObject& o) {
         o.add("frames", frames).add("seconds", double(frames) / options.fps, 3);
     });
-    if (trace) trace->flush();
+    if (trace && !trace->flush()) {
+        // A trace that did not reach its file is a failed run, not an empty success.
+        std::fprintf(stderr, "zarvella: cannot write the trace to %s (%s)\n",
+                     options.trace->c_str(), errno ? std::strerror(errno) : "write failed");
+        return 1;
+    }
     return 0;
 }
 

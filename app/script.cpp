@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+
+#include "backends/common/text_file.h"
 
 #include "platform/parse.h"
 
@@ -14,6 +13,10 @@ namespace zv::app {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+// Far beyond any real script, and small enough to hold and sort at once.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr std::size_t kMaxLineLength = 4096;
 
 std::string_view trim(std::string_view s) {
     const char* space = " \t\r";
@@ -131,6 +134,12 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std
         std::size_t newline = text.find('\n', pos);
         std::string_view line = text.substr(
             pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        if (line.size() > kMaxLineLength) {
+            if (error)
+                *error = "script line " + std::to_string(number) + ": longer than " +
+                         std::to_string(kMaxLineLength) + " characters";
+            return std::nullopt;
+        }
         line = trim(line.substr(0, line.find('#')));
         if (!line.empty()) {
             ScriptCommand command;
@@ -150,18 +159,15 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std
 }
 
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string* error) {
-    std::string text;
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            if (error) *error = "cannot read the script " + path;
-            return std::nullopt;
-        }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string why;
+    std::optional<std::string> text = readTextFile(path, kMaxScriptBytes, &why);
+    if (!text) {
+        if (error)
+            *error = "cannot read the script " + (path == "-" ? "from standard input" : path) +
+                     ": " + why;
+        return std::nullopt;
     }
-    return parseScript(text, error);
+    return parseScript(*text, error);
 }
 
 }  // namespace zv::app

@@ -36,6 +36,8 @@ struct Song {
     std::vector<Part> parts;
     std::string drums;
     float drumVolume;
+    // Integrated loudness of the loop, LUFS: -24 at the volume its source plays it at.
+    float lufs;
 };
 
 // MIDI number of a note name such as "C5", "F#4" or "Bb3"; -1 for anything else.
@@ -74,7 +76,7 @@ std::vector<float> renderPart(const Part& part, int stepSamples) {
     const int steps = int(notes.size());
     std::vector<float> out(std::size_t(steps) * stepSamples, 0.0f);
     const Instrument& in = part.instrument;
-    const float stepSeconds = float(stepSamples) / kSampleRate;
+    const float stepSeconds = float(stepSamples) / rendering().sampleRate;
     for (int s = 0; s < steps; ++s) {
         const int midi = parseNote(notes[s]);
         if (midi < 0) continue;
@@ -104,7 +106,7 @@ std::vector<float> renderDrums(const std::string& pattern, int stepSamples, floa
     std::vector<float> out(hits.size() * stepSamples, 0.0f);
     for (std::size_t s = 0; s < hits.size(); ++s) {
         const std::string& hit = hits[s];
-        const float at = float(s * stepSamples) / kSampleRate;
+        const float at = float(s * stepSamples) / rendering().sampleRate;
         if (hit.find('k') != std::string::npos) {
             addTone(out,
                     {.wave = Sine,
@@ -163,16 +165,18 @@ std::vector<float> renderDrums(const std::string& pattern, int stepSamples, floa
 
 engine::ClipData render(const Song& song) {
     // Whole samples per step, so that repeated parts line up exactly.
-    const int stepSamples = int(std::lround(60.0 / song.bpm / song.stepsPerBeat * kSampleRate));
+    // At a higher rate for measuring, the steps are the same whole multiple of the game's.
+    const int stepSamples = int(std::lround(60.0 / song.bpm / song.stepsPerBeat * kSampleRate)) *
+                            std::max(1, rendering().sampleRate / kSampleRate);
     std::size_t steps = tokens(song.drums).size();
     for (const Part& p : song.parts) steps = std::max(steps, tokens(p.notes).size());
     engine::ClipData clip;
     clip.name = song.name;
-    clip.sampleRate = kSampleRate;
+    clip.sampleRate = rendering().sampleRate;
     clip.samples.assign(steps * stepSamples, 0.0f);
     for (const Part& p : song.parts) tile(clip.samples, renderPart(p, stepSamples));
     tile(clip.samples, renderDrums(song.drums, stepSamples, song.drumVolume));
-    finishLoop(clip.samples, 0.8f);
+    finishLoop(clip.samples, song.lufs);
     return clip;
 }
 
@@ -197,7 +201,8 @@ Song background() {
          {kPad, "C4 . . . . . . .  B3 . . . . . . .  C4 . . . . . . .  A3 . . . . . . ."},
          {kPad, "G4 . . . . . . .  D4 . . . . . . .  E4 . . . . . . .  C4 . . . . . . ."}},
         "k h s h k k s h",
-        0.7f};
+        0.7f,
+        -16};
 }
 
 // Menu music: relaxed, F Dm Bb C, a chiming tune over a walking bass. 104 bpm, 8ths.
@@ -214,7 +219,8 @@ Song menu() {
          {kPad, "A3 . . . . . . .  A3 . . . . . . .  Bb3 . . . . . . .  G3 . . . . . . ."},
          {kPad, "C4 . . . . . . .  D4 . . . . . . .  D4 . . . . . . .  C4 . . . . . . ."}},
         "k - h - s - h -  k - h k s - h h",
-        0.45f};
+        0.45f,
+        -18};
 }
 
 // After a lost play: slow and minor, Am F Dm E in three-four at 90 bpm, no drums.
@@ -227,7 +233,8 @@ Song afterGameOver() {
              {kPad, "C4 . . . . .  A3 . . . . .  F3 . . . . .  G#3 . . . . ."},
              {kPad, "E4 . . . . .  C4 . . . . .  A3 . . . . .  B3 . . . . ."}},
             "",
-            0};
+            0,
+            -16};
 }
 
 }  // namespace

@@ -12,9 +12,20 @@ namespace {
 
 using enum Wave;
 
+// Loudness targets, LUFS over the loudest 400 ms of the clip, set for the volumes the clips
+// are played at so that the play music sits at about -24 LUFS: interface sounds (1.0) 2 LU
+// over it, the play events of the music's source (0.4) 5 LU over it and damage 6, the
+// dragon's shots (0.1 each) as loud as the ceiling allows, which keeps them under it.
+constexpr float kInterface = -22;
+constexpr float kPlayEvent = -11;
+constexpr float kDamage = -10;
+constexpr float kShot = -4;
+// Interface sounds stay under -6 dBFS: two of them at once over the music still leave room.
+constexpr float kInterfaceCeiling = 0.5f;
+
 struct Effect {
     const char* name;
-    float peak;
+    float lufs;
     std::vector<Tone> tones;
 };
 
@@ -68,10 +79,10 @@ float n(int midi) {
 std::vector<Effect> effects() {
     return {
         {"ButtonClick",
-         0.7f,
+         kInterface,
          {pluck(Square, 0, 0.045f, 1400, 0.012f), pluck(Sine, 0, 0.04f, 2600, 0.008f, 0.5f)}},
         {"CloseBtn",
-         0.7f,
+         kInterface,
          {{.wave = Triangle,
            .length = 0.09f,
            .hz = 900,
@@ -81,7 +92,7 @@ std::vector<Effect> effects() {
            .sustain = 0,
            .release = 0.02f}}},
         {"ConfettiExplosion",
-         0.8f,
+         kInterface,
          {burst(0, 0.45f, 12000, 2500, 0.09f), thump(0, 0.15f, 240, 90, 0.6f),
           pluck(Sine, 0.06f, 0.12f, n(96), 0.03f, 0.35f),
           pluck(Sine, 0.11f, 0.12f, n(100), 0.03f, 0.3f),
@@ -89,7 +100,7 @@ std::vector<Effect> effects() {
           pluck(Sine, 0.24f, 0.14f, n(98), 0.03f, 0.25f),
           pluck(Sine, 0.3f, 0.16f, n(105), 0.04f, 0.2f)}},
         {"SkinUnlock",
-         0.8f,
+         kInterface,
          {pluck(Square, 0, 0.14f, n(72), 0.06f, 0.7f),
           pluck(Square, 0.08f, 0.14f, n(76), 0.06f, 0.7f),
           pluck(Square, 0.16f, 0.14f, n(79), 0.06f, 0.7f),
@@ -105,13 +116,13 @@ std::vector<Effect> effects() {
            .vibratoHz = 7,
            .vibratoSemitones = 0.3f}}},
         {"ExplotionLite",
-         0.8f,
+         kInterface,
          {burst(0, 0.45f, 7000, 900, 0.12f), thump(0, 0.25f, 130, 50, 0.8f)}},
         {"CoinCollect",
-         0.75f,
+         kInterface,
          {pluck(Square, 0, 0.07f, n(83), 0.05f, 0.8f), pluck(Square, 0.07f, 0.3f, n(88), 0.09f)}},
         {"PlayerInit",
-         0.75f,
+         kInterface,
          {{.wave = Triangle,
            .length = 0.35f,
            .hz = 260,
@@ -130,7 +141,7 @@ std::vector<Effect> effects() {
            .sustain = 0,
            .release = 0.08f}}},
         {"NotEnoughCoins",
-         0.55f,
+         kInterface,
          {{.wave = Square,
            .length = 0.12f,
            .hz = 210,
@@ -145,7 +156,7 @@ std::vector<Effect> effects() {
            .release = 0.05f,
            .lowpassHz = 2500}}},
         {"PlayerCollect",
-         0.75f,
+         kInterface,
          {{.wave = Triangle,
            .length = 0.14f,
            .hz = 660,
@@ -155,7 +166,7 @@ std::vector<Effect> effects() {
            .release = 0.03f},
           pluck(Sine, 0.05f, 0.12f, 1980, 0.04f, 0.4f)}},
         {"BallPop",
-         0.75f,
+         kInterface,
          {{.wave = Sine,
            .length = 0.07f,
            .hz = 380,
@@ -166,7 +177,7 @@ std::vector<Effect> effects() {
            .release = 0.01f},
           burst(0, 0.03f, 16000, 8000, 0.006f, 0.4f)}},
         {"BallDie",
-         0.75f,
+         kInterface,
          {{.wave = Square,
            .length = 0.45f,
            .hz = 620,
@@ -177,7 +188,7 @@ std::vector<Effect> effects() {
            .release = 0.06f,
            .lowpassHz = 3000}}},
         {"LevelComplete",
-         0.8f,
+         kInterface,
          {pluck(Square, 0, 0.16f, n(72), 0.08f, 0.6f),
           pluck(Square, 0.13f, 0.16f, n(76), 0.08f, 0.6f),
           pluck(Square, 0.26f, 0.16f, n(79), 0.08f, 0.6f),
@@ -187,15 +198,15 @@ std::vector<Effect> effects() {
           pluck(Triangle, 0, 0.4f, n(48), 0.2f, 0.6f),
           pluck(Triangle, 0.39f, 0.8f, n(48), 0.35f, 0.6f)}},
         {"bomb_explosion_big",
-         0.85f,
+         kInterface,
          {burst(0, 1.5f, 4500, 180, 0.42f), thump(0, 0.9f, 95, 28),
           burst(0.02f, 0.25f, 14000, 6000, 0.05f, 0.4f)}},
         {"bomb_explotion_small",
-         0.8f,
+         kInterface,
          {burst(0, 0.5f, 8000, 600, 0.12f), thump(0, 0.3f, 150, 50, 0.8f)}},
-        {"jab_ai_hit", 0.8f, {burst(0, 0.09f, 3500, 1500, 0.025f), thump(0, 0.14f, 230, 80)}},
+        {"jab_ai_hit", kInterface, {burst(0, 0.09f, 3500, 1500, 0.025f), thump(0, 0.14f, 230, 80)}},
         {"puck_release",
-         0.7f,
+         kInterface,
          {{.wave = Noise,
            .length = 0.28f,
            .hz = 2000,
@@ -207,14 +218,14 @@ std::vector<Effect> effects() {
            .release = 0.05f},
           thump(0, 0.12f, 300, 160, 0.6f)}},
         {"coin_collect_thin",
-         0.6f,
+         kInterface,
          {pluck(Sine, 0, 0.06f, n(91), 0.03f), pluck(Sine, 0.05f, 0.2f, n(96), 0.06f)}},
         {"coin_collect_normal",
-         0.75f,
+         kInterface,
          {pluck(Triangle, 0, 0.08f, n(84), 0.05f), pluck(Triangle, 0.07f, 0.3f, n(91), 0.1f),
           pluck(Sine, 0.07f, 0.3f, n(103), 0.07f, 0.3f)}},
         {"level_block_completed",
-         0.8f,
+         kInterface,
          {pluck(Square, 0, 0.1f, n(67), 0.05f, 0.6f),
           pluck(Square, 0.06f, 0.1f, n(72), 0.05f, 0.6f),
           pluck(Square, 0.12f, 0.1f, n(76), 0.05f, 0.6f),
@@ -232,7 +243,7 @@ std::vector<Effect> effects() {
            .vibratoSemitones = 0.4f}}},
 
         {"sfx_power_up",
-         0.8f,
+         kPlayEvent,
          {{.wave = Square,
            .length = 0.12f,
            .hz = n(60),
@@ -266,10 +277,10 @@ std::vector<Effect> effects() {
            .vibratoHz = 9,
            .vibratoSemitones = 0.4f}}},
         {"sfx_coin",
-         0.75f,
+         kPlayEvent,
          {pluck(Square, 0, 0.07f, n(83), 0.05f, 0.8f), pluck(Square, 0.065f, 0.28f, n(88), 0.08f)}},
         {"sfx_game_over",
-         0.8f,
+         kPlayEvent,
          {{.wave = Square,
            .length = 0.34f,
            .hz = n(67),
@@ -310,7 +321,7 @@ std::vector<Effect> effects() {
            .lowpassHz = 2000},
           pluck(Triangle, 1.08f, 1.1f, n(40), 0.5f, 0.6f)}},
         {"sfx_damage",
-         0.8f,
+         kDamage,
          {burst(0, 0.22f, 5000, 900, 0.06f, 0.8f),
           {.wave = Square,
            .length = 0.22f,
@@ -322,14 +333,14 @@ std::vector<Effect> effects() {
            .release = 0.03f,
            .lowpassHz = 3000}}},
         {"sfx_life",
-         0.8f,
+         kPlayEvent,
          {pluck(Triangle, 0, 0.12f, n(72), 0.06f), pluck(Triangle, 0.08f, 0.12f, n(76), 0.06f),
           pluck(Triangle, 0.16f, 0.12f, n(79), 0.06f), pluck(Triangle, 0.24f, 0.4f, n(84), 0.15f),
           pluck(Sine, 0.24f, 0.4f, n(96), 0.12f, 0.3f)}},
         // The dragon fires ten times a second: a soft, low, very short puff that never tires the
         // ear.
         {"sfx_shot",
-         0.45f,
+         kShot,
          {{.wave = Triangle,
            .length = 0.06f,
            .hz = 880,
@@ -349,9 +360,10 @@ std::vector<engine::ClipData> makeSounds() {
     for (const Effect& effect : effects()) {
         engine::ClipData clip;
         clip.name = effect.name;
-        clip.sampleRate = kSampleRate;
+        clip.sampleRate = rendering().sampleRate;
         for (const Tone& tone : effect.tones) addTone(clip.samples, tone);
-        finishOneShot(clip.samples, effect.peak);
+        finishOneShot(clip.samples, effect.lufs,
+                      effect.lufs == kInterface ? kInterfaceCeiling : kCeiling);
         out.push_back(std::move(clip));
     }
     return out;

@@ -1,6 +1,13 @@
 // Audio sources, the global listener and the sound-manager package's named clips.
 
 #include "platform/audio.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <vector>
+
+#include "engine/audio_mix.h"
 #include "engine/internal.h"
 #include "engine/resources.h"
 #include "platform/sound_manager.h"
@@ -11,24 +18,13 @@ using engine::impl;
 
 namespace {
 
-std::uint32_t sourceNumber(const AudioSource& s) {
-    // The address is stable for the source's life and never reused while it plays.
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&s) >> 3);
-}
+// Source numbers count up across the process, so a number never names two sources, even
+// across engines sharing a device.
+std::atomic<std::uint32_t> nextSourceNumber{1};
 
 std::string clipName(ClipId id) {
     const engine::ClipData* c = engine::Resources::get().clip(id);
     return c ? c->name : std::string();
-}
-
-void traceAudio(const AudioSource& s, const char* op, ClipId clip, float volume, bool loop) {
-    engine::Engine::current().trace().event("audio", [&](engine::JsonObject& o) {
-        o.add("obj", s.gameObject().name())
-            .add("op", op)
-            .add("clip", clipName(clip))
-            .add("volume", volume, 3);
-        o.add("loop", loop);
-    });
 }
 
 engine::AudioDevice* device() {
@@ -36,38 +32,121 @@ engine::AudioDevice* device() {
     return e ? e->backend().audio : nullptr;
 }
 
+// A trace record whenever the device holds more sources than ever before or fails to make one.
+void traceVoices() {
+    auto* d = device();
+    if (!d) return;
+    auto& w = impl();
+    const engine::AudioStats now = d->stats();
+    if (now.peak == w.tracedVoices.peak && now.failed == w.tracedVoices.failed) return;
+    w.tracedVoices = now;
+    w.engine.trace().event("voices", [&](engine::JsonObject& o) {
+        o.add("inUse", now.inUse).add("peak", now.peak).add("failed", now.failed);
+    });
+}
+
+// Short sounds of one clip started in the same frame (a volley's shots) share their loudness.
+struct Stacks {
+    const void* engine = nullptr;
+    int frame = -1;
+    std::map<ClipId, std::vector<AudioSource*>> byClip;
+};
+Stacks stacks;
+
 }  // namespace
 
+struct AudioMixAccess {
+    static float& mix(AudioSource& s) { return s.mix_; }
+    static bool unstack(AudioSource& s) {
+        bool found = false;
+        for (auto& [clip, members] : stacks.byClip) found |= std::erase(members, &s) > 0;
+        return found;
+    }
+};
+
+namespace {
+
+void traceAudio(const AudioSource& s, const char* op, ClipId clip, float volume, bool loop,
+                const engine::Variation* v = nullptr) {
+    engine::Engine::current().trace().event("audio", [&](engine::JsonObject& o) {
+        o.add("obj", s.gameObject().name())
+            .add("op", op)
+            .add("clip", clipName(clip))
+            .add("volume", volume, 3);
+        o.add("loop", loop);
+        if (v) o.add("pitch", v->pitch, 4).add("gain", v->gain, 4);
+    });
+}
+
+// Joins the short sounds of the same clip started in this frame and shares their loudness out.
+void stack(AudioSource& s, float variationGain) {
+    auto& e = engine::Engine::current();
+    if (stacks.engine != &e || stacks.frame != e.frameNumber()) {
+        stacks.byClip.clear();
+        stacks.engine = &e;
+        stacks.frame = e.frameNumber();
+    }
+    auto& members = stacks.byClip[s.clip];
+    if (s.volume > 0) members.push_back(&s);
+    const float share = engine::stackGain(int(members.size()));
+    AudioMixAccess::mix(s) = variationGain * share;
+    if (members.size() < 2) return;
+    auto* d = device();
+    for (AudioSource* m : members) {
+        if (m == &s) continue;
+        // The earlier members keep their own variation; only their share changes.
+        float& mix = AudioMixAccess::mix(*m);
+        mix = mix / engine::stackGain(int(members.size()) - 1) * share;
+        if (d) d->setVolume(m->id(), m->volume * mix);
+    }
+}
+
+}  // namespace
+
+AudioSource::AudioSource(GameObject& owner) : owner_(&owner), id_(nextSourceNumber++) {}
+
 AudioSource::~AudioSource() {
-    if (playing_)
-        if (auto* d = device()) d->stop(sourceNumber(*this));
+    AudioMixAccess::unstack(*this);
+    if (auto* d = device()) d->release(id_);
 }
 
 void AudioSource::play() {
     playing_ = true;
-    traceAudio(*this, "play", clip, volume, loop);
-    if (auto* d = device()) d->play(sourceNumber(*this), clip, loop, volume);
+    auto* d = device();
+    if (loop) {
+        mix_ = 1;
+        traceAudio(*this, "play", clip, volume, loop);
+        if (d) d->play(id_, clip, loop, volume);
+    } else {
+        AudioMixAccess::unstack(*this);
+        const engine::Variation v = engine::variation(id_);
+        traceAudio(*this, "play", clip, volume, loop, &v);
+        stack(*this, v.gain);
+        if (d) d->play(id_, clip, loop, volume * mix_, v.pitch);
+    }
+    traceVoices();
 }
 
 void AudioSource::stop() {
     playing_ = false;
     traceAudio(*this, "stop", clip, volume, loop);
-    if (auto* d = device()) d->stop(sourceNumber(*this));
+    if (auto* d = device()) d->stop(id_);
 }
 
 void AudioSource::playOneShot(ClipId c, float volumeScale) {
     traceAudio(*this, "oneshot", c, volume * volumeScale, false);
     if (auto* d = device()) d->oneShot(c, volume * volumeScale);
+    traceVoices();
 }
 
 bool AudioSource::isPlaying() const {
     auto* d = device();
-    return playing_ && (!d || d->isPlaying(sourceNumber(*this)));
+    return playing_ && (!d || d->isPlaying(id_));
 }
 
 void AudioSource::setVolume(float v) {
     volume = v;
-    if (auto* d = device(); d && playing_) d->setVolume(sourceNumber(*this), v);
+    if (auto* d = device(); d && playing_) d->setVolume(id_, v * mix_);
 }
 
 namespace AudioListener {
@@ -102,6 +181,7 @@ void play(std::string_view clip, bool /*loop*/, float /*delay*/, float volume, f
     if (!id) return;
     float v = volume == FLT_MAX ? 1.0f : volume;
     if (auto* d = device()) d->oneShot(id, v);
+    traceVoices();
 }
 void toggleMute() {
     impl().soundManagerMuted = !impl().soundManagerMuted;

@@ -15,16 +15,32 @@
 
 namespace zv::engine {
 
+// How many device sources an audio device holds, the most it has held and how many it could
+// not make: a leak shows as a climbing peak and then as failures.
+struct AudioStats {
+    int inUse = 0;
+    int peak = 0;
+    int failed = 0;
+};
+
 class AudioDevice {
   public:
     virtual ~AudioDevice() = default;
-    // A source is identified by a number the engine chooses.
-    virtual void play(std::uint32_t source, ClipId clip, bool loop, float volume) = 0;
+    // A source is identified by a number the engine chooses and never reuses. Short sounds are
+    // voiced from a fixed pool; a looping source holds a device source of its own until released.
+    virtual void play(std::uint32_t source, ClipId clip, bool loop, float volume,
+                      float pitch = 1) = 0;
+    // Fades the source out; it stays quiet from the call on.
     virtual void stop(std::uint32_t source) = 0;
+    // The source's owner is gone: its sound fades out and its device source is freed.
+    virtual void release(std::uint32_t source) = 0;
     virtual void setVolume(std::uint32_t source, float volume) = 0;
     virtual bool isPlaying(std::uint32_t source) const = 0;
     virtual void oneShot(ClipId clip, float volume) = 0;
     virtual void setListener(float volume, bool paused) = 0;
+    virtual AudioStats stats() const = 0;
+    // The frame's time has passed: fades move on and short sounds end.
+    virtual void advance(double seconds) = 0;
 };
 
 class DeviceServices {
@@ -51,6 +67,13 @@ class StoreBackend {
     virtual ~StoreBackend() = default;
     virtual std::optional<std::int32_t> get(std::string_view key) = 0;
     virtual void set(std::string_view key, std::int32_t value) = 0;
+    // The sets between the outermost beginGroup and its endGroup reach the disk together.
+    virtual void beginGroup() {}
+    virtual void endGroup() {}
+    // Tries again to save what could not be saved yet; called once a frame.
+    virtual void retry() {}
+    // How many of the sets made so far are not on disk (the latest ones).
+    virtual std::size_t unsaved() const { return 0; }
 };
 
 // The ad plug-in. It reports events through Engine::postAdEvent, which the engine

@@ -87,6 +87,10 @@ void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     c.unscaledTime += unscaledSeconds;
     c.time += c.delta;
     trace_.setClock(c.unscaledTime, c.frame);
+    if (backend_.store) {
+        backend_.store->retry();
+        traceStoreSaved(*this);
+    }
 
     if (input) input();
     input_.keysThisFrame_ = std::move(input_.keysPending_);

@@ -4,6 +4,8 @@
 
 #include "engine/font.h"
 
+#include "engine/font_check.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -38,22 +40,6 @@ int nextCodepoint(std::string_view text, std::size_t& i) {
         cp = (cp << 6) | (byte(i++) & 0x3F);
     }
     return cp;
-}
-
-// stb_truetype trusts the table directory; a cut-off or foreign file must not send
-// it reading past the end.
-bool tablesInBounds(const std::vector<unsigned char>& ttf) {
-    auto u16 = [&](std::size_t at) { return std::size_t(ttf[at]) << 8 | ttf[at + 1]; };
-    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
-    if (ttf.size() < 12) return false;
-    std::size_t tables = u16(4);
-    if (12 + 16 * tables > ttf.size()) return false;
-    for (std::size_t i = 0; i < tables; ++i) {
-        std::size_t entry = 12 + 16 * i;
-        std::size_t offset = u32(entry + 8), length = u32(entry + 12);
-        if (offset > ttf.size() || length > ttf.size() - offset) return false;
-    }
-    return true;
 }
 
 Color mix(const Color& a, const Color& b, float t) {
@@ -114,7 +100,12 @@ class BakedFont final : public Font {
 
 bool BakedFont::bake(std::vector<unsigned char> ttf, std::string* error) {
     ttf_ = std::move(ttf);
-    int offset = tablesInBounds(ttf_) ? stbtt_GetFontOffsetForIndex(ttf_.data(), 0) : -1;
+    std::string problem;
+    if (!checkTrueType(ttf_, &problem)) {
+        if (error) *error = problem;
+        return false;
+    }
+    int offset = stbtt_GetFontOffsetForIndex(ttf_.data(), 0);
     if (offset != 0 || !stbtt_InitFont(&info_, ttf_.data(), offset)) {
         if (error) *error = "not a TrueType font";
         return false;
@@ -297,7 +288,10 @@ std::unique_ptr<Font> Font::fromFile(const std::string& path, std::string* error
     // Only a regular file: a directory read as a stream throws instead of failing.
     std::vector<unsigned char> bytes;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    // Fonts are a few megabytes at most; a larger file is not read into memory.
+    constexpr std::uintmax_t kMaxFontBytes = 64 << 20;
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) <= kMaxFontBytes) {
         try {
             std::ifstream in(path, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/rng.h"
 #include "platform/ads.h"
@@ -259,7 +260,7 @@ struct engine::Engine::Impl {
 
     std::vector<std::unique_ptr<TweenState>> tweens;
 
-    std::uint32_t nextAudioSource = 1;
+    engine::AudioStats tracedVoices;  // the device's figures last traced
     float listenerVolume = 1;
     bool listenerPaused = false;
     bool soundManagerMuted = false;
@@ -267,6 +268,13 @@ struct engine::Engine::Impl {
     Ads::EventHandler adHandler;
     std::deque<std::pair<std::string, std::string>> adEvents;
     double probeTimeout = 3;
+
+    // The store's writes as the trace tells them: how many the game made, how many
+    // are known to be on disk, and how deep the open groups are.
+    struct StoreLedger {
+        std::uint64_t made = 0, saved = 0;
+        int groupDepth = 0;
+    } storeLedger;
 
     // UI pointer state.
     Obj pressedButton;
@@ -368,6 +376,8 @@ UiPlacement placeUi(const GameObject& g);
 // each is drawn in.
 void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&, CanvasLayer)>& f);
 void traceText(const GameObject& g, const std::string& text);
+// Traces a "saved" event when more of the game's writes are known to be on disk.
+void traceStoreSaved(Engine& e);
 }  // namespace engine
 
 }  // namespace zv

@@ -33,11 +33,45 @@ std::int32_t getInt(std::string_view key, std::int32_t defaultValue) {
     return s->get(key).value_or(defaultValue);
 }
 void setInt(std::string_view key, std::int32_t value) {
-    eng().trace().event("store",
-                        [&](engine::JsonObject& o) { o.add("key", key).add("value", value); });
-    if (auto* s = eng().backend().store) s->set(key, value);
+    engine::Engine& e = eng();
+    e.trace().event("store", [&](engine::JsonObject& o) { o.add("key", key).add("value", value); });
+    // The trace says what may be on disk before it can be there.
+    e.trace().flush();
+    e.impl().storeLedger.made++;
+    if (auto* s = e.backend().store) s->set(key, value);
+    engine::traceStoreSaved(e);
+}
+
+Group::Group() {
+    engine::Engine& e = eng();
+    if (e.impl().storeLedger.groupDepth++ > 0) return;
+    e.trace().event("store_group", [](engine::JsonObject& o) { o.add("op", "begin"); });
+    if (auto* s = e.backend().store) s->beginGroup();
+}
+
+Group::~Group() {
+    engine::Engine& e = eng();
+    if (--e.impl().storeLedger.groupDepth > 0) return;
+    e.trace().event("store_group", [](engine::JsonObject& o) { o.add("op", "end"); });
+    e.trace().flush();
+    if (auto* s = e.backend().store) s->endGroup();
+    engine::traceStoreSaved(e);
 }
 }  // namespace Store
+
+namespace engine {
+void traceStoreSaved(Engine& e) {
+    StoreBackend* s = e.backend().store;
+    if (!s) return;
+    auto& ledger = e.impl().storeLedger;
+    const std::uint64_t unsaved = s->unsaved();
+    const std::uint64_t saved = ledger.made > unsaved ? ledger.made - unsaved : 0;
+    if (saved <= ledger.saved) return;
+    ledger.saved = saved;
+    e.trace().event("saved", [&](JsonObject& o) { o.add("writes", std::int64_t(saved)); });
+    e.trace().flush();
+}
+}  // namespace engine
 
 namespace Device {
 std::string graphicsVersion() {

@@ -46,6 +46,7 @@ class Trace {
         seconds_ = seconds;
         frame_ = frame;
     }
+<<<<<<< HEAD
     // Writes one event; `fields` adds the event's own fields. Nothing is built, nor
     // allocated, while nobody reads the trace.
     template <class Fields>
@@ -56,6 +57,12 @@ class Trace {
         if (enabled()) write(ev, {});
     }
     // Writes out what is buffered (before the process ends on a fault).
+=======
+    // Writes one event; `fields` adds the event's own fields.
+    void event(std::string_view ev, const std::function<void(JsonObject&)>& fields = {});
+    // Writes out what is buffered: before the process ends on a fault, and before a
+    // saved value can reach the disk, so that a killed run's trace holds it.
+>>>>>>> main
     void flush() {
         if (out_) out_->flush();
     }

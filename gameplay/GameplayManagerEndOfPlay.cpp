@@ -90,6 +90,7 @@ Routine GameplayManager::ReviveTimerFunc() {
 }
 
 void GameplayManager::LevelCompletedFunc() {
+    Store::Group completion;
     levelCompleted = true;
     recordProgression(Analytics::Progression::Complete);
 

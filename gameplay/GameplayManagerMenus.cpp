@@ -16,6 +16,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/web_client.h"
+#include "state/Saturate.h"
 #include "state/SavedKeys.h"
 #include "state/StaticChecks.h"
 #include "unlockables/LevelsHandler.h"
@@ -210,7 +211,7 @@ void GameplayManager::ReplayBtnFunc() {
     if (!BeginSceneReload()) return;
     isGameOver = false;
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    StaticChecks::totalCoins += collectedCoins;
+    StaticChecks::totalCoins = saturatingAdd(StaticChecks::totalCoins, collectedCoins);
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
     startRoutine(LoadSceneCustom(1));
 }
@@ -219,7 +220,7 @@ void GameplayManager::NextLevelBtnFunc() {
     if (!BeginSceneReload()) return;
     nextLevelBtn->setActive(false);
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    StaticChecks::totalCoins += collectedCoins;
+    StaticChecks::totalCoins = saturatingAdd(StaticChecks::totalCoins, collectedCoins);
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
     if (StaticChecks::IsBonusLevel == 0)
         StaticChecks::currentLevel = levelAfter(StaticChecks::currentLevel);
@@ -274,13 +275,15 @@ void GameplayManager::ReviveAdPassFunc() {
 }
 
 void GameplayManager::Coins2XAdPassFunc() {
-    collectedCoins *= 5;
+    collectedCoins = saturated(std::int64_t{collectedCoins} * 5);
     collectedCoinsTxt->setText(std::to_string(collectedCoins));
     setInteractable(coins2xBtn, false);
     PopUpMsgParentEnableFunc("coinsAdded");
 }
 
 void GameplayManager::SkipLevelAdPassFunc() {
+    // The level skipped and the coins banked on the way to the next one are saved together.
+    Store::Group skip;
     setInteractable(skipLevelBtn, false);
     StaticChecks::HighestUnlockedLevel = levelAfter(StaticChecks::HighestUnlockedLevel);
     Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);

@@ -17,8 +17,10 @@ ClipId clipNamed(std::string_view name);
 class AudioSource {
   public:
     ZV_POOLED
-    explicit AudioSource(GameObject& owner) : owner_(&owner) {}
+    explicit AudioSource(GameObject& owner);
     ~AudioSource();
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
     ClipId clip = 0;
     bool loop = false;
     float volume = 1;
@@ -28,10 +30,15 @@ class AudioSource {
     bool isPlaying() const;
     void setVolume(float v);
     GameObject& gameObject() const { return *owner_; }
+    // The number the audio device knows this source by: counted, never reused in a process.
+    std::uint32_t id() const { return id_; }
 
   private:
+    friend struct AudioMixAccess;
     GameObject* owner_;
+    std::uint32_t id_;
     bool playing_ = false;
+    float mix_ = 1;  // this play's gain from the mix: its own variation and its stack's share
 };
 
 namespace AudioListener {

@@ -9,5 +9,8 @@ namespace zv::Settings {
 
 std::string text(std::string_view key, std::string_view defaultValue);
 double number(std::string_view key, double defaultValue);
+// The number held within least..most; a value outside is reported once and held at the
+// nearer end.
+double number(std::string_view key, double defaultValue, double least, double most);
 
 }  // namespace zv::Settings

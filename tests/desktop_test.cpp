@@ -2,6 +2,7 @@
 // rewarded-video overlay, the device services, OpenAL audio and the windowed game.
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -721,6 +722,27 @@ TEST(DesktopLoop, RunsFramesTakesTheScreenshotAndStopsOnTime) {
     EXPECT_TRUE(image.all({960 - 40, 500, 80, 80}, Color::rgb(0, 60, 0)));
 }
 
+#ifndef ZV_KEEP_LOADED
+#define ZV_KEEP_LOADED ""
+#endif
+
+// The game as a command line. Under the leak checker it starts with the GL and udev
+// libraries that SDL unloads at quit already loaded (see tests/CMakeLists.txt).
+std::string gameCommand() {
+    const std::string keep = ZV_KEEP_LOADED;
+    return (keep.empty() ? "" : "env LD_PRELOAD='" + keep + "' ") + std::string(ZV_BINARY);
+}
+
+// The same for the window tests run inside this process: loaded for good now, those
+// libraries stay mapped after SDL lets go of them.
+const bool keptLoaded = [] {
+    std::istringstream libraries(ZV_KEEP_LOADED);
+    for (std::string library; libraries >> library;)
+        if (library.find("libasan") == std::string::npos)
+            dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    return true;
+}();
+
 int runGame(const std::string& arguments, std::string* output) {
     const fs::path log = fs::temp_directory_path() / ("zv_desktop_run_" + std::to_string(getpid()));
     const std::string command = arguments + " >'" + log.string() + "' 2>&1";
@@ -731,13 +753,26 @@ int runGame(const std::string& arguments, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(DesktopGame, MissingFontStopsWithAMessage) {
-    std::string output;
-    const int code =
-        runGame(std::string(ZV_BINARY) + " --option font=/nonexistent/DejaVu.ttf", &output);
-    EXPECT_EQ(code, 2) << output;
-    EXPECT_NE(output.find("fonts-dejavu-core"), std::string::npos) << output;
-    EXPECT_NE(output.find("font=PATH"), std::string::npos) << output;
+TEST(DesktopGame, AChosenFontThatCannotBeUsedGivesWayToDejaVuWithAMessage) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const fs::path dir = scratchDir();
+    // A font cut off in its tables, as a failed download leaves it.
+    std::ifstream in(kFontPath, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(dir / "cut.ttf", std::ios::binary) << bytes.substr(0, 3000);
+    for (const std::string& font :
+         {std::string("/nonexistent/DejaVu.ttf"), (dir / "cut.ttf").string()}) {
+        SCOPED_TRACE(font);
+        std::string output;
+        const int code = runGame("ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x800x24' " +
+                                     gameCommand() + " --seconds 0.5 --store '" +
+                                     (dir / "store.db").string() + "' --option font=" + font,
+                                 &output);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_NE(output.find("cannot"), std::string::npos) << output;
+        EXPECT_NE(output.find(font), std::string::npos) << output;
+        EXPECT_NE(output.find("uses " + kFontPath + " instead"), std::string::npos) << output;
+    }
 }
 
 TEST(DesktopGame, StartsDrawsAndQuitsInAWindow) {
@@ -746,9 +781,9 @@ TEST(DesktopGame, StartsDrawsAndQuitsInAWindow) {
     const fs::path shot = dir / "window.png";
     std::string output;
     const int code =
-        runGame("ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x800x24' " +
-                    std::string(ZV_BINARY) + " --seconds 2 --store '" +
-                    (dir / "store.db").string() + "' --screenshot 1.5=" + shot.string(),
+        runGame("ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x800x24' " + gameCommand() +
+                    " --seconds 2 --store '" + (dir / "store.db").string() +
+                    "' --screenshot 1.5=" + shot.string(),
                 &output);
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(output.find("rror"), std::string::npos) << output;

@@ -8,8 +8,15 @@
 #include <iterator>
 #include <limits>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <regex>
+#include <thread>
 
 #include "backends/common/analytics_file.h"
 #include "backends/common/reminders.h"
@@ -38,6 +45,17 @@ void sql(const fs::path& path, const char* statements) {
         << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
+}
+
+// A closed store of `count` values, all in the main file.
+void fillStore(const fs::path& path, int count) {
+    std::string statements =
+        "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value "
+        "INTEGER NOT NULL) WITHOUT ROWID;";
+    for (int i = 0; i < count; ++i)
+        statements += "INSERT INTO progress VALUES ('isLevelUnlocked" + std::to_string(i) + "', " +
+                      std::to_string(i) + ");";
+    sql(path, statements.c_str());
 }
 
 std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix) {
@@ -168,6 +186,22 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Damage{"SomeOtherDatabase",
                [](const fs::path& p) { sql(p, "CREATE TABLE photos (id INTEGER, data BLOB)"); }},
+        // A file of 8192 bytes cut after 5000 still opens and reads as junk values.
+        Damage{"CutShort",
+               [](const fs::path& p) {
+                   fillStore(p, 120);
+                   std::string bytes = readBytes(p);
+                   ASSERT_GE(bytes.size(), 8192u);
+                   writeBytes(p, bytes.substr(0, 5000));
+               }},
+        Damage{"PageOverwritten",
+               [](const fs::path& p) {
+                   fillStore(p, 400);
+                   std::string bytes = readBytes(p);
+                   ASSERT_GE(bytes.size(), 3 * 4096u);
+                   std::fill(bytes.begin() + 4096 + 100, bytes.begin() + 2 * 4096, '\x5a');
+                   writeBytes(p, bytes);
+               }},
         Damage{"OtherProgressLayout",
                [](const fs::path& p) {
                    sql(p,
@@ -214,6 +248,226 @@ TEST_F(StoreTest, DefaultPathFollowsXdgDataHome) {
     env.set("HOME", "/home/player");
     EXPECT_EQ(SqliteStore::defaultPath(),
               fs::path("/home/player/.local/share/zarvella/progress.db"));
+}
+
+// ---- Groups, other writers, a read-only disk and a full one ----
+
+// The value of `key` as another program reading the file sees it.
+std::optional<std::int64_t> onDisk(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<std::int64_t> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = ?1", -1, &stmt,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Tries the store's queued writes until none is left or about two seconds have passed.
+void retryUntilSaved(SqliteStore& store) {
+    for (int i = 0; i < 100 && store.unsaved() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        store.retry();
+    }
+}
+
+TEST_F(StoreTest, AGroupOfSetsReachesTheDiskTogetherWhenTheOutermostGroupEnds) {
+    SqliteStore store(file);
+    store.beginGroup();
+    store.set("totalCoins", 50);
+    store.beginGroup();
+    store.set("isSkinsUnlocked3", 1);
+    store.endGroup();
+    EXPECT_EQ(onDisk(file, "totalCoins"), std::nullopt);
+    EXPECT_EQ(onDisk(file, "isSkinsUnlocked3"), std::nullopt);
+    EXPECT_EQ(store.get("totalCoins"), 50);
+    store.endGroup();
+    EXPECT_EQ(onDisk(file, "totalCoins"), 50);
+    EXPECT_EQ(onDisk(file, "isSkinsUnlocked3"), 1);
+    EXPECT_EQ(store.unsaved(), 0u);
+}
+
+TEST_F(StoreTest, ALockHeldByAnotherProgramQueuesTheWriteUntilItIsReleased) {
+    SqliteStore store(file);
+    store.set("coins", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    testing::internal::CaptureStderr();
+    store.set("coins", 2);
+    store.set("level", 4);
+    store.retry();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.get("coins"), 2);
+    EXPECT_EQ(store.unsaved(), 2u);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("tries again"), std::string::npos) << err;
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    testing::internal::CaptureStderr();
+    retryUntilSaved(store);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.unsaved(), 0u);
+    EXPECT_EQ(onDisk(file, "coins"), 2);
+    EXPECT_EQ(onDisk(file, "level"), 4);
+}
+
+TEST_F(StoreTest, ASecondCopyOfTheGameIsToldAndSavesOnceTheFirstHasGone) {
+    auto first = std::make_unique<SqliteStore>(file);
+    first->set("coins", 1);
+    testing::internal::CaptureStderr();
+    SqliteStore second(file);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("another copy of the game"), std::string::npos) << err;
+    EXPECT_EQ(second.get("coins"), 1);
+    second.set("coins", 5);
+    EXPECT_EQ(second.unsaved(), 1u);
+    EXPECT_EQ(onDisk(file, "coins"), 1);
+
+    first.reset();
+    testing::internal::CaptureStderr();
+    retryUntilSaved(second);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(onDisk(file, "coins"), 5);
+}
+
+TEST(StoreInGame, FourCopiesStartedTogetherOnANewStoreAllRun) {
+    auto dir = test::makeTempDir();
+    const fs::path file = *dir / "progress.db";
+    std::vector<test::RunResult> runs(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        threads.emplace_back([&, i] {
+            runs[i] = test::runGame({"--store", file.string(), "--seconds", "0.5"});
+        });
+    for (auto& t : threads) t.join();
+    for (const auto& run : runs) {
+        EXPECT_TRUE(run.ok()) << run.err;
+        EXPECT_EQ(run.err.find("already exists"), std::string::npos) << run.err;
+        EXPECT_EQ(run.first("log",
+                            [](const test::Json& e) {
+                                return e["line"].get<std::string>().find("moved to") !=
+                                       std::string::npos;
+                            }),
+                  nullptr);
+    }
+    EXPECT_TRUE(filesStartingWith(*dir, "progress.db.damaged-").empty());
+}
+
+// A file system mounted for one test: root only.
+class Mount {
+  public:
+    // A read-only view of `source` at `target`.
+    static std::unique_ptr<Mount> readOnly(const fs::path& source, const fs::path& target) {
+        fs::create_directories(target);
+        if (mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) return nullptr;
+        auto m = std::make_unique<Mount>(target);
+        if (mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return nullptr;
+        return m;
+    }
+    static std::unique_ptr<Mount> tmpfs(const fs::path& target, const char* size) {
+        fs::create_directories(target);
+        const std::string data = std::string("size=") + size;
+        if (mount("tmpfs", target.c_str(), "tmpfs", 0, data.c_str()) != 0) return nullptr;
+        return std::make_unique<Mount>(target);
+    }
+    explicit Mount(fs::path target) : target_(std::move(target)) {}
+    ~Mount() { umount2(target_.c_str(), MNT_DETACH); }
+
+  private:
+    fs::path target_;
+};
+
+#define SKIP_UNLESS_MOUNTED(m, what)                                       \
+    if (!(m))                                                              \
+    GTEST_SKIP() << "cannot mount " what " here (" << std::strerror(errno) \
+                 << "): the test needs root and the right to mount; run it as root"
+
+TEST_F(StoreTest, OnAReadOnlyMountTheSavedProgressIsShownAndChangesStayInMemory) {
+    if (geteuid() != 0) GTEST_SKIP() << "a read-only bind mount needs root";
+    // A file closed cleanly, and one whose last values are still in its journal.
+    for (bool journal : {false, true}) {
+        SCOPED_TRACE(journal ? "with its journal" : "closed cleanly");
+        const fs::path source = *dir / (journal ? "journal" : "clean");
+        fs::create_directories(source);
+        sql(source / "progress.db",
+            "PRAGMA journal_mode = WAL; CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, "
+            "value INTEGER NOT NULL) WITHOUT ROWID; INSERT INTO progress VALUES ('coins', 777)");
+        if (journal) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((source / "progress.db").c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_exec(db, "INSERT INTO progress VALUES ('level', 5)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            ASSERT_TRUE(fs::exists(source / "progress.db-wal"));
+        }
+        auto mounted = Mount::readOnly(source, source.string() + "-ro");
+        SKIP_UNLESS_MOUNTED(mounted, "a read-only bind mount");
+        const fs::path file = source.string() + "-ro/progress.db";
+
+        testing::internal::CaptureStderr();
+        SqliteStore store(file);
+        store.set("coins", 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store.get("coins"), 1);
+        EXPECT_TRUE(store.inMemory());
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+        EXPECT_EQ(SqliteStore(file).get("coins"), 777);
+        if (journal) {
+            EXPECT_EQ(SqliteStore(file).get("level"), 5);
+        }
+    }
+}
+
+TEST_F(StoreTest, OnAFullDiskProgressIsReadAndSavedOnceThereIsRoomAgain) {
+    if (geteuid() != 0) GTEST_SKIP() << "a tiny tmpfs needs root";
+    const fs::path disk = *dir / "tiny";
+    auto mounted = Mount::tmpfs(disk, "256k");
+    SKIP_UNLESS_MOUNTED(mounted, "a tmpfs");
+    const fs::path file = disk / "progress.db";
+    SqliteStore(file).set("coins", 10);
+    auto fill = [&] {
+        std::ofstream out(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), block.size())) {
+        }
+    };
+    // Full from the start (the file is read as it stands), then full at a save.
+    for (bool fullAtOpen : {true, false}) {
+        SCOPED_TRACE(fullAtOpen ? "full at open" : "full at a save");
+        std::unique_ptr<SqliteStore> store;
+        testing::internal::CaptureStderr();
+        if (fullAtOpen) fill();
+        store = std::make_unique<SqliteStore>(file);
+        if (!fullAtOpen) fill();
+        EXPECT_EQ(store->get("coins"), 10);
+        EXPECT_FALSE(store->inMemory());
+        store->set("level", 3);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store->unsaved(), 1u) << err;
+        EXPECT_NE(err.find(fullAtOpen ? "wait in memory" : "tries again"), std::string::npos)
+            << err;
+
+        fs::remove(disk / "filler");
+        testing::internal::CaptureStderr();
+        store->set("skin", 2);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store->unsaved(), 0u);
+        EXPECT_EQ(onDisk(file, "level"), 3);
+        EXPECT_EQ(onDisk(file, "skin"), 2);
+        store.reset();
+        sql(file, "DELETE FROM progress WHERE key != 'coins'");
+    }
 }
 
 TEST(StoreInGame, ADamagedFileIsReportedInTheTraceAndTheGameRuns) {

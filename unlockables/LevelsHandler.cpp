@@ -69,6 +69,7 @@ void LevelsHandler::IsAllLevelsUnlockedCheckFunc() {
 
 void LevelsHandler::UnlockAllLevelsFunc() {
     const int levels = static_cast<int>(levelBtnParents.size());
+    Store::Group unlockAll;
     for (int i = 0; i < levels; ++i) {
         isLevelUnlocked[static_cast<std::size_t>(i)] = 1;
         Store::setInt(SavedKeys::isLevelUnlocked(i), 1);

@@ -65,6 +65,8 @@ void SkinsHandler::SkinSelectBtnFunc(int skinNumber) {
         IsAllSkinsUnlockedCheckFunc();
         RefreshSkins(skinNumber);
     } else if (StaticChecks::totalCoins >= skinsCost[index]) {
+        // The coins paid and the skin owned are one saved change.
+        Store::Group purchase;
         StaticChecks::totalCoins -= skinsCost[index];
         Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
         isSkinsUnlocked[index] = 1;
@@ -77,7 +79,8 @@ void SkinsHandler::SkinSelectBtnFunc(int skinNumber) {
             const bool tapped = i == index;
             if (tapped)
                 setText(button, 9,
-                        "Need " + std::to_string(skinsCost[index] - StaticChecks::totalCoins));
+                        "Need " + std::to_string(std::int64_t{skinsCost[index]} -
+                                                 StaticChecks::totalCoins));
             setShown(button, 8, tapped);
             setShown(button, 9, tapped);
         }
@@ -119,6 +122,7 @@ void SkinsHandler::AutoSkinUnlockFunc() {
         return;
     currentAutoUnlockSkinNumer = StaticChecks::currentLevel / skinUnlockAfterEveryX;
     if (CheckUnlockedSkin(currentAutoUnlockSkinNumer)) return;
+    Store::Group unlock;
     isSkinsUnlocked[static_cast<std::size_t>(currentAutoUnlockSkinNumer)] = 1;
     Store::setInt(SavedKeys::isSkinsUnlocked(currentAutoUnlockSkinNumer), 1);
     IsAllSkinsUnlockedCheckFunc();

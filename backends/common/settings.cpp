@@ -1,14 +1,16 @@
 // The settings of the installation: KEY=VALUE lines, `#` starts a comment line.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "backends/common/paths.h"
 #include "backends/common/report.h"
 #include "backends/common/settings_source.h"
+#include "backends/common/text_file.h"
 #include "platform/parse.h"
 #include "platform/settings.h"
 
@@ -36,23 +38,23 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(space) - first + 1);
 }
 
+// A settings file is a few dozen short lines.
+constexpr std::size_t kMaxSettingsBytes = 64 << 10;
+constexpr std::size_t kMaxLineLength = 4096;
+constexpr int kReportedSkips = 3;
+
 void readFile(Sources& s) {
     s.fileRead = true;
-    std::ifstream in(s.filePath);
-    if (!in) return;  // No settings file is the usual case: every default holds.
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::string_view text = trim(line);
-        if (text.empty() || text.front() == '#') continue;
-        std::size_t eq = text.find('=');
-        std::string_view key = eq == std::string_view::npos ? "" : trim(text.substr(0, eq));
-        if (key.empty()) {
-            backend::report("settings file " + s.filePath.string() + " line " +
-                            std::to_string(number) + ": expected KEY=VALUE, skipped");
-            continue;
-        }
-        s.file[std::string(key)] = std::string(trim(text.substr(eq + 1)));
+    // No settings file is the usual case: every default holds.
+    if (!std::filesystem::exists(s.filePath)) return;
+    std::string why;
+    std::optional<std::string> text = readTextFile(s.filePath.string(), kMaxSettingsBytes, &why);
+    if (!text) {
+        backend::report("cannot read the settings file " + s.filePath.string() + " (" + why +
+                        "); every setting keeps its default");
+        return;
     }
+    s.file = settings::parseSettings(*text, s.filePath.string());
 }
 
 std::string plain(double value) {
@@ -85,6 +87,42 @@ void installSettings(const std::vector<std::pair<std::string, std::string>>& com
     s.filePath = std::move(file);
 }
 
+std::map<std::string, std::string, std::less<>> parseSettings(std::string_view text,
+                                                              const std::string& source) {
+    std::map<std::string, std::string, std::less<>> values;
+    int skipped = 0;
+    auto skip = [&](int number, const char* why) {
+        // A file of junk says so in a few lines, not in one line per line.
+        if (++skipped <= kReportedSkips)
+            backend::report("settings file " + source + " line " + std::to_string(number) + ": " +
+                            why + ", skipped");
+    };
+    std::size_t pos = 0;
+    for (int number = 1; pos < text.size(); ++number) {
+        std::size_t newline = text.find('\n', pos);
+        std::string_view line = text.substr(
+            pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        pos = newline == std::string_view::npos ? text.size() : newline + 1;
+        if (line.size() > kMaxLineLength) {
+            skip(number, "longer than 4096 characters");
+            continue;
+        }
+        line = trim(line);
+        if (line.empty() || line.front() == '#') continue;
+        std::size_t eq = line.find('=');
+        std::string_view key = eq == std::string_view::npos ? "" : trim(line.substr(0, eq));
+        if (key.empty()) {
+            skip(number, "expected KEY=VALUE");
+            continue;
+        }
+        values[std::string(key)] = std::string(trim(line.substr(eq + 1)));
+    }
+    if (skipped > kReportedSkips)
+        backend::report("settings file " + source + ": " +
+                        std::to_string(skipped - kReportedSkips) + " more line(s) skipped");
+    return values;
+}
+
 }  // namespace settings
 
 namespace Settings {
@@ -105,6 +143,16 @@ double number(std::string_view key, double defaultValue) {
         backend::report("setting " + std::string(key) + " = \"" + *value +
                         "\" is not a number; using " + plain(defaultValue));
     return defaultValue;
+}
+
+double number(std::string_view key, double defaultValue, double least, double most) {
+    const double value = number(key, defaultValue);
+    if (value >= least && value <= most) return value;
+    const double held = std::clamp(value, least, most);
+    if (sources().badNumbersReported.emplace(key).second)
+        backend::report("setting " + std::string(key) + " = " + plain(value) + " is outside " +
+                        plain(least) + " to " + plain(most) + "; using " + plain(held));
+    return held;
 }
 
 }  // namespace Settings

@@ -1,8 +1,14 @@
 #include "backends/common/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -16,16 +22,30 @@ namespace zv {
 namespace {
 
 constexpr const char* kCreateTable =
-    "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+    "WITHOUT ROWID";
 constexpr const char* kUpsert =
     "INSERT INTO progress (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+// Opening may wait a while for another writer: no frame has been drawn yet. A save
+// waits only a few milliseconds, then stays queued for the next try.
+constexpr int kOpenWaitMs = 1000;
+constexpr int kSaveWaitMs = 4;
+constexpr int kExitWaitMs = 2000;
+constexpr auto kRetryEvery = std::chrono::milliseconds(250);
 
 // Errors that mean the bytes on disk are not (or no longer) our database, as opposed
 // to the disk or the permissions being in the way.
 bool isDamage(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// Errors that no later try will cure in this run.
+bool isLasting(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH;
 }
 
 std::string timestamp() {
@@ -59,6 +79,10 @@ int query(sqlite3* db, const char* sql, Row&& row) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const unsigned char* text = sqlite3_column_text(stmt, column);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -82,11 +106,12 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
         if (std::filesystem::exists(path_.string() + suffix)) companions.push_back(suffix);
 
     Open result = open(&why);
-    if (result == Open::Ok) return;
-    if (result == Open::ReadOnly) {
-        say("the progress file " + path_.string() +
-            " is read-only: the saved progress is used, but this run's changes are kept "
-            "in memory only");
+    if (result == Open::Ok) {
+        canSave_ = writable_ = true;
+        return;
+    }
+    if (result == Open::Unwritable) {
+        // open() has said why, and whether a later try may still save.
         return;
     }
     if (result == Open::Failed) {
@@ -113,18 +138,27 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
     }
     movedTo_ = aside;
     std::string reopenWhy;
-    if (open(&reopenWhy) != Open::Ok) {
+    Open reopened = open(&reopenWhy);
+    if (reopened != Open::Ok) {
         close();
         say("the progress file " + path_.string() + " could not be read (" + why +
             "); it was moved to " + aside.string() + ", but a new one cannot be made (" +
             reopenWhy + "); this run's progress is kept in memory only");
         return;
     }
+    canSave_ = writable_ = true;
     say("the progress file " + path_.string() + " could not be read (" + why +
         "); it was moved to " + aside.string() + " and the game starts with fresh progress");
 }
 
 SqliteStore::~SqliteStore() {
+    if (canSave_ && !pending_.empty()) {
+        // Leaving is the one moment at which waiting for another writer is right.
+        if (db_) sqlite3_busy_timeout(db_, kExitWaitMs);
+        if (!write())
+            backend::report(std::to_string(pending_.size()) +
+                            " change(s) to the progress could not be saved to " + path_.string());
+    }
     close();
 }
 
@@ -133,7 +167,9 @@ void SqliteStore::close() {
     upsert_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
-    values_.clear();
+    writable_ = false;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 void SqliteStore::say(std::string line) {
@@ -143,28 +179,84 @@ void SqliteStore::say(std::string line) {
 
 SqliteStore::Open SqliteStore::open(std::string* why) {
     close();
+    values_.clear();
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // A damaged file stays open for the caller to move aside.
-    auto fail = [&](int code) {
-        *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        if (isDamage(code)) return Open::Damaged;
+    if (rc != SQLITE_OK) {
+        *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         close();
         return Open::Failed;
-    };
-    if (rc != SQLITE_OK) return fail(rc);
+    }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
 
+    Open read = readValues(why);
+    bool asItStands = false;
+    std::error_code ec;
+    const auto journalBytes = std::filesystem::file_size(path_.string() + "-wal", ec);
+    if (read == Open::Failed && std::filesystem::exists(path_) && (ec || journalBytes == 0)) {
+        // A read-only folder or a full disk keeps SQLite from making the WAL index it
+        // reads through; with nothing in a journal beside it the file can be read as it
+        // stands.
+        const std::string uri = "file:" + path_.string() + "?immutable=1";
+        close();
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            std::string readWhy;
+            read = readValues(&readWhy);
+            if (read != Open::Ok) *why = readWhy;
+            asItStands = read == Open::Ok;
+        }
+    }
+    if (read != Open::Ok) {
+        if (read == Open::Failed) close();
+        return read;
+    }
+
+    int code = 0;
+    std::string writeWhy = *why;
+    const bool ready =
+        asItStands ? false : prepareWriting(&writeWhy, &code) && claimFile(&writeWhy);
+    if (ready) return Open::Ok;
+    close();
+    // Only a file system that refuses writes for good makes this run give up saving;
+    // a full disk or a lock may pass.
+    const std::filesystem::path folder =
+        path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path();
+    const bool refused = asItStands
+                             ? access(folder.c_str(), W_OK) != 0 || access(path_.c_str(), W_OK) != 0
+                             : isLasting(code);
+    if (asItStands && refused) writeWhy = "the file or its folder is read-only";
+    canSave_ = !refused;
+    say("the progress file " + path_.string() + " cannot be written (" + writeWhy +
+        "): the saved progress is used, but " +
+        (canSave_ ? "this run's changes wait in memory until it can be written"
+                  : "this run's changes are kept in memory only"));
+    return Open::Unwritable;
+}
+
+SqliteStore::Open SqliteStore::readValues(std::string* why) {
+    // A damaged file stays open for the caller to move aside.
+    auto fail = [&](int code) {
+        *why = sqlite3_errmsg(db_);
+        return isDamage(code) ? Open::Damaged : Open::Failed;
+    };
     // The first read of the file: a file that is not a database fails here.
-    rc = query(db_, "SELECT count(*) FROM sqlite_master", [](sqlite3_stmt*) {});
+    int rc = query(db_, "SELECT count(*) FROM sqlite_master", [](sqlite3_stmt*) {});
     if (rc != SQLITE_OK) return fail(rc);
-    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-    if (!readOnly) {
-        rc = query(db_, "PRAGMA journal_mode = WAL", [](sqlite3_stmt*) {});
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
+
+    // A file cut short or overwritten in places still opens; its pages do not add up.
+    std::string problem;
+    rc = query(db_, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { problem = columnText(s, 0); });
+    if (rc != SQLITE_OK) return fail(rc);
+    if (problem != "ok") {
+        // "*** in database main ***\nOn tree page 2 cell 1: ..." on one line.
+        const std::string heading = "*** in database main ***\n";
+        if (problem.rfind(heading, 0) == 0) problem.erase(0, heading.size());
+        std::replace(problem.begin(), problem.end(), '\n', ' ');
+        *why = "it is damaged: " + problem;
+        return Open::Damaged;
     }
 
     bool hasTable = false;
@@ -180,25 +272,17 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
         *why = "it is a database of something else";
         return Open::Damaged;
     }
-    if (!hasTable && readOnly) {
-        *why = "the file is read-only";
-        close();
-        return Open::Failed;
-    }
-    if (!hasTable) {
-        rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-    } else {
-        std::vector<std::string> columns;
-        rc = query(db_, "PRAGMA table_info(progress)", [&](sqlite3_stmt* s) {
-            columns.push_back(columnText(s, 1) + " " + columnText(s, 2) + " " +
-                              std::to_string(sqlite3_column_int(s, 5)));
-        });
-        if (rc != SQLITE_OK) return fail(rc);
-        if (columns != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"}) {
-            *why = "its progress table has a different layout";
-            return Open::Damaged;
-        }
+    if (!hasTable) return Open::Ok;
+
+    std::vector<std::string> columns;
+    rc = query(db_, "PRAGMA table_info(progress)", [&](sqlite3_stmt* s) {
+        columns.push_back(columnText(s, 1) + " " + columnText(s, 2) + " " +
+                          std::to_string(sqlite3_column_int(s, 5)));
+    });
+    if (rc != SQLITE_OK) return fail(rc);
+    if (columns != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"}) {
+        *why = "its progress table has a different layout";
+        return Open::Damaged;
     }
 
     int ignored = 0;
@@ -216,16 +300,53 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
     if (ignored > 0)
         say("the progress file " + path_.string() + " holds " + std::to_string(ignored) +
             " value(s) that are not 32-bit integers; they read as their defaults");
-    if (readOnly) {
-        // The saved values are used; nothing can be written back.
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return Open::ReadOnly;
-    }
+    return Open::Ok;
+}
 
+bool SqliteStore::prepareWriting(std::string* why, int* code) {
+    auto fail = [&](int rc) {
+        *code = rc;
+        *why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+        return false;
+    };
+    if (sqlite3_db_readonly(db_, "main") != 0) {
+        *code = SQLITE_READONLY;
+        *why = "the file or its folder is read-only";
+        return false;
+    }
+    std::string mode;
+    int rc =
+        query(db_, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
+    if (rc != SQLITE_OK) return fail(rc);
+    if (mode != "wal") {
+        *code = SQLITE_BUSY;
+        *why = "its journal cannot be switched to WAL";
+        return false;
+    }
+    if ((rc = exec(db_, "PRAGMA synchronous = FULL")) != SQLITE_OK) return fail(rc);
+    // Several copies may make the table at once: each makes it only if it is missing,
+    // inside a write transaction, so that none finds it half made.
+    if ((rc = exec(db_, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
+    if ((rc = exec(db_, kCreateTable)) != SQLITE_OK) return fail(rc);
+    if ((rc = exec(db_, "COMMIT")) != SQLITE_OK) return fail(rc);
     rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    return Open::Ok;
+    sqlite3_busy_timeout(db_, kSaveWaitMs);
+    return true;
+}
+
+bool SqliteStore::claimFile(std::string* why) {
+    // SQLite's own locks are POSIX record locks; an flock() on the file is a separate
+    // lock that only copies of the game take, and the kernel drops it when one dies.
+    lockFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd_ < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    *why = errno == EWOULDBLOCK ? "another copy of the game is using it" : std::strerror(errno);
+    return false;
 }
 
 std::optional<std::int32_t> SqliteStore::get(std::string_view key) {
@@ -240,17 +361,88 @@ void SqliteStore::set(std::string_view key, std::int32_t value) {
         values_.emplace(std::string(key), value);
     else
         it->second = value;
-    if (!db_) return;
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, value);
-    int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE && !writeFailureReported_) {
-        writeFailureReported_ = true;
-        backend::report("cannot save progress to " + path_.string() + " (" + sqlite3_errmsg(db_) +
-                        "); the game goes on and keeps trying");
+    if (!canSave_) {
+        dropped_++;
+        return;
     }
+    pending_.emplace_back(std::string(key), value);
+    if (groupDepth_ == 0) write();
+}
+
+void SqliteStore::beginGroup() {
+    groupDepth_++;
+}
+
+void SqliteStore::endGroup() {
+    if (groupDepth_ > 0 && --groupDepth_ == 0) write();
+}
+
+void SqliteStore::retry() {
+    if (!canSave_ || pending_.empty() || groupDepth_ > 0) return;
+    if (std::chrono::steady_clock::now() - lastAttempt_ < kRetryEvery) return;
+    write();
+}
+
+bool SqliteStore::write() {
+    if (pending_.empty()) return true;
+    lastAttempt_ = std::chrono::steady_clock::now();
+    std::string why;
+    int code = 0;
+    bool ok = writable_;
+    if (!ok) {
+        // The file could not be written before (a lock, a full disk): connect again.
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kSaveWaitMs);
+            ok = prepareWriting(&why, &code) && claimFile(&why);
+        } else {
+            code = rc;
+            why = sqlite3_errstr(rc);
+        }
+        if (!ok) close();
+        writable_ = ok;
+    }
+    if (ok) {
+        int rc = exec(db_, "BEGIN IMMEDIATE");
+        for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+            sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 2, it->second);
+            rc = sqlite3_step(upsert_);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_reset(upsert_);
+            sqlite3_clear_bindings(upsert_);
+        }
+        if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+        if (rc != SQLITE_OK) {
+            code = rc;
+            why = sqlite3_errmsg(db_);
+            if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+            ok = false;
+        }
+    }
+    if (ok) {
+        pending_.clear();
+        if (writeFailureReported_)
+            backend::report("progress is saved to " + path_.string() + " again");
+        writeFailureReported_ = false;
+        return true;
+    }
+    if (isLasting(code)) {
+        canSave_ = false;
+        dropped_ += pending_.size();
+        pending_.clear();
+        backend::report("cannot save progress to " + path_.string() + " (" + why +
+                        "); this run's changes are kept in memory only");
+        return false;
+    }
+    if (!writeFailureReported_) {
+        writeFailureReported_ = true;
+        backend::report("cannot save progress to " + path_.string() + " (" + why +
+                        "); the game goes on and tries again");
+    }
+    return false;
 }
 
 }  // namespace zv

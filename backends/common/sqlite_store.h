@@ -1,13 +1,23 @@
 #pragma once
 // The persistent store on SQLite: one table of key → integer, WAL journal and full
-// sync, every set committed before it returns. A file that cannot be read as our
-// database is moved aside (never deleted) and the game starts with defaults; when
-// not even that is possible the store lives in memory for this run.
+// sync. Every value is read once at open; a set is committed before it returns, or,
+// inside a group, together with the group's other sets when the group ends.
+//
+// What the disk does to us never costs the player what is already saved:
+// - a file that is not our database, or fails SQLite's quick check, is moved aside
+//   (never deleted) before anything is written, and the game starts with defaults;
+// - a file that cannot be written (read-only mount, another copy of the game holding
+//   it) is still read, and this run's changes are kept in memory;
+// - a write that finds the file locked by another program or the disk full is kept
+//   and tried again a little later, without ever holding up a frame for long.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/backend.h"
 
@@ -30,26 +40,45 @@ class SqliteStore final : public engine::StoreBackend {
 
     std::optional<std::int32_t> get(std::string_view key) override;
     void set(std::string_view key, std::int32_t value) override;
+    void beginGroup() override;
+    void endGroup() override;
+    void retry() override;
+    std::size_t unsaved() const override { return pending_.size() + dropped_; }
 
     const std::filesystem::path& path() const { return path_; }
     // True when nothing reaches the disk in this run.
-    bool inMemory() const { return db_ == nullptr; }
+    bool inMemory() const { return !canSave_; }
     // Where a damaged file was moved, when one was.
     const std::optional<std::filesystem::path>& movedTo() const { return movedTo_; }
     // The message reported on opening, when there was one.
     const std::string& notice() const { return notice_; }
 
   private:
-    enum class Open { Ok, ReadOnly, Damaged, Failed };
+    enum class Open { Ok, Unwritable, Damaged, Failed };
     Open open(std::string* why);
+    Open readValues(std::string* why);
+    // Makes the open connection ready to write; false with the reason otherwise.
+    bool prepareWriting(std::string* why, int* code);
+    bool claimFile(std::string* why);
+    bool write();
     void close();
     void say(std::string line);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    int lockFd_ = -1;
     // Every value, read once at open; gets never touch the disk.
     std::map<std::string, std::int32_t, std::less<>> values_;
+    // Sets not yet on disk, in the order they were made.
+    std::vector<std::pair<std::string, std::int32_t>> pending_;
+    std::size_t dropped_ = 0;
+    int groupDepth_ = 0;
+    // False when this run cannot save at all; writes that failed for a passing reason
+    // (a lock, a full disk) keep canSave_ and wait in pending_.
+    bool canSave_ = false;
+    bool writable_ = false;
+    std::chrono::steady_clock::time_point lastAttempt_{};
     std::optional<std::filesystem::path> movedTo_;
     std::string notice_;
     bool writeFailureReported_ = false;

@@ -5,6 +5,10 @@
 
 #include "engine/resources.h"
 
+#ifndef AL_LOOP_POINTS_SOFT
+#define AL_LOOP_POINTS_SOFT 0x2015
+#endif
+
 namespace zv::desktop {
 
 OpenALAudio::OpenALAudio() {
@@ -24,35 +28,28 @@ OpenALAudio::OpenALAudio() {
     }
     // A flat 2D game: every source sounds the same wherever it stands.
     alDistanceModel(AL_NONE);
-    alGenSources(ALsizei(oneShots_.size()), oneShots_.data());
-    if (alGetError() != AL_NO_ERROR) oneShots_.fill(0);
+    loopPoints_ = alIsExtensionPresent("AL_SOFT_loop_points");
+    voices_ = std::make_unique<backends::Voices>(static_cast<Output&>(*this));
 }
 
 OpenALAudio::~OpenALAudio() {
     if (!context_) return;
-    for (auto& [number, id] : sources_) {
-        alSourceStop(id);
-        alDeleteSources(1, &id);
-    }
-    for (ALuint id : oneShots_)
-        if (id) {
-            alSourceStop(id);
-            alDeleteSources(1, &id);
-        }
-    for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.id);
+    voices_->clear();
+    voices_.reset();
+    for (auto& [key, b] : buffers_) alDeleteBuffers(1, &b.id);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
 }
 
-ALuint OpenALAudio::buffer(ClipId clip) {
+ALuint OpenALAudio::buffer(ClipId clip, bool loop) {
     const engine::ClipData* data = engine::Resources::get().clip(clip);
     if (!data || data->samples.empty() || data->sampleRate <= 0) return 0;
-    Buffer& b = buffers_[clip];
+    Buffer& b = buffers_[{clip, loop}];
     if (b.id && b.samples == data->samples.data() && b.count == data->samples.size()) return b.id;
     if (b.id) {
         // A buffer still queued on a source cannot be deleted; let go of it first.
-        for (auto& [number, id] : sources_) {
+        for (std::uint32_t id : voices_->handles()) {
             ALint attached = 0;
             alGetSourcei(id, AL_BUFFER, &attached);
             if (ALuint(attached) == b.id) {
@@ -60,107 +57,114 @@ ALuint OpenALAudio::buffer(ClipId clip) {
                 alSourcei(id, AL_BUFFER, 0);
             }
         }
-        for (ALuint id : oneShots_) {
-            ALint attached = 0;
-            if (id) alGetSourcei(id, AL_BUFFER, &attached);
-            if (id && ALuint(attached) == b.id) {
-                alSourceStop(id);
-                alSourcei(id, AL_BUFFER, 0);
-            }
-        }
         alDeleteBuffers(1, &b.id);
         b = {};
     }
-    scratch_.resize(data->samples.size());
-    std::transform(data->samples.begin(), data->samples.end(), scratch_.begin(), [](float s) {
+    const auto& samples = data->samples;
+    const std::size_t rise = std::min<std::size_t>(
+        samples.size() / 2, std::size_t(backends::kLoopFadeInSeconds * data->sampleRate));
+    const bool intro = loop && loopPoints_ && rise > 0;
+    scratch_.resize(samples.size() + (intro ? rise : 0));
+    auto pcm = [](float s) {
         return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    });
+    };
+    std::size_t at = 0;
+    if (intro)
+        for (std::size_t i = 0; i < rise; ++i) scratch_[at++] = pcm(samples[i] * float(i) / rise);
+    for (std::size_t i = intro ? rise : 0; i < samples.size(); ++i)
+        scratch_[at++] = pcm(samples[i]);
+    if (intro)
+        for (std::size_t i = 0; i < rise; ++i) scratch_[at++] = pcm(samples[i]);
     ALuint id = 0;
     alGenBuffers(1, &id);
     alBufferData(id, AL_FORMAT_MONO16, scratch_.data(), ALsizei(scratch_.size() * 2),
                  data->sampleRate);
+    if (intro) {
+        const ALint points[2] = {ALint(rise), ALint(samples.size() + rise)};
+        alBufferiv(id, AL_LOOP_POINTS_SOFT, points);
+    }
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &id);
-        buffers_.erase(clip);
+        buffers_.erase({clip, loop});
         return 0;
     }
-    b = {id, data->samples.data(), data->samples.size()};
+    b = {id, samples.data(), samples.size()};
     return id;
 }
 
-ALuint OpenALAudio::source(std::uint32_t number) {
-    auto it = sources_.find(number);
-    if (it != sources_.end()) return it->second;
+std::optional<std::uint32_t> OpenALAudio::makeSource() {
     ALuint id = 0;
+    alGetError();
     alGenSources(1, &id);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    sources_[number] = id;
+    if (alGetError() != AL_NO_ERROR) return std::nullopt;
     return id;
 }
 
-void OpenALAudio::start(ALuint src, ALuint buf, bool loop, float volume) {
+void OpenALAudio::freeSource(std::uint32_t handle) {
+    ALuint id = handle;
+    alSourceStop(id);
+    alSourcei(id, AL_BUFFER, 0);
+    alDeleteSources(1, &id);
+}
+
+void OpenALAudio::start(std::uint32_t handle, ClipId clip, bool loop, float gain, float pitch) {
+    const ALuint src = handle;
+    const ALuint buf = buffer(clip, loop);
     alSourceStop(src);
+    if (!buf) return;
     alSourcei(src, AL_BUFFER, ALint(buf));
     alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(src, AL_GAIN, std::max(volume, 0.0f));
+    alSourcef(src, AL_GAIN, std::max(gain, 0.0f));
+    alSourcef(src, AL_PITCH, std::clamp(pitch, 0.5f, 2.0f));
     alSourcePlay(src);
     // A sound started while the listener is paused waits for the listener like the rest.
     if (paused_) alSourcePause(src);
 }
 
-void OpenALAudio::play(std::uint32_t number, ClipId clip, bool loop, float volume) {
-    if (!context_) return;
-    ALuint buf = buffer(clip);
-    ALuint src = source(number);
-    if (!src) return;
-    if (!buf) {
-        alSourceStop(src);
-        return;
-    }
-    start(src, buf, loop, volume);
+void OpenALAudio::halt(std::uint32_t handle) {
+    alSourceStop(ALuint(handle));
 }
 
-void OpenALAudio::stop(std::uint32_t number) {
-    if (!context_) return;
-    auto it = sources_.find(number);
-    if (it != sources_.end()) alSourceStop(it->second);
+void OpenALAudio::setGain(std::uint32_t handle, float gain) {
+    alSourcef(ALuint(handle), AL_GAIN, std::max(gain, 0.0f));
 }
 
-void OpenALAudio::setVolume(std::uint32_t number, float volume) {
-    if (!context_) return;
-    auto it = sources_.find(number);
-    if (it != sources_.end()) alSourcef(it->second, AL_GAIN, std::max(volume, 0.0f));
-}
-
-bool OpenALAudio::isPlaying(std::uint32_t number) const {
-    if (!context_) return false;
-    auto it = sources_.find(number);
-    if (it == sources_.end()) return false;
+bool OpenALAudio::sounding(std::uint32_t handle) const {
     ALint state = AL_STOPPED;
-    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    alGetSourcei(ALuint(handle), AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
+void OpenALAudio::advance(double seconds) {
+    if (voices_) voices_->advance(seconds);
+}
+
+void OpenALAudio::play(std::uint32_t number, ClipId clip, bool loop, float volume, float pitch) {
+    if (voices_) voices_->play(number, clip, loop, volume, pitch);
+}
+
+void OpenALAudio::stop(std::uint32_t number) {
+    if (voices_) voices_->stop(number);
+}
+
+void OpenALAudio::release(std::uint32_t number) {
+    if (voices_) voices_->release(number);
+}
+
+void OpenALAudio::setVolume(std::uint32_t number, float volume) {
+    if (voices_) voices_->setVolume(number, volume);
+}
+
+bool OpenALAudio::isPlaying(std::uint32_t number) const {
+    return voices_ && voices_->isPlaying(number);
+}
+
 void OpenALAudio::oneShot(ClipId clip, float volume) {
-    if (!context_ || !oneShots_[0]) return;
-    ALuint buf = buffer(clip);
-    if (!buf) return;
-    // A free voice if there is one, else the one that has played longest.
-    ALuint chosen = 0;
-    for (std::size_t k = 0; k < oneShots_.size() && !chosen; ++k) {
-        ALuint id = oneShots_[(nextOneShot_ + k) % oneShots_.size()];
-        ALint state = AL_STOPPED;
-        alGetSourcei(id, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING && state != AL_PAUSED) {
-            chosen = id;
-            nextOneShot_ = (nextOneShot_ + k + 1) % oneShots_.size();
-        }
-    }
-    if (!chosen) {
-        chosen = oneShots_[nextOneShot_];
-        nextOneShot_ = (nextOneShot_ + 1) % oneShots_.size();
-    }
-    start(chosen, buf, false, volume);
+    if (voices_) voices_->oneShot(clip, volume);
+}
+
+engine::AudioStats OpenALAudio::stats() const {
+    return voices_ ? voices_->stats() : engine::AudioStats{};
 }
 
 void OpenALAudio::setListener(float volume, bool paused) {
@@ -168,12 +172,8 @@ void OpenALAudio::setListener(float volume, bool paused) {
     alListenerf(AL_GAIN, std::max(volume, 0.0f));
     if (paused == paused_) return;
     paused_ = paused;
-    std::vector<ALuint> all;
-    for (auto& [number, id] : sources_) all.push_back(id);
-    for (ALuint id : oneShots_)
-        if (id) all.push_back(id);
     std::vector<ALuint> affected;
-    for (ALuint id : all) {
+    for (std::uint32_t id : voices_->handles()) {
         ALint state = AL_STOPPED;
         alGetSourcei(id, AL_SOURCE_STATE, &state);
         if (state == (paused ? AL_PLAYING : AL_PAUSED)) affected.push_back(id);

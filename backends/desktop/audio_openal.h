@@ -5,17 +5,20 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "backends/common/voices.h"
 #include "engine/backend.h"
 
 namespace zv::desktop {
 
-class OpenALAudio final : public engine::AudioDevice {
+class OpenALAudio final : public engine::AudioDevice, private backends::Voices::Output {
   public:
     OpenALAudio();
     ~OpenALAudio() override;
@@ -25,12 +28,17 @@ class OpenALAudio final : public engine::AudioDevice {
     bool available() const { return context_ != nullptr; }
     const std::string& silentReason() const { return silentReason_; }
 
-    void play(std::uint32_t source, ClipId clip, bool loop, float volume) override;
+    // Moves the fades of stopped sounds on; called once a frame.
+    void advance(double seconds) override;
+
+    void play(std::uint32_t source, ClipId clip, bool loop, float volume, float pitch = 1) override;
     void stop(std::uint32_t source) override;
+    void release(std::uint32_t source) override;
     void setVolume(std::uint32_t source, float volume) override;
     bool isPlaying(std::uint32_t source) const override;
     void oneShot(ClipId clip, float volume) override;
     void setListener(float volume, bool paused) override;
+    engine::AudioStats stats() const override;
 
   private:
     struct Buffer {
@@ -38,17 +46,24 @@ class OpenALAudio final : public engine::AudioDevice {
         const void* samples = nullptr;  // the data it was made from, to notice replacements
         std::size_t count = 0;
     };
-    ALuint buffer(ClipId clip);
-    ALuint source(std::uint32_t number);
-    void start(ALuint source, ALuint buffer, bool loop, float volume);
+    // A looping clip's buffer starts with a faded copy of its first milliseconds and loops
+    // over the rest (OpenAL Soft's loop points), so it rises from silence once, then joins
+    // seamlessly.
+    ALuint buffer(ClipId clip, bool loop);
+
+    std::optional<std::uint32_t> makeSource() override;
+    void freeSource(std::uint32_t handle) override;
+    void start(std::uint32_t handle, ClipId clip, bool loop, float gain, float pitch) override;
+    void halt(std::uint32_t handle) override;
+    void setGain(std::uint32_t handle, float gain) override;
+    bool sounding(std::uint32_t handle) const override;
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     std::string silentReason_;
-    std::unordered_map<ClipId, Buffer> buffers_;
-    std::unordered_map<std::uint32_t, ALuint> sources_;
-    std::array<ALuint, 16> oneShots_{};
-    std::size_t nextOneShot_ = 0;
+    bool loopPoints_ = false;
+    std::map<std::pair<ClipId, bool>, Buffer> buffers_;
+    std::unique_ptr<backends::Voices> voices_;
     bool paused_ = false;
     std::vector<std::int16_t> scratch_;
 };

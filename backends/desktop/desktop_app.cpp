@@ -89,6 +89,7 @@ class DesktopLoop {
             if (beforeFrame_ && !covered) beforeFrame_(engine_);
         });
         device_.advance(dt);
+        if (auto* audio = engine_.backend().audio) audio->advance(dt);
 
         list_.clear();
         engine_.buildDrawList(list_);
@@ -282,14 +283,29 @@ std::string missingFontMessage(const std::string& path, const std::string& why) 
            "TrueType file: run with --option font=PATH, or put font=PATH in settings.ini.";
 }
 
+std::shared_ptr<const engine::Font> loadFont(std::string* failure) {
+    const std::string path = Settings::text("font", kDefaultFontPath);
+    std::string why;
+    if (std::shared_ptr<const engine::Font> font = engine::Font::fromFile(path, &why)) return font;
+    if (path != kDefaultFontPath) {
+        std::string ignored;
+        if (std::shared_ptr<const engine::Font> font =
+                engine::Font::fromFile(kDefaultFontPath, &ignored)) {
+            backend::report(why + "; the game uses " + kDefaultFontPath + " instead");
+            return font;
+        }
+    }
+    if (failure) *failure = missingFontMessage(path, why);
+    return nullptr;
+}
+
 int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
                engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
                std::function<void(engine::Engine&)> beforeFrame, const Host& host) {
-    const std::string fontPath = Settings::text("font", kDefaultFontPath);
-    std::string why;
-    std::shared_ptr<const engine::Font> font = engine::Font::fromFile(fontPath, &why);
+    std::string failure;
+    std::shared_ptr<const engine::Font> font = loadFont(&failure);
     if (!font) {
-        std::cerr << missingFontMessage(fontPath, why) << "\n";
+        std::cerr << failure << "\n";
         return 2;
     }
 
@@ -353,7 +369,7 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
                 std::cerr << "cannot write the trace to " << *options.trace << "\n";
         }
     }
-    engine.setProbeTimeout(Settings::number("probeTimeout", 3));
+    engine.setProbeTimeout(Settings::number("probeTimeout", 3, 0.1, 30));
     // What went wrong before the engine existed (a damaged store, say) belongs in its log too.
     for (const std::string& line : backend::takeEarlyReports())
         engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });

@@ -16,6 +16,9 @@ constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaV
 
 // What to tell the player when the font cannot be used; names the package and the setting.
 std::string missingFontMessage(const std::string& path, const std::string& why);
+// The font of the setting "font"; when that file cannot be used, the packaged DejaVu
+// Sans Bold (said so in the log). Null, with what to tell the player, when neither can.
+std::shared_ptr<const engine::Font> loadFont(std::string* failure);
 
 class DesktopDevice;
 

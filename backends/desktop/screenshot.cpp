@@ -4,6 +4,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -54,9 +58,31 @@ bool renderListToPng(const engine::DrawList& list, const engine::Font* font,
     std::vector<unsigned char> rgb;
     if (!renderListToPixels(list, font, width, height, rgb, error)) return false;
     const int w = std::clamp(width, 1, 8192), h = std::clamp(height, 1, 8192);
-    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
-        if (error) *error = "cannot write " + path;
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
         return false;
+    };
+    // The PNG is made in memory and written with every step checked: a full disk must
+    // not leave a cut-off file that passes for a picture.
+    std::vector<unsigned char> png;
+    auto append = [](void* out, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        auto* to = static_cast<std::vector<unsigned char>*>(out);
+        to->insert(to->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3))
+        return fail("cannot encode the frame as PNG");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return fail("cannot write " + path + ": " + std::strerror(errno));
+    const bool written =
+        std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    if (std::fclose(file) != 0 || !written) {
+        const int code = written ? errno : writeError;
+        // What was cut off is no picture; a device (/dev/full) is left alone.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+        return fail("cannot write " + path + ": " + std::strerror(code));
     }
     return true;
 }
