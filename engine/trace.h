@@ -46,7 +46,6 @@ class Trace {
         seconds_ = seconds;
         frame_ = frame;
     }
-<<<<<<< HEAD
     // Writes one event; `fields` adds the event's own fields. Nothing is built, nor
     // allocated, while nobody reads the trace.
     template <class Fields>
@@ -56,13 +55,8 @@ class Trace {
     void event(std::string_view ev) {
         if (enabled()) write(ev, {});
     }
-    // Writes out what is buffered (before the process ends on a fault).
-=======
-    // Writes one event; `fields` adds the event's own fields.
-    void event(std::string_view ev, const std::function<void(JsonObject&)>& fields = {});
     // Writes out what is buffered: before the process ends on a fault, and before a
     // saved value can reach the disk, so that a killed run's trace holds it.
->>>>>>> main
     void flush() {
         if (out_) out_->flush();
     }
