@@ -7,13 +7,42 @@
 #include "app/hooks.h"
 #include "app/options.h"
 #include "app/runner.h"
-
-#include "backends/common/analytics_file.h"
-#include "backends/common/paths.h"
-#include "backends/common/settings_source.h"
-#include "backends/common/sqlite_store.h"
+#include "app/startup.h"
 #include "backends/desktop/desktop_app.h"
-#include "scenes/scenes.h"
+#include "backends/desktop/screenshot.h"
+
+namespace {
+
+int runWindow(const zv::app::RunOptions& options) {
+    using namespace zv;
+    app::Startup startup(options);
+    if (std::string why; !startup.openTrace(&why))
+        std::cerr << "cannot write the trace to " << *options.trace << "\n";
+    startup.openStore();
+    std::string message;
+    std::shared_ptr<const engine::Font> font = startup.loadFont(&message);
+    if (!font) {
+        std::cerr << message << "\n";
+        return 2;
+    }
+    desktop::WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    window.adsReady = options.adsReady;
+    window.seconds = options.seconds;
+    for (const app::Screenshot& shot : options.screenshots)
+        window.screenshots.push_back({shot.atSeconds, shot.path});
+    desktop::WindowGame game;
+    game.makeEngine = [&](engine::AudioDevice& audio, engine::DeviceServices& device,
+                          engine::AdPlugin& ads) -> engine::Engine& {
+        return startup.makeEngine({&audio, &device, &ads});
+    };
+    game.boot = [&] { startup.boot(); };
+    game.end = [&] { startup.closeEngine(); };
+    if (options.autoplay) game.beforeFrame = app::gameHooks().autoplay;
+    return desktop::runDesktop(window, font, game);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace zv;
@@ -28,14 +57,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::installGameHooks();
-    if (options->headless) return app::runHeadless(*options);
-    const std::filesystem::path storePath =
-        options->store ? std::filesystem::path(*options->store) : SqliteStore::defaultPath();
-    SqliteStore store(storePath);
-    for (auto& [key, value] : options->sets) store.set(key, value);
-    settings::installSettings(options->settings);
-    AnalyticsFile analytics(storePath.parent_path() / "analytics.jsonl");
-    std::function<void(engine::Engine&)> bot;
-    if (options->autoplay) bot = app::gameHooks().autoplay;
-    return desktop::runDesktop(*options, store, &analytics, registerGameScenes, bot);
+    if (options->headless) return app::runHeadless(*options, desktop::renderToPng);
+    return runWindow(*options);
 }

@@ -11,20 +11,12 @@
 #include "app/hooks.h"
 #include "app/monkey.h"
 #include "app/script.h"
-#include "backends/common/analytics_file.h"
+#include "app/startup.h"
 #include "backends/common/report.h"
-#include "backends/common/settings_source.h"
-#include "backends/common/sqlite_store.h"
-#include "backends/headless/headless_ads.h"
+#include "backends/common/simulated_ads.h"
 #include "backends/headless/headless_audio.h"
 #include "backends/headless/headless_device.h"
 #include "engine/engine.h"
-#include "platform/settings.h"
-#include "scenes/scenes.h"
-
-#include "assets/assets.h"
-#include "backends/desktop/desktop_app.h"
-#include "backends/desktop/screenshot.h"
 
 namespace zv::app {
 
@@ -49,17 +41,20 @@ int refuse(const std::string& message) {
 
 class Run {
   public:
-    Run(const RunOptions& options, SqliteStore& store, const std::filesystem::path& dataDir)
+    Run(const RunOptions& options, Startup& startup, const DrawToPng& drawToPng)
         : options_(options),
+          drawToPng_(drawToPng),
           device_(options.gpu, parseClock(options.clock.value_or(kDefaultClock)), options.netUp),
           ads_(options.adsReady),
-          analytics_(dataDir / "analytics.jsonl"),
-          engine_(engine::Backend{&audio_, &device_, &store, &ads_, &analytics_},
-                  engine::EngineOptions{.seed = options.seed}) {
+          startup_(startup),
+          engine_(startup.makeEngine({&audio_, &device_, &ads_})) {
         device_.attach(engine_);
         ads_.attach(engine_);
         if (options.monkey) monkey_.emplace(options.seed);
     }
+
+    // The engine goes before its faces.
+    ~Run() { startup_.closeEngine(); }
 
     engine::Engine& engine() { return engine_; }
 
@@ -207,8 +202,8 @@ class Run {
     }
 
     void screenshot(const Screenshot& shot) {
-        std::string why;
-        bool ok = desktop::renderToPng(engine_, shot.path, &why);
+        std::string why = "this build draws no frames";
+        bool ok = drawToPng_ && drawToPng_(engine_, shot.path, &why);
         engine_.trace().event("screenshot", [&](engine::JsonObject& o) {
             o.add("path", shot.path).add("ok", ok);
             if (!ok) o.add("why", why);
@@ -216,11 +211,12 @@ class Run {
     }
 
     const RunOptions& options_;
+    const DrawToPng& drawToPng_;
     headless::HeadlessAudio audio_;
     headless::HeadlessDevice device_;
-    headless::HeadlessAds ads_;
-    AnalyticsFile analytics_;
-    engine::Engine engine_;
+    SimulatedAds ads_;
+    Startup& startup_;
+    engine::Engine& engine_;
     std::optional<Monkey> monkey_;
     bool touchHeld_ = false;  // by the script or the monkey
     bool autoplayRefused_ = false;
@@ -267,7 +263,7 @@ void tapAndTrace(engine::Engine& engine, Vec2 at, const char* by) {
     engine.input().pointerUp(at);
 }
 
-int runHeadless(const RunOptions& options) {
+int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
     // Everything that can be wrong with the request is found before the store is opened.
     std::vector<ScriptCommand> commands;
     if (options.script) {
@@ -276,50 +272,27 @@ int runHeadless(const RunOptions& options) {
         if (!parsed) return refuse(why);
         commands = std::move(*parsed);
     }
-    std::ofstream traceFile;
-    std::ostream* trace = nullptr;
-    if (options.trace && *options.trace == "-") {
-        trace = &std::cout;
-    } else if (options.trace) {
-        traceFile.open(*options.trace, std::ios::trunc);
-        if (!traceFile) return refuse("--trace: cannot write " + *options.trace);
-        trace = &traceFile;
-    }
+    Startup startup(options);
+    if (std::string why; !startup.openTrace(&why)) return refuse(why);
+    startup.openStore();
 
-    const std::filesystem::path storePath =
-        options.store ? std::filesystem::path(*options.store) : SqliteStore::defaultPath();
-    SqliteStore store(storePath);
-    // Values given on the command line are the starting state, not moves of the game,
-    // so they are stored directly and not traced as "store" events.
-    for (auto& [key, value] : options.sets) store.set(key, value);
-    settings::installSettings(options.settings);
-
-    std::filesystem::path dataDir = storePath.parent_path();
-    if (dataDir.empty()) dataDir = ".";
-    Run run(options, store, dataDir);
+    Run run(options, startup, drawToPng);
     engine::Engine& engine = run.engine();
-    engine.trace().setOutput(trace);
-    engine.setProbeTimeout(Settings::number("probeTimeout", 3, 0.1, 30));
-    for (const std::string& line : backend::takeEarlyReports())
-        engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
-
-    // The layouts look their clips and textures up by name, so the art exists before boot.
-    assets::makeAll();
-    if (!options.screenshots.empty()) {
-        std::string failure;
-        if (std::shared_ptr<const engine::Font> font = desktop::loadFont(&failure))
+    if (!options.screenshots.empty() && drawToPng) {
+        std::string message;
+        if (auto font = startup.loadFont(&message))
             engine.setFont(font);
         else
-            backend::report(failure);
+            backend::report(message);
     }
 
-    engine.boot(registerGameScenes());
+    startup.boot();
     const std::int64_t frames = run.frames(commands);
     engine.traceState();
     engine.trace().event("end", [&](engine::JsonObject& o) {
         o.add("frames", frames).add("seconds", double(frames) / options.fps, 3);
     });
-    if (trace && !trace->flush()) {
+    if (std::ostream* trace = startup.trace(); trace && !trace->flush()) {
         // A trace that did not reach its file is a failed run, not an empty success.
         std::fprintf(stderr, "zarvella: cannot write the trace to %s (%s)\n",
                      options.trace->c_str(), errno ? std::strerror(errno) : "write failed");

@@ -2,6 +2,7 @@
 // The headless runner: the real game on a virtual clock, driven by a script, its
 // events written as JSON lines.
 
+#include <functional>
 #include <string>
 
 #include "app/options.h"
@@ -9,9 +10,15 @@
 
 namespace zv::app {
 
+// Draws the engine's frame into a PNG file; false with the reason when it cannot. The
+// runner knows no renderer: the program gives it the window's, drawing off screen.
+using DrawToPng =
+    std::function<bool(engine::Engine& engine, const std::string& path, std::string* why)>;
+
 // Returns the process's exit code: 0 after a run, 2 when the script, the trace file
 // or a screenshot request is unusable (then nothing has run and nothing is stored).
-int runHeadless(const RunOptions& options);
+// `--screenshot` draws with `drawToPng`; without one each shot is traced as failed.
+int runHeadless(const RunOptions& options, const DrawToPng& drawToPng = {});
 
 // The script's `press NAME`: presses the button of the scene object called `name`
 // and traces {"ev":"press","obj":NAME,"result":"pressed"|"ignored"|"missing"}, with

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "backends/desktop/desktop_app.h"
+#include "app/startup.h"
 #include "backends/desktop/renderer_sdl.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
@@ -84,7 +84,7 @@ struct BusyScene {
         });
         std::string error;
         std::shared_ptr<const engine::Font> font =
-            engine::Font::fromFile(desktop::kDefaultFontPath, &error);
+            engine::Font::fromFile(app::kDefaultFontPath, &error);
         engine->setFont(font);
         engine->boot("BenchDraw");
         engine->frame(1.0 / 60);

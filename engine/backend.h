@@ -1,6 +1,7 @@
 #pragma once
 // The narrow seams through which a backend plugs into the engine: audio output,
-// device services, the persistent store, the ad plug-in and analytics delivery.
+// device services, the persistent store, the ad plug-in, analytics delivery and the
+// installation's settings.
 // Input and the clock come in through Engine::input() and Engine::frame(); drawing
 // goes out through Engine::buildDrawList().
 
@@ -96,12 +97,26 @@ class AnalyticsSink {
     virtual void progression(std::string_view status, std::string_view p1, std::string_view p2) = 0;
 };
 
+// The installation's settings (zv::Settings reads them): a file and the command line on
+// a desktop, the page's own storage in a browser.
+class SettingsSource {
+  public:
+    virtual ~SettingsSource() = default;
+    virtual std::string text(std::string_view key, std::string_view defaultValue) = 0;
+    // The default, said once in the log, when the value set is not a number.
+    virtual double number(std::string_view key, double defaultValue) = 0;
+    // The number held within least..most; a value outside is said once and held at the
+    // nearer end.
+    virtual double number(std::string_view key, double defaultValue, double least, double most) = 0;
+};
+
 struct Backend {
     AudioDevice* audio = nullptr;
     DeviceServices* device = nullptr;
     StoreBackend* store = nullptr;
     AdPlugin* ads = nullptr;
     AnalyticsSink* analytics = nullptr;
+    SettingsSource* settings = nullptr;
 };
 
 }  // namespace zv::engine

@@ -136,6 +136,9 @@ class GameplayManager : public Script {
     void SkipLevelAdPassFunc();
     void AdFailFunc();
 
+    // The waves ended in this play (the trace's `waveCount`).
+    std::int32_t wavesEnded() const { return waveCount; }
+
   private:
     static inline Ref<GameplayManager> _mainInstance;
     std::string noInternetMsg = "Please Check The Internet Connection";
@@ -155,8 +158,6 @@ class GameplayManager : public Script {
     // Set by the level completion: the play is won, whatever a game over still has to show.
     bool levelCompleted = false;
     void PlaceWaveEndPowerUp();
-
-    friend class GameplayManagerState;
 };
 
 }  // namespace zv

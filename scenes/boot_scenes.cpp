@@ -48,8 +48,7 @@ using kit::words;
 Obj title(Obj parent, std::string name, Vec2 at) {
     Obj o = element(std::move(name), parent, at, {1500, 240});
     UIText& t = words(o, "ZARVELLA", 200, kGold);
-    t.gradient = {true, Color::rgb(255, 246, 170), Color::rgb(255, 246, 170),
-                  Color::rgb(255, 140, 40), Color::rgb(255, 140, 40)};
+    t.gradient = kit::gameNameGradient();
     return o;
 }
 
@@ -145,8 +144,7 @@ void buildMainMenu() {
     Obj main = kit::cover("Mainmenu", canvas);
     Obj name = kit::element("mainMenuTitle", main, kit::kTop, {0, -165}, {1500, 230});
     UIText& t = words(name, "ZARVELLA", 190, kit::kWhite);
-    t.gradient = {true, Color::rgb(255, 246, 170), Color::rgb(255, 246, 170),
-                  Color::rgb(255, 140, 40), Color::rgb(255, 140, 40)};
+    t.gradient = kit::gameNameGradient();
     Obj play = kit::roundButton("onGameStart", main, kit::kCentre, {0, -20}, 320, "ui_play",
                                 [sceneButtons] {
                                     if (sceneButtons) sceneButtons->onGameStart();

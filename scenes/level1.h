@@ -32,6 +32,14 @@ struct Level1Layout {
 };
 
 void buildLevel1Menus(Level1Layout& layout);
+// The screens, one file each, built in their place among the layers.
+void buildMainMenu(Level1Layout& layout);
+void buildSettingsPanel(Level1Layout& layout);
+void buildLevelMapFrame(Level1Layout& layout);
+void buildLevelMapGrid(Level1Layout& layout);
+void buildSkinsFrame(Level1Layout& layout);
+void buildSkinsScreen(Level1Layout& layout);
+void buildPauseMenu(Level1Layout& layout);
 void buildLevel1Play(Level1Layout& layout);
 void buildLevel1Extras(Level1Layout& layout);
 void buildLevel1Overlays(Level1Layout& layout);

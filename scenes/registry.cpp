@@ -1,4 +1,3 @@
-#include "gameplay/GameState.h"
 #include "scenes/boot_scenes.h"
 #include "scenes/level1.h"
 #include "scenes/scenes.h"
@@ -8,7 +7,6 @@ namespace zv {
 std::string registerGameScenes() {
     registerBootScenes();
     registerLevel1();
-    installGameStateWriter();
     return kBootScene;
 }
 

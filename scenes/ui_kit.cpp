@@ -73,6 +73,69 @@ Obj roundButton(std::string name, Obj parent, Vec2 anchor, Vec2 at, float diamet
     return o;
 }
 
+Obj wideButton(std::string name, Obj parent, Vec2 at, Vec2 size, const char* texture,
+               std::string label, bool video, std::function<void()> onClick) {
+    const std::string base = name;
+    Obj o = button(std::move(name), parent, kCentre, at, size, texture, std::move(onClick));
+    const float labelShift = video ? size.y * 0.4f : 0;
+    caption(base + "Label", o, std::move(label), size.y * (video ? 0.3f : 0.36f), {labelShift, 6},
+            {size.x - 2 * labelShift - 40, size.y * 0.6f});
+    if (video)
+        icon(base + "VideoIcon", o, "ui_video", {-size.x / 2 + size.y * 0.55f, 6},
+             {size.y * 0.52f, size.y * 0.52f});
+    return o;
+}
+
+Obj textButton(std::string name, Obj parent, Vec2 at, Vec2 size, std::string_view texture,
+               std::string label, std::function<void()> onClick) {
+    const std::string labelName = name + "Label";
+    Obj o = button(std::move(name), parent, kCentre, at, size, texture, std::move(onClick));
+    caption(labelName, o, std::move(label), size.y * 0.4f, {0, 6}, {size.x - 40, size.y * 0.6f});
+    return o;
+}
+
+std::pair<Obj, Obj> switchFaces(Obj panel, const std::string& onName, const std::string& offName,
+                                std::function<void()> onTap, std::function<void()> offTap, Vec2 at,
+                                Vec2 size, const char* onGlyph, const char* offGlyph) {
+    Obj on = button(onName, panel, kBottom, at, size, "ui_button_green", std::move(onTap));
+    Obj off = button(offName, panel, kBottom, at, size, "ui_button_red", std::move(offTap));
+    const Vec2 glyph{size.y * 0.6f, size.y * 0.6f};
+    if (onGlyph) {
+        icon(onName + "Icon", on, onGlyph, {0, 4}, glyph);
+        icon(offName + "Icon", off, offGlyph, {0, 4}, glyph);
+    } else {
+        caption(onName + "Label", on, "ON", size.y * 0.45f, {0, 4}, size);
+        caption(offName + "Label", off, "OFF", size.y * 0.45f, {0, 4}, size);
+    }
+    off->setActive(false);
+    return {on, off};
+}
+
+ScreenFrame screenFrame(Obj canvas, const std::string& name, const std::string& title,
+                        const std::string& closeName, std::function<void()> close) {
+    Obj screen = cover(name, canvas);
+    screen->rect()->layer = CanvasLayer::Screens;
+    picture(screen, "", kCover, true);
+    Obj panel = element(name + "Panel", screen, kCentre, {0, 0}, {1560, 980});
+    picture(panel, "ui_panel", kWhite, true);
+    Obj heading = element(name + "Title", panel, kTop, {0, -75}, {900, 110});
+    words(heading, title, 84, kGold);
+    Obj closeBtn = button(closeName, panel, kTopLeft, {80, -75}, {130, 130}, "ui_button_red",
+                          std::move(close));
+    closeBtn->button()->backButton = true;
+    icon(closeName + "Icon", closeBtn, "ui_close", {0, 4}, {76, 76});
+    screen->setActive(false);
+    return {screen, panel, closeBtn};
+}
+
+Gradient4 titleGradient(Color top, Color bottom) {
+    return {true, top, top, bottom, bottom};
+}
+
+Gradient4 gameNameGradient() {
+    return titleGradient(Color::rgb(255, 246, 170), Color::rgb(255, 140, 40));
+}
+
 std::string indexed(const std::string& name, int i) {
     return name + "[" + std::to_string(i) + "]";
 }

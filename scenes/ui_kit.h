@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -45,8 +46,37 @@ Obj button(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, std::s
 // A round icon button of the main menu.
 Obj roundButton(std::string name, Obj parent, Vec2 anchor, Vec2 at, float diameter,
                 std::string_view glyph, std::function<void()> onClick);
+// A wide button with a label, and a video glyph when a rewarded video pays for it.
+Obj wideButton(std::string name, Obj parent, Vec2 at, Vec2 size, const char* texture,
+               std::string label, bool video, std::function<void()> onClick);
+// A button with a label filling most of it.
+Obj textButton(std::string name, Obj parent, Vec2 at, Vec2 size, std::string_view texture,
+               std::string label, std::function<void()> onClick);
+// One switch: the ON face and the OFF face at the same place, the OFF face hidden. With
+// glyphs each face shows its glyph, else the words ON and OFF.
+std::pair<Obj, Obj> switchFaces(Obj panel, const std::string& onName, const std::string& offName,
+                                std::function<void()> onTap, std::function<void()> offTap, Vec2 at,
+                                Vec2 size, const char* onGlyph, const char* offGlyph);
+// A full-screen cover with a centred 1560×980 panel, its title and its close control (a
+// back button). The control stands at the panel's top left: the coin balance keeps the
+// top right corner, and a pop-up's own close control (top right of the pop-up) stays well
+// away from it. Hidden at first.
+struct ScreenFrame {
+    Obj screen, panel, close;
+};
+ScreenFrame screenFrame(Obj canvas, const std::string& name, const std::string& title,
+                        const std::string& closeName, std::function<void()> close);
+// The title's gradient: `top` over its upper half, shading to `bottom` below.
+Gradient4 titleGradient(Color top, Color bottom);
+// The game's name in its title colours, pale gold over orange.
+Gradient4 gameNameGradient();
 // "name[i]", the layout's name for an element of an array field.
 std::string indexed(const std::string& name, int i);
+
+// Names an object after the script field it fills and fills the field, in one statement:
+//   ZV_FIELD(gm, skinBtn, roundButton, menu, kTopLeft, ...)
+// is gm->skinBtn = roundButton("skinBtn", menu, kTopLeft, ...).
+#define ZV_FIELD(script, field, make, ...) ((script)->field = make(#field, __VA_ARGS__))
 
 // A script's operation for a button; the handle empties with the scene.
 template <class T, class... Params, class... Args>

@@ -20,7 +20,8 @@ using test::Json;
 using test::runGame;
 
 const Json* stateAt(const test::RunResult& run, double t) {
-    return run.find([t](const Json& e) { return e["ev"] == "state" && e["t"] >= t - 1e-6; });
+    return run.find(
+        [t](const Json& e) { return e["ev"] == "state" && e["t"] >= t - test::kTimeSlack; });
 }
 
 TEST(Boot, EmptyStoreShowsLoadingThenLevel1AfterOneSecond) {

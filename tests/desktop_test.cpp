@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/startup.h"
+#include "backends/common/simulated_ads.h"
 #include "backends/desktop/ad_overlay.h"
 #include "backends/desktop/audio_openal.h"
 #include "backends/desktop/desktop_app.h"
@@ -40,7 +42,7 @@ namespace {
 // card and plays to nowhere, whatever the machine has.
 const bool kNullAudio = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
-const std::string kFontPath = desktop::kDefaultFontPath;
+const std::string kFontPath = app::kDefaultFontPath;
 
 std::shared_ptr<const engine::Font> dejaVu() {
     static std::shared_ptr<const engine::Font> font = [] {
@@ -278,7 +280,7 @@ TEST(Font, UnusableFilesGiveAMessage) {
 }
 
 TEST(Font, MissingFontMessageNamesThePackageAndTheSetting) {
-    const std::string m = desktop::missingFontMessage("/nowhere/font.ttf", "cannot read it");
+    const std::string m = app::missingFontMessage("/nowhere/font.ttf", "cannot read it");
     for (const char* part :
          {"fonts-dejavu-core", "--option font=", "settings.ini", "/nowhere/font.ttf"})
         EXPECT_NE(m.find(part), std::string::npos) << part;
@@ -467,7 +469,8 @@ class AdOverlayTest : public ::testing::Test {
         pass(0.1);
     }
     NullStore store;
-    desktop::AdOverlay ads{true};
+    SimulatedAds ads{true};
+    desktop::AdOverlay overlay{ads};
     engine::Backend backend;
     std::unique_ptr<engine::Engine> engine;
     std::vector<std::string> events;
@@ -486,7 +489,7 @@ TEST_F(AdOverlayTest, LoadsInAboutASecond) {
 }
 
 TEST_F(AdOverlayTest, NoVideosWhenTheNetworkHasNone) {
-    desktop::AdOverlay none(false);
+    SimulatedAds none(false);
     none.load("unit");
     none.tick(5);
     EXPECT_FALSE(none.isReady());
@@ -499,10 +502,10 @@ TEST_F(AdOverlayTest, WatchedToTheEndRewardsBeforeClosing) {
     EXPECT_EQ(events, std::vector<std::string>{"onAdOpened"});
     pass(5.0);
     ASSERT_TRUE(ads.rewardEarned());
-    ads.pointerDown({100, 100});  // not the close button
+    overlay.pointerDown({100, 100});  // not the close button
     EXPECT_TRUE(ads.showing());
     const Rect close = desktop::AdOverlay::closeButton();
-    ads.pointerDown({close.x + close.w / 2, close.y + close.h / 2});
+    overlay.pointerDown({close.x + close.w / 2, close.y + close.h / 2});
     EXPECT_FALSE(ads.showing());
     pass(0.1);
     EXPECT_EQ(events, (std::vector<std::string>{"onAdOpened", "onRewarded", "onAdClosed"}));
@@ -511,7 +514,7 @@ TEST_F(AdOverlayTest, WatchedToTheEndRewardsBeforeClosing) {
 TEST_F(AdOverlayTest, ClosedEarlyGivesNoReward) {
     openVideo();
     pass(2.5);
-    ads.keyDown("Escape");
+    overlay.keyDown("Escape");
     EXPECT_FALSE(ads.showing());
     pass(0.1);
     EXPECT_EQ(events, (std::vector<std::string>{"onAdOpened", "onAdClosed"}));
@@ -521,7 +524,7 @@ TEST_F(AdOverlayTest, OverlayCoversTheGameWithCountdownAndCloseButton) {
     openVideo();
     pass(1.5);
     engine::DrawList list;
-    ads.draw(list, dejaVu().get());
+    overlay.draw(list, dejaVu().get());
     const fs::path png = scratchDir() / "ad.png";
     std::string error;
     ASSERT_TRUE(desktop::renderListToPng(list, dejaVu().get(), png, &error)) << error;
@@ -700,19 +703,28 @@ TEST(OpenALAudio, PlaysStopsAndPausesWithTheListener) {
 TEST(DesktopLoop, RunsFramesTakesTheScreenshotAndStopsOnTime) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const fs::path png = scratchDir() / "loop.png";
-    app::RunOptions options;
+    desktop::WindowOptions options;
     options.seconds = 0.8;
     options.screenshots.push_back({0.4, png.string()});
     NullStore store;
-    const int code = desktop::runDesktop(options, store, nullptr, [&] {
+    std::optional<engine::Engine> engine;
+    desktop::WindowGame game;
+    game.makeEngine = [&](engine::AudioDevice& audio, engine::DeviceServices& device,
+                          engine::AdPlugin& ads) -> engine::Engine& {
+        return engine.emplace(
+            engine::Backend{.audio = &audio, .device = &device, .store = &store, .ads = &ads});
+    };
+    game.boot = [&] {
         registerScene("DesktopLoopScene", 902, [&] {
             createObject("Main Camera")->addCamera().background = Color::rgb(0, 60, 0);
             Obj o = createObject("block");
             o->setPosition({-4, 0, 0});
             o->addSprite().color = Color::rgb(250, 250, 250);
         });
-        return std::string("DesktopLoopScene");
-    });
+        engine->boot("DesktopLoopScene");
+    };
+    game.end = [&] { engine.reset(); };
+    const int code = desktop::runDesktop(options, dejaVu(), game);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
     ASSERT_EQ(code, 0);
     Image image = Image::load(png);

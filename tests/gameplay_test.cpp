@@ -232,23 +232,18 @@ TEST(Completion, OlderLevelSavesNothingAndVibrationOffIsSilent) {
 class Purposes : public ::testing::Test {
   protected:
     engine::Engine engine{engine::Backend{}};
-    std::vector<Json> events;
+    test::TraceLog log;
     void SetUp() override {
-        engine.trace().listen(
-            [this](const std::string& line) { events.push_back(Json::parse(line)); });
+        log.listenTo(engine);
         registerGameScenes();
         engine.boot("Level1");
         frames(2);
-        events.clear();
+        log.trace.clear();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
+        for (int i = 0; i < n; ++i) engine.frame(test::kFrame);
     }
-    std::size_t count(const std::string& ev) const {
-        std::size_t n = 0;
-        for (auto& e : events) n += e["ev"] == ev;
-        return n;
-    }
+    std::size_t count(std::string_view ev) const { return log.count(ev); }
 };
 
 TEST_F(Purposes, OnlyTheExactPurposesDoAnything) {
@@ -257,7 +252,7 @@ TEST_F(Purposes, OnlyTheExactPurposesDoAnything) {
     for (const char* purpose : {"gameStart", "Revive", "REVIVE", "autooffpopuppanel", ""})
         gm->startRoutine(gm->DelayGameplayManager(purpose, 0.2f));
     frames(40);
-    for (const Json& e : events) EXPECT_TRUE(e["ev"] == "spawn" || e["ev"] == "log") << e.dump();
+    for (const Json& e : log.trace) EXPECT_TRUE(e["ev"] == "spawn" || e["ev"] == "log") << e.dump();
 }
 
 TEST_F(Purposes, AutoOffClosesThePopUpAfterItsDelay) {

@@ -54,9 +54,9 @@ TEST(Limits, ASettingsFileOfJunkSaysSoInAFewLinesAndATooLargeOneIsNotRead) {
         for (int i = 0; i < 2000; ++i) junk << "junk\n";
         junk << std::string(5000, 'k') << "=long\nfont=/fonts/a.ttf\n";
     }
-    settings::installSettings({}, *dir / "junk.ini");
+    settings::FileSettings junk({}, *dir / "junk.ini");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Settings::text("font", "default"), "/fonts/a.ttf");
+    EXPECT_EQ(junk.text("font", "default"), "/fonts/a.ttf");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << err;
     EXPECT_NE(err.find("1998 more line(s) skipped"), std::string::npos) << err;
@@ -65,13 +65,12 @@ TEST(Limits, ASettingsFileOfJunkSaysSoInAFewLinesAndATooLargeOneIsNotRead) {
         std::ofstream big(*dir / "big.ini");
         for (int i = 0; i < 100000; ++i) big << "font=/fonts/b.ttf\n";
     }
-    settings::installSettings({}, *dir / "big.ini");
+    settings::FileSettings big({}, *dir / "big.ini");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Settings::text("font", "default"), "default");
+    EXPECT_EQ(big.text("font", "default"), "default");
     err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("longer than"), std::string::npos) << err;
-    settings::installSettings({}, *dir / "none.ini");
 }
 
 TEST(Limits, ANumberSettingOutsideItsRangeIsHeldAtTheNearerEndOnce) {
@@ -86,14 +85,13 @@ TEST(Limits, ANumberSettingOutsideItsRangeIsHeldAtTheNearerEndOnce) {
                  {"30", 30, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        settings::installSettings({{"probeTimeout", c.value}}, "/nonexistent/settings.ini");
+        settings::FileSettings settings({{"probeTimeout", c.value}}, "/nonexistent/settings.ini");
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Settings::number("probeTimeout", 3, 0.1, 30), c.expected);
-        EXPECT_EQ(Settings::number("probeTimeout", 3, 0.1, 30), c.expected);
+        EXPECT_EQ(settings.number("probeTimeout", 3, 0.1, 30), c.expected);
+        EXPECT_EQ(settings.number("probeTimeout", 3, 0.1, 30), c.expected);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.said ? 1 : 0) << err;
     }
-    settings::installSettings({}, "/nonexistent/settings.ini");
 }
 
 TEST(Limits, ClocksAreTimesInTheYears1970To9999) {

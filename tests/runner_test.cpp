@@ -10,8 +10,8 @@
 #include "app/runner.h"
 #include "app/script.h"
 #include "backends/common/settings_source.h"
+#include "backends/common/simulated_ads.h"
 #include "backends/common/sqlite_store.h"
-#include "backends/headless/headless_ads.h"
 #include "backends/headless/headless_device.h"
 #include "engine/engine.h"
 #include "platform/scenes.h"
@@ -281,7 +281,8 @@ TEST(Runner, ScriptedCommandsActAtTheirFramesOwnTime) {
         });
         ASSERT_TRUE(press && open && closed);
         EXPECT_EQ((*open)["f"], (*press)["f"]);
-        EXPECT_NEAR((*closed)["t"].get<double>() - (*open)["t"].get<double>(), 5.0, 1e-6);
+        EXPECT_NEAR((*closed)["t"].get<double>() - (*open)["t"].get<double>(), 5.0,
+                    test::kTimeSlack);
     }
 }
 
@@ -432,8 +433,8 @@ TEST(Runner, PressTracesPressedIgnoredOrMissing) {
 
 // ---- The fakes ----
 
-TEST(HeadlessAds, AVideoIsReadyOneSecondAfterLoadingAndStaysUntilWatchedOrSkipped) {
-    headless::HeadlessAds ads(true);
+TEST(SimulatedAds, AVideoIsReadyOneSecondAfterLoadingAndStaysUntilWatchedOrSkipped) {
+    SimulatedAds ads(true);
     engine::Engine engine{engine::Backend{.ads = &ads}};
     ads.attach(engine);
     std::vector<std::string> events;
@@ -469,8 +470,8 @@ TEST(HeadlessAds, AVideoIsReadyOneSecondAfterLoadingAndStaysUntilWatchedOrSkippe
     EXPECT_EQ(std::count(events.begin(), events.end(), "onRewarded"), 1);
 }
 
-TEST(HeadlessAds, WithAdsNoneNoVideoEverLoads) {
-    headless::HeadlessAds ads(false);
+TEST(SimulatedAds, WithAdsNoneNoVideoEverLoads) {
+    SimulatedAds ads(false);
     ads.load("rewarded");
     for (int i = 0; i < 600; ++i) ads.tick(1.0 / 60);
     EXPECT_FALSE(ads.isReady());
@@ -528,20 +529,35 @@ TEST(Settings, CommandLineBeatsTheFileWhichBeatsTheDefault) {
                            "font=/fonts/a.ttf\n"
                            "=value without key\n"
                            "volume=loud\n";
-    settings::installSettings({{"font", "/fonts/b.ttf"}}, file);
+    settings::FileSettings settings({{"font", "/fonts/b.ttf"}}, file);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Settings::text("font", "default"), "/fonts/b.ttf");
-    EXPECT_EQ(Settings::text("probeUrl", "http://example.com/"), "http://file.example/");
-    EXPECT_EQ(Settings::number("probeTimeout", 3), 1.5);
-    EXPECT_EQ(Settings::text("missing", "fallback"), "fallback");
-    EXPECT_EQ(Settings::number("volume", 0.5), 0.5);
-    EXPECT_EQ(Settings::number("volume", 0.5), 0.5);
+    EXPECT_EQ(settings.text("font", "default"), "/fonts/b.ttf");
+    EXPECT_EQ(settings.text("probeUrl", "http://example.com/"), "http://file.example/");
+    EXPECT_EQ(settings.number("probeTimeout", 3), 1.5);
+    EXPECT_EQ(settings.text("missing", "fallback"), "fallback");
+    EXPECT_EQ(settings.number("volume", 0.5), 0.5);
+    EXPECT_EQ(settings.number("volume", 0.5), 0.5);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("line 4"), std::string::npos) << err;
     EXPECT_NE(err.find("line 6"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;  // two lines, one number
-    settings::installSettings({}, *dir / "none.ini");
-    EXPECT_EQ(Settings::text("font", "default"), "default");
+    settings::FileSettings none({}, *dir / "none.ini");
+    EXPECT_EQ(none.text("font", "default"), "default");
+}
+
+// Scripts read the settings through the engine's backend, and every default without one.
+TEST(Settings, ScriptsReadTheBackendsSettings) {
+    settings::FileSettings settings({{"probeUrl", "http://cli.example/"}, {"probeTimeout", "2"}},
+                                    "/nowhere/settings.ini");
+    {
+        engine::Engine engine{engine::Backend{.settings = &settings}};
+        EXPECT_EQ(Settings::text("probeUrl", "http://example.com/"), "http://cli.example/");
+        EXPECT_EQ(Settings::number("probeTimeout", 3), 2);
+        EXPECT_EQ(Settings::text("font", "default"), "default");
+    }
+    engine::Engine bare{engine::Backend{}};
+    EXPECT_EQ(Settings::text("probeUrl", "http://example.com/"), "http://example.com/");
+    EXPECT_EQ(Settings::number("probeTimeout", 3), 3);
 }
 
 }  // namespace

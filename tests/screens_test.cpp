@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/desktop_app.h"
+#include "app/startup.h"
 #include "backends/desktop/renderer_sdl.h"
 #include "backends/desktop/screenshot.h"
 #include "boot/LevelInfo.h"
@@ -39,7 +39,7 @@ std::shared_ptr<const engine::Font> dejaVu() {
     static std::shared_ptr<const engine::Font> font = [] {
         std::string error;
         std::shared_ptr<const engine::Font> f =
-            engine::Font::fromFile(desktop::kDefaultFontPath, &error);
+            engine::Font::fromFile(app::kDefaultFontPath, &error);
         EXPECT_TRUE(f) << error;
         return f;
     }();

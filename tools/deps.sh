@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
-  libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev clang-format
   xvfb xauth
 )
 

@@ -1,35 +1,18 @@
 // The settings of the installation: KEY=VALUE lines, `#` starts a comment line.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <optional>
-#include <set>
+#include <fstream>
 
 #include "backends/common/paths.h"
 #include "backends/common/report.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/text_file.h"
 #include "platform/parse.h"
-#include "platform/settings.h"
 
-namespace zv {
+namespace zv::settings {
 
 namespace {
-
-struct Sources {
-    std::map<std::string, std::string, std::less<>> commandLine;
-    std::map<std::string, std::string, std::less<>> file;
-    std::filesystem::path filePath = settings::defaultFile();
-    bool fileRead = false;
-    std::set<std::string, std::less<>> badNumbersReported;
-};
-
-Sources& sources() {
-    static Sources s;
-    return s;
-}
 
 std::string_view trim(std::string_view s) {
     const char* space = " \t\r\n";
@@ -43,48 +26,36 @@ constexpr std::size_t kMaxSettingsBytes = 64 << 10;
 constexpr std::size_t kMaxLineLength = 4096;
 constexpr int kReportedSkips = 3;
 
-void readFile(Sources& s) {
-    s.fileRead = true;
-    // No settings file is the usual case: every default holds.
-    if (!std::filesystem::exists(s.filePath)) return;
-    std::string why;
-    std::optional<std::string> text = readTextFile(s.filePath.string(), kMaxSettingsBytes, &why);
-    if (!text) {
-        backend::report("cannot read the settings file " + s.filePath.string() + " (" + why +
-                        "); every setting keeps its default");
-        return;
-    }
-    s.file = settings::parseSettings(*text, s.filePath.string());
-}
-
 std::string plain(double value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", value);
     return buf;
 }
 
-const std::string* lookUp(std::string_view key) {
-    Sources& s = sources();
-    if (auto it = s.commandLine.find(key); it != s.commandLine.end()) return &it->second;
-    if (!s.fileRead) readFile(s);
-    if (auto it = s.file.find(key); it != s.file.end()) return &it->second;
-    return nullptr;
-}
-
 }  // namespace
-
-namespace settings {
 
 std::filesystem::path defaultFile() {
     return paths::configDirectory() / "settings.ini";
 }
 
-void installSettings(const std::vector<std::pair<std::string, std::string>>& commandLine,
-                     std::filesystem::path file) {
-    Sources& s = sources();
-    s = Sources{};
-    for (auto& [key, value] : commandLine) s.commandLine[key] = value;
-    s.filePath = std::move(file);
+FileSettings::FileSettings(const std::vector<std::pair<std::string, std::string>>& commandLine,
+                           std::filesystem::path file)
+    : filePath_(std::move(file)) {
+    for (auto& [key, value] : commandLine) commandLine_[key] = value;
+}
+
+void FileSettings::readFile() {
+    fileRead_ = true;
+    // No settings file is the usual case: every default holds.
+    if (!std::filesystem::exists(filePath_)) return;
+    std::string why;
+    std::optional<std::string> text = readTextFile(filePath_.string(), kMaxSettingsBytes, &why);
+    if (!text) {
+        backend::report("cannot read the settings file " + filePath_.string() + " (" + why +
+                        "); every setting keeps its default");
+        return;
+    }
+    file_ = parseSettings(*text, filePath_.string());
 }
 
 std::map<std::string, std::string, std::less<>> parseSettings(std::string_view text,
@@ -123,38 +94,39 @@ std::map<std::string, std::string, std::less<>> parseSettings(std::string_view t
     return values;
 }
 
-}  // namespace settings
+const std::string* FileSettings::lookUp(std::string_view key) {
+    if (auto it = commandLine_.find(key); it != commandLine_.end()) return &it->second;
+    if (!fileRead_) readFile();
+    if (auto it = file_.find(key); it != file_.end()) return &it->second;
+    return nullptr;
+}
 
-namespace Settings {
-
-std::string text(std::string_view key, std::string_view defaultValue) {
+std::string FileSettings::text(std::string_view key, std::string_view defaultValue) {
     const std::string* value = lookUp(key);
     return value ? *value : std::string(defaultValue);
 }
 
-double number(std::string_view key, double defaultValue) {
+double FileSettings::number(std::string_view key, double defaultValue) {
     const std::string* value = lookUp(key);
     if (!value) return defaultValue;
     double parsed = 0;
     const char* end = value->data() + value->size();
     auto [ptr, ec] = parseNumber(value->data(), end, parsed);
     if (ec == std::errc() && ptr == end && std::isfinite(parsed)) return parsed;
-    if (sources().badNumbersReported.emplace(key).second)
+    if (badNumbersReported_.emplace(key).second)
         backend::report("setting " + std::string(key) + " = \"" + *value +
                         "\" is not a number; using " + plain(defaultValue));
     return defaultValue;
 }
 
-double number(std::string_view key, double defaultValue, double least, double most) {
+double FileSettings::number(std::string_view key, double defaultValue, double least, double most) {
     const double value = number(key, defaultValue);
     if (value >= least && value <= most) return value;
     const double held = std::clamp(value, least, most);
-    if (sources().badNumbersReported.emplace(key).second)
+    if (badNumbersReported_.emplace(key).second)
         backend::report("setting " + std::string(key) + " = " + plain(value) + " is outside " +
                         plain(least) + " to " + plain(most) + "; using " + plain(held));
     return held;
 }
 
-}  // namespace Settings
-
-}  // namespace zv
+}  // namespace zv::settings

@@ -5,65 +5,29 @@
 #include <string>
 
 #include "backends/desktop/overlay_draw.h"
-#include "engine/engine.h"
 #include "platform/ui.h"
 
 namespace zv::desktop {
-
-void AdOverlay::load(std::string_view) {
-    if (!available_ || ready_ || loading_ || showing_) return;
-    loading_ = true;
-    loadLeft_ = kLoadSeconds;
-}
-
-void AdOverlay::show() {
-    if (!ready_ || showing_) return;
-    ready_ = false;
-    showing_ = true;
-    watched_ = 0;
-    post("onAdOpened");
-}
-
-void AdOverlay::tick(double unscaledSeconds) {
-    if (loading_) {
-        loadLeft_ -= unscaledSeconds;
-        if (loadLeft_ <= 0) {
-            loading_ = false;
-            ready_ = true;
-        }
-    }
-    if (showing_) watched_ += unscaledSeconds;
-}
 
 Rect AdOverlay::closeButton() {
     return {kCanvasWidth - 150, 30, 120, 120};
 }
 
 void AdOverlay::pointerDown(Vec2 canvas) {
-    if (showing_ && closeButton().contains(canvas)) close();
+    if (showing() && closeButton().contains(canvas)) close();
 }
 
 void AdOverlay::keyDown(std::string_view key) {
-    if (showing_ && key == "Escape") close();
+    if (showing() && key == "Escape") close();
 }
 
 void AdOverlay::close() {
-    if (!showing_) return;
-    const bool rewarded = rewardEarned();
-    showing_ = false;
-    // The reward always arrives before the close, so the game can tell a watched video
-    // from one cut short.
-    if (rewarded) post("onRewarded");
-    post("onAdClosed");
-}
-
-void AdOverlay::post(const char* event) {
-    if (engine_) engine_->postAdEvent(event, "");
+    ads_.close(ads_.rewardEarned());
 }
 
 void AdOverlay::draw(engine::DrawList& list, const engine::Font* font) const {
-    if (!showing_) return;
-    const float t = static_cast<float>(watched_);
+    if (!showing()) return;
+    const float t = static_cast<float>(ads_.watched());
     addRect(list, {0, 0, kCanvasWidth, kCanvasHeight}, Color::rgb(14, 10, 40));
 
     // The "video": bright squares drifting and spinning across the window.
@@ -82,20 +46,20 @@ void AdOverlay::draw(engine::DrawList& list, const engine::Font* font) const {
 
     addText(list, font, "Rewarded video", {0, 300, kCanvasWidth, 200}, 130, TextAlign::MiddleCenter,
             Color::rgb(255, 255, 255));
-    const int left = static_cast<int>(std::ceil(kVideoSeconds - watched_));
-    const std::string status = rewardEarned() ? std::string("Reward earned! Close to continue")
-                                              : "Reward in " + std::to_string(left) + "\u2026";
+    const int left = static_cast<int>(std::ceil(SimulatedAds::kVideoSeconds - ads_.watched()));
+    const std::string status = ads_.rewardEarned() ? std::string("Reward earned! Close to continue")
+                                                   : "Reward in " + std::to_string(left) + "\u2026";
     addText(list, font, status, {0, 540, kCanvasWidth, 120}, 64, TextAlign::MiddleCenter,
             Color::rgb(255, 230, 140));
 
-    const float share = std::min(t / float(kVideoSeconds), 1.0f);
+    const float share = std::min(t / float(SimulatedAds::kVideoSeconds), 1.0f);
     addRect(list, {160, 960, kCanvasWidth - 320, 24}, Color::rgb(60, 52, 110));
     addRect(list, {160, 960, (kCanvasWidth - 320) * share, 24}, Color::rgb(255, 200, 60));
 
     const Rect button = closeButton();
-    addRect(list, button, rewardEarned() ? Color::rgb(255, 255, 255) : Color{1, 1, 1, 0.35f});
+    addRect(list, button, ads_.rewardEarned() ? Color::rgb(255, 255, 255) : Color{1, 1, 1, 0.35f});
     addText(list, font, "\u00D7", button, 110, TextAlign::MiddleCenter, Color::rgb(14, 10, 40));
-    if (testing_)
+    if (ads_.testing())
         addText(list, font, "Test ad", {40, 40, 600, 80}, 44, TextAlign::UpperLeft,
                 Color{1, 1, 1, 0.6f});
 }

@@ -10,8 +10,6 @@
 #include <set>
 #include <utility>
 
-#include "assets/assets.h"
-#include "backends/common/report.h"
 #include "backends/desktop/ad_overlay.h"
 #include "backends/desktop/audio_openal.h"
 #include "backends/desktop/device_desktop.h"
@@ -20,7 +18,6 @@
 #include "backends/desktop/screenshot.h"
 #include "engine/engine.h"
 #include "platform/log.h"
-#include "platform/settings.h"
 
 namespace zv::desktop {
 namespace {
@@ -56,7 +53,7 @@ void drawNotice(engine::DrawList& list, const engine::Font* font, const DesktopD
 
 class DesktopLoop {
   public:
-    DesktopLoop(const app::RunOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+    DesktopLoop(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
                 engine::Engine& engine, DesktopDevice& device, AdOverlay& ads,
                 std::function<void(engine::Engine&)> beforeFrame)
         : beforeFrame_(std::move(beforeFrame)),
@@ -248,7 +245,7 @@ class DesktopLoop {
     }
 
     std::function<void(engine::Engine&)> beforeFrame_;
-    const app::RunOptions& options_;
+    const WindowOptions& options_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     Renderer drawer_;
@@ -256,7 +253,7 @@ class DesktopLoop {
     DesktopDevice& device_;
     AdOverlay& ads_;
     engine::DrawList list_;
-    std::vector<app::Screenshot> shots_;
+    std::vector<WindowOptions::Shot> shots_;
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
@@ -275,40 +272,8 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 
 }  // namespace
 
-std::string missingFontMessage(const std::string& path, const std::string& why) {
-    const std::string problem = why.find(path) != std::string::npos ? why : path + ": " + why;
-    return "Zarvella cannot start without its font: " + problem +
-           ".\nInstall the Debian package fonts-dejavu-core (sudo apt-get install "
-           "fonts-dejavu-core) for DejaVu Sans Bold, or point the setting \"font\" at another "
-           "TrueType file: run with --option font=PATH, or put font=PATH in settings.ini.";
-}
-
-std::shared_ptr<const engine::Font> loadFont(std::string* failure) {
-    const std::string path = Settings::text("font", kDefaultFontPath);
-    std::string why;
-    if (std::shared_ptr<const engine::Font> font = engine::Font::fromFile(path, &why)) return font;
-    if (path != kDefaultFontPath) {
-        std::string ignored;
-        if (std::shared_ptr<const engine::Font> font =
-                engine::Font::fromFile(kDefaultFontPath, &ignored)) {
-            backend::report(why + "; the game uses " + kDefaultFontPath + " instead");
-            return font;
-        }
-    }
-    if (failure) *failure = missingFontMessage(path, why);
-    return nullptr;
-}
-
-int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
-               engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
-               std::function<void(engine::Engine&)> beforeFrame, const Host& host) {
-    std::string failure;
-    std::shared_ptr<const engine::Font> font = loadFont(&failure);
-    if (!font) {
-        std::cerr << failure << "\n";
-        return 2;
-    }
-
+int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
+               const WindowGame& game, const Host& host) {
     SdlLibrary sdl;
     if (!sdl.ok) {
         std::cerr << "Zarvella cannot open a window: " << SDL_GetError()
@@ -333,60 +298,33 @@ int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
         return 1;
     }
 
-    assets::makeAll();
-
     OpenALAudio audio;
     std::unique_ptr<DesktopDevice> ownDevice =
         host.makeDevice ? host.makeDevice() : std::make_unique<DesktopDevice>();
     DesktopDevice& device = *ownDevice;
-    AdOverlay ads(options.adsReady);
-    engine::Backend backend;
-    backend.audio = &audio;
-    backend.device = &device;
-    backend.store = &store;
-    backend.ads = &ads;
-    backend.analytics = analytics;
-    engine::EngineOptions engineOptions;
-    engineOptions.seed = options.seed;
-    engine::Engine engine(backend, engineOptions);
+    SimulatedAds ads(options.adsReady);
+    AdOverlay overlay(ads);
+    engine::Engine& engine = game.makeEngine(audio, device, ads);
     device.attach(engine);
     device.setRenderer(renderer.get());
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
     engine.input().setTouchInput(host.startsWithTouch);
-    const std::string firstScene = registerScenes();
-
-    std::ofstream traceFile;
-    if (options.trace) {
-        if (*options.trace == "-") {
-            engine.trace().setOutput(&std::cout);
-        } else {
-            traceFile.open(*options.trace);
-            if (traceFile)
-                engine.trace().setOutput(&traceFile);
-            else
-                std::cerr << "cannot write the trace to " << *options.trace << "\n";
-        }
-    }
-    engine.setProbeTimeout(Settings::number("probeTimeout", 3, 0.1, 30));
-    // What went wrong before the engine existed (a damaged store, say) belongs in its log too.
-    for (const std::string& line : backend::takeEarlyReports())
-        engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
     if (!audio.available()) Debug::log(audio.silentReason());
 
-    engine.boot(firstScene);
+    game.boot();
     {
-        DesktopLoop loop(options, window.get(), renderer.get(), engine, device, ads,
-                         std::move(beforeFrame));
-        if (!host.drive) {
+        DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
+                         game.beforeFrame);
+        if (host.drive)
+            host.drive(Frames{
+                [&](double dt) { return loop.step(dt); },
+                [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
+        else
             loop.run();
-            return 0;
-        }
-        host.drive(
-            Frames{[&](double dt) { return loop.step(dt); },
-                   [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
     }
+    if (game.end) game.end();
     return 0;
 }
 

@@ -1,24 +1,47 @@
 #pragma once
 // The game in a desktop window: SDL2 for the window, input and drawing, OpenAL for
-// sound. The store and the analytics sink are shared with the other ways to run.
+// sound. The program that opens the window makes the engine on the window's faces and
+// boots it (the start-up every way to run shares); the window adds only its own face.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "app/options.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
+#include "engine/font.h"
 
 namespace zv::desktop {
 
-constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+struct WindowOptions {
+    bool fullscreen = false;
+    // Whether a rewarded video ever loads.
+    bool adsReady = true;
+    // The window closes after this many seconds.
+    std::optional<double> seconds;
+    struct Shot {
+        double atSeconds = 0;
+        std::string path;
+    };
+    // Frames written as PNG files at these times.
+    std::vector<Shot> screenshots;
+};
 
-// What to tell the player when the font cannot be used; names the package and the setting.
-std::string missingFontMessage(const std::string& path, const std::string& why);
-// The font of the setting "font"; when that file cannot be used, the packaged DejaVu
-// Sans Bold (said so in the log). Null, with what to tell the player, when neither can.
-std::shared_ptr<const engine::Font> loadFont(std::string* failure);
+// What the window asks of the program that opens it.
+struct WindowGame {
+    // The engine on the window's faces.
+    std::function<engine::Engine&(engine::AudioDevice&, engine::DeviceServices&, engine::AdPlugin&)>
+        makeEngine;
+    // Boots the engine once the window's face is attached.
+    std::function<void()> boot;
+    // Ends the engine, before the window's faces go.
+    std::function<void()> end;
+    // When set, runs just before each frame after the input is read (the demo bot
+    // steers through it).
+    std::function<void(engine::Engine&)> beforeFrame;
+};
 
 class DesktopDevice;
 
@@ -43,14 +66,8 @@ struct Host {
 };
 
 // Runs the game until the window closes, the game quits or `options.seconds` pass.
-// `registerScenes` registers the game's scenes once the engine exists and names the
-// first (the app passes zv::registerGameScenes; the backend knows no game).
-// `beforeFrame`, when set, runs just before each frame after the input is read (the
-// demo bot steers through it).
-// Returns the process's exit code: 0 after a normal run, 2 when the font is missing,
-// 1 when no window can be opened.
-int runDesktop(const app::RunOptions& options, engine::StoreBackend& store,
-               engine::AnalyticsSink* analytics, const std::function<std::string()>& registerScenes,
-               std::function<void(engine::Engine&)> beforeFrame = {}, const Host& host = {});
+// Returns the process's exit code: 0 after a normal run, 1 when no window can be opened.
+int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
+               const WindowGame& game, const Host& host = {});
 
 }  // namespace zv::desktop

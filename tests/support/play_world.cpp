@@ -15,8 +15,7 @@ PlayWorld::PlayWorld(int level, int killGoalBefore, std::uint64_t seed)
     // The named clips and textures, so that the trace names the sounds.
     static const bool made = (assets::makeAll(), true);
     (void)made;
-    engine.trace().listen(
-        [this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
+    listenTo(engine);
     // What the boot scene leaves behind for the gameplay scene.
     StaticChecks::currentLevel = level;
     StaticChecks::HighestUnlockedLevel = level;
@@ -31,11 +30,11 @@ PlayWorld::PlayWorld(int level, int killGoalBefore, std::uint64_t seed)
 }
 
 void PlayWorld::frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
+    for (int i = 0; i < n; ++i) engine.frame(kFrame);
 }
 
 void PlayWorld::seconds(double s) {
-    frames(static_cast<int>(s * 60 + 0.5));
+    frames(static_cast<int>(s * kFps + 0.5));
 }
 
 bool PlayWorld::press(std::string_view name) {
@@ -54,13 +53,6 @@ Obj PlayWorld::dragon() const {
 
 Obj PlayWorld::dropOnDragon(const TemplateRef& blueprint) {
     return instantiate(blueprint, dragon()->position());
-}
-
-std::vector<nlohmann::json> PlayWorld::events(std::string_view ev, int fromFrame) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : trace)
-        if (e.value("ev", "") == ev && e.value("f", 0) >= fromFrame) out.push_back(e);
-    return out;
 }
 
 std::vector<Obj> PlayWorld::instancesOf(std::string_view templateName) const {

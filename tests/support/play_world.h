@@ -4,21 +4,20 @@
 // play (a bullet's vertical step, a volley's volumes) besides what the trace shows.
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
 #include "platform/scene.h"
+#include "tests/support/trace.h"
 
 namespace zv::test {
 
 // The shared state of the boot is set afresh for each world; the scripts' single-instance
 // caches of an earlier world read as empty, since its handles never resolve again.
-struct PlayWorld {
+struct PlayWorld : TraceLog {
     engine::Engine engine{engine::Backend{}};
-    std::vector<nlohmann::json> trace;
 
     // Starts "Level1" at `level` with a fresh run's shared state; `killGoalBefore` is the
     // goal left by an earlier play, which the scene raises.
@@ -34,8 +33,6 @@ struct PlayWorld {
     Obj dragon() const;
     // Creates an instance of `blueprint` on the dragon, so that a real contact follows.
     Obj dropOnDragon(const TemplateRef& blueprint);
-    // Events of one kind, optionally only those from frame `fromFrame` on.
-    std::vector<nlohmann::json> events(std::string_view ev, int fromFrame = 0) const;
     // Live objects made from the template of that name, oldest first.
     std::vector<Obj> instancesOf(std::string_view templateName) const;
 };

@@ -16,12 +16,9 @@
 #include "app/autoplay.h"
 #include "app/hooks.h"
 #include "app/options.h"
-#include "backends/common/analytics_file.h"
-#include "backends/common/settings_source.h"
-#include "backends/common/sqlite_store.h"
+#include "app/startup.h"
 #include "backends/desktop/desktop_app.h"
 #include "backends/web/web_device.h"
-#include "scenes/scenes.h"
 
 namespace zv::web {
 namespace {
@@ -116,11 +113,17 @@ int main(int argc, char** argv) {
     }
     app::installGameHooks();
     // Static: the page keeps running after main() has handed the frames to the browser.
-    static SqliteStore store(std::filesystem::path(web::kDataDir) / "progress.db");
-    for (auto& [key, value] : options->sets) store.set(key, value);
-    settings::installSettings(options->settings,
-                              std::filesystem::path(web::kDataDir) / "settings.ini");
-    static AnalyticsFile analytics(std::filesystem::path(web::kDataDir) / "analytics.jsonl");
+    static app::RunOptions run = *options;
+    run.store = (std::filesystem::path(web::kDataDir) / "progress.db").string();
+    static app::Startup startup(run, std::filesystem::path(web::kDataDir) / "settings.ini");
+    if (std::string why; !startup.openTrace(&why)) std::cerr << "zarvella: " << why << "\n";
+    startup.openStore();
+    std::string message;
+    std::shared_ptr<const engine::Font> font = startup.loadFont(&message);
+    if (!font) {
+        std::cerr << message << "\n";
+        return 2;
+    }
 
     std::function<void(engine::Engine&)> bot;
     if (options->autoplay) bot = app::gameHooks().autoplay;
@@ -133,9 +136,23 @@ int main(int argc, char** argv) {
         }
     };
     desktop::Host host;
-    host.makeDevice = [] { return std::make_unique<web::WebDevice>(store); };
+    host.makeDevice = [] { return std::make_unique<web::WebDevice>(startup.store()); };
     host.drive = web::driveByAnimationFrames;
     host.startsWithTouch = web::zvTouchFirst() == 1;
-    static app::RunOptions run = *options;
-    return desktop::runDesktop(run, store, &analytics, registerGameScenes, beforeFrame, host);
+    desktop::WindowOptions window;
+    window.fullscreen = run.fullscreen;
+    window.adsReady = run.adsReady;
+    window.seconds = run.seconds;
+    for (const app::Screenshot& shot : run.screenshots)
+        window.screenshots.push_back({shot.atSeconds, shot.path});
+    static desktop::WindowOptions windowOptions = window;
+    static desktop::WindowGame game;
+    game.makeEngine = [](engine::AudioDevice& audio, engine::DeviceServices& device,
+                         engine::AdPlugin& ads) -> engine::Engine& {
+        return startup.makeEngine({&audio, &device, &ads});
+    };
+    game.boot = [] { startup.boot(); };
+    game.end = [] { startup.closeEngine(); };
+    game.beforeFrame = beforeFrame;
+    return desktop::runDesktop(windowOptions, font, game, host);
 }

@@ -1,37 +1,34 @@
 // The game's part of the runner's `state` record: every field of StaticChecks, the HUD's
 // counters, the controller's per-play values and where the dragon is.
 
-#include "gameplay/GameState.h"
+#include "app/game_state.h"
 
 #include "engine/engine.h"
 #include "gameplay/GameplayManager.h"
 #include "hud/UIHandler.h"
 #include "state/StaticChecks.h"
 
-namespace zv {
-
-class GameplayManagerState {
-  public:
-    static void write(engine::JsonObject& o) {
-        GameplayManager* gm = GameplayManager::_instance();
-        if (!gm) return;
-        o.add("collectedCoins", gm->collectedCoins);
-        o.add("waveCount", gm->waveCount);
-        o.add("enemySpawnCount", gm->enemySpawnCount);
-        o.add("isGameOver", gm->isGameOver);
-        o.add("canRevive", gm->canRevive);
-        o.add("can2xCoins", gm->can2xCoins);
-        engine::JsonObject dragon;
-        if (Obj d = gm->mainPlayerDragon) {
-            dragon.add("x", d->position().x);
-            dragon.add("y", d->position().y);
-            dragon.add("active", d->activeInHierarchy());
-        }
-        o.add("dragon", dragon);
-    }
-};
+namespace zv::app {
 
 namespace {
+
+void writeGameplay(engine::JsonObject& o) {
+    GameplayManager* gm = GameplayManager::_instance();
+    if (!gm) return;
+    o.add("collectedCoins", gm->collectedCoins);
+    o.add("waveCount", gm->wavesEnded());
+    o.add("enemySpawnCount", gm->enemySpawnCount);
+    o.add("isGameOver", gm->isGameOver);
+    o.add("canRevive", gm->canRevive);
+    o.add("can2xCoins", gm->can2xCoins);
+    engine::JsonObject dragon;
+    if (Obj d = gm->mainPlayerDragon) {
+        dragon.add("x", d->position().x);
+        dragon.add("y", d->position().y);
+        dragon.add("active", d->activeInHierarchy());
+    }
+    o.add("dragon", dragon);
+}
 
 void writeStaticChecks(engine::JsonObject& o) {
     using S = StaticChecks;
@@ -72,12 +69,12 @@ void writeHud(engine::JsonObject& o) {
 
 }  // namespace
 
-void installGameStateWriter() {
-    engine::Engine::current().setStateWriter([](engine::JsonObject& o) {
+void installGameStateWriter(engine::Engine& engine) {
+    engine.setStateWriter([](engine::JsonObject& o) {
         writeStaticChecks(o);
         writeHud(o);
-        GameplayManagerState::write(o);
+        writeGameplay(o);
     });
 }
 
-}  // namespace zv
+}  // namespace zv::app

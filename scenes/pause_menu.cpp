@@ -1,0 +1,50 @@
+// "Level1"'s pause menu, with the pause button and the mute pair of the HUD that go with it.
+
+#include "audio/ButtonControler.h"
+#include "audio/MuteUnMute.h"
+#include "audio/PauseMenuButtons.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "scenes/level1.h"
+#include "scenes/ui_kit.h"
+
+namespace zv {
+
+using namespace kit;
+
+// The pause button and the mute pair sit in the top band beside the progress bar, above the
+// highest row the aliens fly in, so that none is hidden behind them; the pause menu covers
+// all.
+void buildPauseMenu(Level1Layout& layout) {
+    ButtonControler& controls = createObject("ButtonControler")->addScript<ButtonControler>();
+    PauseMenuButtons& pause = createObject("PauseMenuButtons")->addScript<PauseMenuButtons>();
+    MuteUnMute& mute = createObject("MuteUnMute")->addScript<MuteUnMute>();
+
+    Obj hud = layout.basicLiveStatisticsParent;
+    ZV_FIELD(&pause, pauseButton, button, hud, kTopRight, {-300, -65}, {100, 100},
+             "ui_button_round", call(&controls, &ButtonControler::OnPause));
+    caption("pauseButtonLabel", pause.pauseButton, "II", 56, {0, 4}, {100, 90});
+    pause.pauseButton->button()->backButton = true;
+    ZV_FIELD(&mute, Mute, roundButton, hud, kTopRight, {-415, -65}, 100, "ui_sound_on",
+             call(&controls, &ButtonControler::Mute));
+    ZV_FIELD(&mute, UnMute, roundButton, hud, kTopRight, {-415, -65}, 100, "ui_sound_off",
+             call(&controls, &ButtonControler::UnMute));
+
+    Obj menu = ZV_FIELD(&pause, pauseMenuButtons, cover, layout.canvas);
+    picture(menu, "", kCover, true);
+    Obj panel = element("pauseMenuPanel", menu, kCentre, {0, 0}, {700, 760});
+    picture(panel, "ui_panel", kWhite, true);
+    caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 280}, {600, 110}, kGold);
+    Obj resume = textButton("OnResume", panel, {0, 130}, {480, 120}, "ui_button_green", "RESUME",
+                            call(&controls, &ButtonControler::OnResume));
+    resume->button()->backButton = true;
+    Obj toggle = textButton("OnMuteAndUnMute", panel, {0, -10}, {480, 120}, "ui_button", "",
+                            call(&controls, &ButtonControler::OnMuteAndUnMute));
+    ZV_FIELD(&controls, muteAndUnMuteText, caption, toggle, "sound off", 48, {0, 6}, {440, 72});
+    textButton("onMainMenu", panel, {0, -150}, {480, 120}, "ui_button", "MENU",
+               call(&controls, &ButtonControler::onMainMenu));
+    textButton("onGameQuit", panel, {0, -290}, {480, 120}, "ui_button_red", "QUIT",
+               call(&controls, &ButtonControler::onGameQuit));
+}
+
+}  // namespace zv
