@@ -1,7 +1,9 @@
 // The bot of --autoplay. It sees what a player sees (the dragon, aliens, their bullets and
-// the pick-ups, read from the live objects) and acts only as a player can: it taps the
-// play and replay buttons where they show and decides each frame whether a finger is on
-// the screen.
+// the pick-ups, read from the bodies the physics found, by their tags) and acts only as a
+// player can: it taps the buttons that show, where they show, and decides each frame
+// whether a finger is on the screen. It plays a campaign: the next level after a win, the
+// video's revive when offered (and now and then not), a replay or a skip after a loss, and
+// it closes the pop-ups that stand in its way.
 //
 // Each frame it scores a column of heights the dragon could move to: being far from the
 // row it wants (the nearest alien's row, or a pick-up's) costs a little, and any height at
@@ -28,6 +30,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/level1_play.h"
+#include "state/StaticChecks.h"
 
 namespace zv::app {
 
@@ -62,35 +65,40 @@ Vec2 halfExtent(const GameObject& g) {
     return {r, r};
 }
 
-// Everything on the field that moves toward the dragon, read through its scripts.
-std::vector<Seen> look() {
-    std::vector<Seen> seen;
-    detail::findScript([&](Script* s) {
-        GameObject& g = s->gameObject();
-        if (g.isDestroyed()) return false;
-        Vec2 h = halfExtent(g);
-        if (auto* m = dynamic_cast<Mover*>(s)) {
-            Seen::Kind kind;
-            if (g.compareTag(Tags::Enemy))
-                kind = Seen::Alien;
-            else if (g.compareTag(Tags::Coin1))
-                kind = Seen::Coin;
-            else if (g.compareTag(Tags::Life))
-                kind = Seen::Life;
-            else if (g.compareTag(Tags::PowerBullet))
-                kind = Seen::PowerUp;
-            else
-                return false;
-            float vx = g.transformDirection({m->moveSpeed, 0, 0}).x / kFieldUnit;
-            seen.push_back({g.position() / kFieldUnit, vx, h.x, h.y, kind});
-        } else if (auto* b = dynamic_cast<EneBultMover*>(s)) {
+// The part of the world the bot watches: the field and what is about to enter it.
+constexpr Rect kWatched{fieldUnits(-20), fieldUnits(-10), fieldUnits(45), fieldUnits(20)};
+
+// Everything on the field that moves toward the dragon, told apart by its tag.
+void look(engine::Engine& engine, std::vector<Obj>& bodies, std::vector<Seen>& seen) {
+    seen.clear();
+    engine.bodiesIn(kWatched, bodies);
+    for (Obj o : bodies) {
+        GameObject* g = o.get();
+        if (!g || g->isDestroyed() || !g->activeInHierarchy()) continue;
+        Seen::Kind kind;
+        if (g->compareTag(Tags::Enemy))
+            kind = Seen::Alien;
+        else if (g->compareTag(Tags::EnemyBullet))
+            kind = Seen::AlienBullet;
+        else if (g->compareTag(Tags::Coin1))
+            kind = Seen::Coin;
+        else if (g->compareTag(Tags::Life))
+            kind = Seen::Life;
+        else if (g->compareTag(Tags::PowerBullet))
+            kind = Seen::PowerUp;
+        else
+            continue;
+        const Vec2 h = halfExtent(*g);
+        if (kind == Seen::AlienBullet) {
             // From its second frame on an alien bullet flies along world x.
-            seen.push_back({g.position() / kFieldUnit, b->eneBuletMvngSpeed / kFieldUnit, h.x, h.y,
-                            Seen::AlienBullet});
+            if (auto* b = g->getScript<EneBultMover>())
+                seen.push_back({g->position() / kFieldUnit, b->eneBuletMvngSpeed / kFieldUnit, h.x,
+                                h.y, kind});
+        } else if (auto* m = g->getScript<Mover>()) {
+            float vx = g->transformDirection({m->moveSpeed, 0, 0}).x / kFieldUnit;
+            seen.push_back({g->position() / kFieldUnit, vx, h.x, h.y, kind});
         }
-        return false;
-    });
-    return seen;
+    }
 }
 
 // Where the dragon would be t seconds from now on its way from `from` to `to`.
@@ -99,17 +107,18 @@ float heightAt(float from, float to, float t) {
     return to > from ? std::min(to, from + step) : std::max(to, from - step);
 }
 
-// How bad it is to head for height `to`: a large cost for every hazard met on the way.
-float danger(const std::vector<Seen>& seen, Vec3 dragon, float to) {
-    float cost = 0;
+// A hazard that may meet the dragon within the look-ahead, between `enter` and `leave`
+// seconds from now.
+struct Threat {
+    float enter, leave, y, gap;
+    bool onFireLine;  // an alien bullet coming down the line the dragon fires along
+};
+
+void threats(const std::vector<Seen>& seen, Vec3 dragon, std::vector<Threat>& out) {
+    out.clear();
     const float fireLine = dragon.y + kMuzzleY;
     for (const Seen& s : seen) {
         if (s.kind != Seen::Alien && s.kind != Seen::AlienBullet) continue;
-        // An alien bullet coming down the line the dragon fires along is shot down, so long
-        // as the dragon holds that line.
-        if (s.kind == Seen::AlienBullet && std::fabs(s.at.y - fireLine) < 0.15f &&
-            std::fabs(to - dragon.y) < 0.15f && s.at.x - dragon.x > 2)
-            continue;
         const float reach = kHalfWidth + s.halfWidth;
         const float dx = s.at.x - dragon.x;
         float enter = 0, leave = kLookAhead;
@@ -121,12 +130,24 @@ float danger(const std::vector<Seen>& seen, Vec3 dragon, float to) {
             continue;
         }
         if (leave < enter) continue;
-        const float gap = kHalfHeight + s.halfHeight + kSafetyMargin;
+        const bool onFireLine = s.kind == Seen::AlienBullet &&
+                                std::fabs(s.at.y - fireLine) < 0.15f && s.at.x - dragon.x > 2;
+        out.push_back(
+            {enter, leave, s.at.y, kHalfHeight + s.halfHeight + kSafetyMargin, onFireLine});
+    }
+}
+
+// How bad it is to head for height `to`: a large cost for every hazard met on the way.
+float danger(const std::vector<Threat>& threats, Vec3 dragon, float to) {
+    float cost = 0;
+    for (const Threat& h : threats) {
+        // Shot down on the way, so long as the dragon holds its line.
+        if (h.onFireLine && std::fabs(to - dragon.y) < 0.15f) continue;
         for (int i = 0; i <= 4; ++i) {
-            float t = enter + (leave - enter) * float(i) / 4;
+            float t = h.enter + (h.leave - h.enter) * float(i) / 4;
             float y = heightAt(dragon.y, to, t) + kBodyOffsetY;
-            if (std::fabs(y - s.at.y) < gap) {
-                cost += 1000.0f / (1.0f + enter);
+            if (std::fabs(y - h.y) < h.gap) {
+                cost += 1000.0f / (1.0f + h.enter);
                 break;
             }
         }
@@ -173,43 +194,169 @@ float wanted(const std::vector<Seen>& seen, Vec3 dragon) {
     return best->kind == Seen::Alien ? best->at.y - kMuzzleY : best->at.y - kBodyOffsetY;
 }
 
-// Where a finger would press the button, when the player can see it and nothing lies on it.
-std::optional<Vec2> shown(engine::Engine& engine, const char* name) {
-    Obj button = findObject(name);
-    std::optional<Vec2> at = engine.centreOf(button);
-    if (!at || engine.buttonAt(*at) != button) return std::nullopt;
-    return at;
-}
+// The buttons the bot knows, in the order it looks for them: pop-ups first, then what
+// ends or begins a play, then the way back from a screen it did not mean to open.
+enum Button {
+    kWearSkin,
+    kCloseMessage,
+    kResume,
+    kRevive,
+    kNextLevel,
+    kSkipLevel,
+    kReplay,
+    kPlay,
+    kCloseLevels,
+    kCloseSkins,
+    kButtons
+};
+constexpr const char* kButtonNames[kButtons] = {"SelectAutoUnlockedSkinBtnFunc",
+                                                "PopUpMsgParentDisableFunc",
+                                                "OnResume",
+                                                "reviveBtn",
+                                                "nextLevelBtn",
+                                                "skipLevelBtn",
+                                                "replayBtn",
+                                                "PlayBtnFunc",
+                                                "LevelsHideBtnFunc",
+                                                "SkinHideBtnFunc"};
+
+// How often the bot looks at the buttons (a player glances, not stares), in frames.
+constexpr int kGlanceFrames = 6;
+// How often a name not found is looked up again, in frames (scenes load between plays).
+constexpr int kLookUpFrames = 30;
+// How often the bot takes the video's revive when it is offered.
+constexpr double kReviveChance = 0.75;
+// After a loss: how often it skips the level rather than replay it, and after how many
+// losses of one level in a row it always skips.
+constexpr double kSkipChance = 0.2;
+constexpr int kLossesBeforeSkip = 3;
 
 struct Bot {
-    // When the button the bot means to press came into sight.
+    explicit Bot(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ULL + 1) {}
+
+    // The bot's own dice, so that its choices vary by seed without touching the game's.
+    std::uint64_t state;
+    double roll() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(state >> 11) / double(1ULL << 53);
+    }
+
+    Obj buttons[kButtons];
+    int lookedUp[kButtons] = {};
+    Obj dragon;
+    int dragonLookedUp = -kLookUpFrames;
+    int frames = 0;
+    // The button the bot means to press and when it came into sight.
+    int aim = -1;
     double seenSince = -1;
+    Vec2 aimAt;
+    // What it decided about the revive on offer (-1: not yet), and the losses of a level.
+    int revive = -1;
+    int lossesLevel = -1, losses = 0;
+    std::vector<Obj> bodies;
+    std::vector<Seen> seen;
+    std::vector<Threat> threatList;
+
+    // Where a finger would press the button, when the player can see it and nothing lies
+    // on it.
+    std::optional<Vec2> shown(engine::Engine& engine, int which) {
+        Obj& b = buttons[which];
+        if (!b && frames - lookedUp[which] >= kLookUpFrames) {
+            lookedUp[which] = frames;
+            b = findObjectIncludingInactive(kButtonNames[which]);
+        }
+        GameObject* g = b.get();
+        if (!g || !g->activeInHierarchy()) return std::nullopt;
+        std::optional<Vec2> at = engine.centreOf(b);
+        if (!at || engine.buttonAt(*at) != b) return std::nullopt;
+        return at;
+    }
+
+    // Whether the bot wants this button now, when it shows.
+    bool wants(int which) {
+        switch (which) {
+            case kRevive:
+                if (revive < 0) revive = roll() < kReviveChance ? 1 : 0;
+                return revive == 1;
+            case kSkipLevel:
+            case kReplay: {
+                // One choice per loss: the skip shows beside the replay.
+                const bool skip = losses >= kLossesBeforeSkip ||
+                                  (lossesLevel == level() && skipRoll < kSkipChance);
+                return (which == kSkipLevel) == skip;
+            }
+            default:
+                return true;
+        }
+    }
+    double skipRoll = 1;
+
+    static int level() { return StaticChecks::currentLevel; }
+
+    void pressButtons(engine::Engine& engine, double now) {
+        // The replay shows after a loss, the skip beside it: the choice is made between them.
+        const bool lost = shown(engine, kReplay).has_value();
+        if (lost) noteLoss();
+        if (!shown(engine, kRevive)) revive = -1;  // the next offer is decided afresh
+        int chosen = -1;
+        std::optional<Vec2> at;
+        for (int which = 0; which < kButtons && chosen < 0; ++which) {
+            if (which == kSkipLevel && !lost) continue;
+            if (!(at = shown(engine, which))) continue;
+            if (wants(which)) chosen = which;
+        }
+        if (chosen < 0) {
+            aim = -1;
+            seenSince = -1;
+            return;
+        }
+        if (chosen != aim) {
+            aim = chosen;
+            seenSince = now;
+            aimAt = *at;
+            return;
+        }
+        aimAt = *at;
+        if (now - seenSince < kReactionTime) return;
+        // A player takes a moment to find the button.
+        tapAndTrace(engine, aimAt, "autoplay");
+        if (chosen == kSkipLevel || chosen == kNextLevel) losses = 0;
+        if (chosen == kReplay || chosen == kSkipLevel) skipRoll = 1;
+        aim = -1;
+        seenSince = -1;
+    }
+
+    // An end screen after a loss counts once, when the replay first shows.
+    void noteLoss() {
+        if (skipRoll < 1) return;
+        if (lossesLevel != level()) {
+            lossesLevel = level();
+            losses = 0;
+        }
+        losses++;
+        skipRoll = roll();
+    }
 
     void frame(engine::Engine& engine) {
         const double now = engine.unscaledTime();
-        std::optional<Vec2> button = shown(engine, "PlayBtnFunc");
-        if (!button) button = shown(engine, "replayBtn");
-        if (!button) {
-            seenSince = -1;
-        } else if (seenSince < 0) {
-            seenSince = now;
-        } else if (now - seenSince >= kReactionTime) {
-            // A player takes a moment to find the button.
-            tapAndTrace(engine, *button, "autoplay");
-            seenSince = -1;
-        }
+        if (frames++ % kGlanceFrames == 0 || aim >= 0) pressButtons(engine, now);
 
-        Obj dragon = findObject("mainPlayerDragon");
-        if (!dragon) {
+        if (!dragon && frames - dragonLookedUp >= kLookUpFrames) {
+            dragonLookedUp = frames;
+            dragon = findObjectIncludingInactive("mainPlayerDragon");
+        }
+        GameObject* d = dragon.get();
+        if (!d || !d->activeInHierarchy()) {
             engine.input().setTouchCount(0);
             return;
         }
-        const Vec3 at = dragon->position() / kFieldUnit;
-        const std::vector<Seen> seen = look();
+        const Vec3 at = d->position() / kFieldUnit;
+        look(engine, bodies, seen);
+        threats(seen, at, threatList);
         const float goal = std::clamp(wanted(seen, at), kLowest, kHighest);
         float bestHeight = at.y, bestCost = std::numeric_limits<float>::max();
         for (float to = kLowest; to <= kHighest + 1e-3f; to += 0.1f) {
-            float cost = danger(seen, at, to) + std::fabs(to - goal);
+            float cost = danger(threatList, at, to) + std::fabs(to - goal);
             if (cost < bestCost) {
                 bestCost = cost;
                 bestHeight = to;
@@ -239,9 +386,12 @@ bool hitDragon(std::string* error) {
 void installGameHooks() {
     GameHooks& hooks = gameHooks();
     hooks.hit = hitDragon;
-    // A fresh bot for every run that installs the hooks.
-    auto bot = std::make_shared<Bot>();
-    hooks.autoplay = [bot](engine::Engine& engine) { bot->frame(engine); };
+    // A fresh bot for every run that installs the hooks, its dice seeded by the run's seed.
+    std::shared_ptr<Bot> bot;
+    hooks.autoplay = [bot](engine::Engine& engine) mutable {
+        if (!bot) bot = std::make_shared<Bot>(engine.seed());
+        bot->frame(engine);
+    };
 }
 
 }  // namespace zv::app

@@ -6,8 +6,9 @@
 
 namespace zv::app {
 
-// Fills gameHooks(): `hit` below, and a new bot that each frame holds a touch or not and
-// presses the play and replay buttons.
+// Fills gameHooks(): `hit` below, and a new bot that each frame holds a touch or not and,
+// by taps where the buttons show, plays a campaign: play, the next level after a win, the
+// revive, a replay or a skip after a loss, and the pop-ups closed.
 void installGameHooks();
 
 // Creates an alien bullet on the dragon, so that a real contact follows; false with the

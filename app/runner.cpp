@@ -82,6 +82,7 @@ class Run {
             // The commands and the bot act as the frame's input, at the frame's own time.
             engine_.frame(dt, [&] {
                 while (!quit && due()) quit = !command(commands[nextCommand++]);
+                if (options_.autoplay) watchVideo(dt);
                 if (options_.autoplay && !ads_.showing()) autoplay();
                 if (monkey_) monkeyAround(dt, t);
                 if (ads_.showing())
@@ -176,6 +177,19 @@ class Run {
             refused(c, why.empty() ? "the game cannot make a hit now" : why);
     }
 
+    // The bot sits through a video as a player would; then it has been watched.
+    void watchVideo(double dt) {
+        if (!ads_.showing()) {
+            videoFor_ = 0;
+            return;
+        }
+        videoFor_ += dt;
+        if (videoFor_ + kTimeSlack >= kVideoSeconds) {
+            ads_.watch();
+            videoFor_ = 0;
+        }
+    }
+
     void autoplay() {
         auto& hook = gameHooks().autoplay;
         if (hook) {
@@ -221,6 +235,8 @@ class Run {
     std::optional<Monkey> monkey_;
     bool touchHeld_ = false;  // by the script or the monkey
     bool autoplayRefused_ = false;
+    static constexpr double kVideoSeconds = 5;
+    double videoFor_ = 0;
 };
 
 }  // namespace

@@ -1,8 +1,13 @@
-// A play deep into its waves: wave 20 or later, the five-way fire, the bot steering, every
-// script of the gameplay scene running. Measures whole frames simulated per second of CPU.
+// A play deep into its waves: wave 20 or later, the five-way fire, the bot steering or not,
+// every script of the gameplay scene running. Measures whole frames simulated per second of
+// CPU, and the allocations of a frame (every operator new of the process is counted while
+// the measured frames run).
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "app/autoplay.h"
@@ -12,6 +17,35 @@
 #include "hud/UIHandler.h"
 #include "scenes/scenes.h"
 #include "state/StaticChecks.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+void* counted(std::size_t n) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return counted(n);
+}
+void* operator new[](std::size_t n) {
+    return counted(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace zv;
 
@@ -42,8 +76,9 @@ void BM_PlayAtWave20(benchmark::State& state) {
     GameplayManager& gm = *GameplayManager::_instance();
     UIHandler& hud = *UIHandler::_instance();
     auto& bot = app::gameHooks().autoplay;
+    const bool withBot = state.range(0) != 0;
     auto step = [&] {
-        bot(engine);
+        if (withBot) bot(engine);
         engine.frame(kFrame);
         // The dragon does not die in this play: its lives are topped up every frame.
         hud.ResetPlayerLivesFunc();
@@ -54,7 +89,12 @@ void BM_PlayAtWave20(benchmark::State& state) {
     }
     while (waveNumber(hud) < 20) step();
 
+    gAllocations = 0;
+    gCounting = true;
     for (auto _ : state) step();
+    gCounting = false;
+    state.counters["allocs/frame"] =
+        static_cast<double>(gAllocations.load()) / static_cast<double>(state.iterations());
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["objects"] = static_cast<double>(engine.liveObjectCount());
@@ -63,4 +103,5 @@ void BM_PlayAtWave20(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlayAtWave20)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+// Argument 1: with the bot steering; 0: without it (the dragon rests at the bottom).
+BENCHMARK(BM_PlayAtWave20)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20000);

@@ -67,7 +67,11 @@ void PlayerController::onContact2D(Collider2D& other) {
 }
 
 void PlayerController::PlayerFire() {
-    std::vector<Shot> volley;
+    // The lists keep their memory from volley to volley.
+    thread_local std::vector<Shot> volley;
+    thread_local std::vector<Obj> bullets;
+    volley.clear();
+    bullets.clear();
     if (plrBltPwr3 || plrBltPwr2) {
         volley = {{bulletPosition, 1, 0.1f},
                   {bulletPosition1, 3, 0.1f},
@@ -89,8 +93,6 @@ void PlayerController::PlayerFire() {
 
     // All bullets first, then their steps, then their volumes, as the volley has always done.
     const Quat aim = bulletPosition->rotation();
-    std::vector<Obj> bullets;
-    bullets.reserve(volley.size());
     for (const Shot& s : volley) bullets.push_back(instantiate(bullet, s.muzzle->position(), aim));
     for (std::size_t i = 0; i < bullets.size(); ++i)
         if (Mover* m = bullets[i]->getScript<Mover>()) m->moveYSpeed = volley[i].moveYSpeed;

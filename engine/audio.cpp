@@ -82,7 +82,9 @@ void traceAudio(const AudioSource& s, const char* op, ClipId clip, float volume,
 void stack(AudioSource& s, float variationGain) {
     auto& e = engine::Engine::current();
     if (stacks.engine != &e || stacks.frame != e.frameNumber()) {
-        stacks.byClip.clear();
+        // Emptied, not dropped: a steady play reuses the clips' lists.
+        if (stacks.engine != &e) stacks.byClip.clear();
+        for (auto& [clip, members] : stacks.byClip) members.clear();
         stacks.engine = &e;
         stacks.frame = e.frameNumber();
     }

@@ -1,6 +1,5 @@
-// Contact detection: sort-and-sweep along the axis on which the bodies spread most,
-// exact overlap tests, and begin-contact calls for pairs that were not overlapping at
-// the previous step.
+// Contact detection: a uniform grid finds the candidate pairs, exact tests confirm them,
+// and begin-contact calls go out for pairs that were not overlapping at the previous step.
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,9 @@ struct Body2D {
     std::uint32_t id;
     float minX, maxX, minY, maxY;
     Vec2 centre;
-    float radius;  // circles only
+    float radius;                            // circles only
+    int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the grid cells the bounds cover
+    bool big = false;
 };
 
 bool overlaps(const Body2D& a, const Body2D& b) {
@@ -59,19 +60,96 @@ void notify(GameObject& g, Other& other, const char* name, Call call) {
     }
 }
 
+// A uniform grid of cells about twice the mean body's size. Each body goes into the cells
+// its bounds cover; the cells are gathered by a counting sort over a hash of their
+// coordinates, so that the cost stays near linear however the bodies crowd along one axis
+// (a column of aliens at the right edge, a row of bullets). A pair is tested in the first
+// cell both bodies cover, so it is found once. A body that covers very many cells is
+// tested against every other instead.
+class Grid {
+  public:
+    template <class Found>
+    void pairs(std::vector<Body2D>& bodies, Found found) {
+        entries_.clear();
+        big_.clear();
+        if (bodies.size() < 2) return;
+        double extent = 0;
+        for (const Body2D& b : bodies) extent += std::max(b.maxX - b.minX, b.maxY - b.minY);
+        cell_ = std::max(1e-3f, float(2 * extent / double(bodies.size())));
+        for (std::uint32_t i = 0; i < bodies.size(); ++i) {
+            Body2D& b = bodies[i];
+            b.cx0 = cellOf(b.minX), b.cx1 = cellOf(b.maxX);
+            b.cy0 = cellOf(b.minY), b.cy1 = cellOf(b.maxY);
+            if (std::int64_t(b.cx1 - b.cx0 + 1) * (b.cy1 - b.cy0 + 1) > kMaxCells) {
+                b.big = true;
+                big_.push_back(i);
+                continue;
+            }
+            b.big = false;
+            for (int y = b.cy0; y <= b.cy1; ++y)
+                for (int x = b.cx0; x <= b.cx1; ++x) entries_.push_back({x, y, i});
+        }
+        // Counting sort of the entries by bucket.
+        std::size_t size = 16;
+        while (size < entries_.size() * 2) size *= 2;
+        starts_.assign(size + 1, 0);
+        for (Entry& e : entries_) {
+            e.bucket = bucket(e.x, e.y, size);
+            starts_[e.bucket + 1]++;
+        }
+        for (std::size_t k = 0; k < size; ++k) starts_[k + 1] += starts_[k];
+        sorted_.resize(entries_.size());
+        fill_.assign(starts_.begin(), starts_.end() - 1);
+        for (const Entry& e : entries_) sorted_[fill_[e.bucket]++] = e;
+        for (std::size_t k = 0; k < size; ++k)
+            for (std::uint32_t a = starts_[k]; a < starts_[k + 1]; ++a)
+                for (std::uint32_t c = a + 1; c < starts_[k + 1]; ++c) {
+                    const Entry &ea = sorted_[a], &ec = sorted_[c];
+                    if (ea.x != ec.x || ea.y != ec.y) continue;
+                    const Body2D &ba = bodies[ea.body], &bc = bodies[ec.body];
+                    if (std::max(ba.cx0, bc.cx0) != ea.x || std::max(ba.cy0, bc.cy0) != ea.y)
+                        continue;  // met in an earlier cell
+                    found(ba, bc);
+                }
+        for (std::uint32_t i : big_)
+            for (std::uint32_t j = 0; j < bodies.size(); ++j)
+                if (j != i && (!bodies[j].big || j > i)) found(bodies[i], bodies[j]);
+    }
+
+  private:
+    static constexpr std::int64_t kMaxCells = 64;
+    struct Entry {
+        int x, y;
+        std::uint32_t body;
+        std::uint32_t bucket = 0;
+    };
+    int cellOf(float v) const {
+        return static_cast<int>(std::floor(std::clamp(v / cell_, -1e6f, 1e6f)));
+    }
+    static std::uint32_t bucket(int x, int y, std::size_t size) {
+        std::uint64_t h = std::uint64_t(std::uint32_t(x)) * 0x9E3779B97F4A7C15ULL ^
+                          std::uint64_t(std::uint32_t(y)) * 0xC2B2AE3D27D4EB4FULL;
+        return static_cast<std::uint32_t>((h ^ (h >> 29)) & (size - 1));
+    }
+    float cell_ = 1;
+    std::vector<Entry> entries_, sorted_;
+    std::vector<std::uint32_t> starts_, fill_, big_;
+};
+
 }  // namespace
 
 void Engine::Impl::stepContacts() {
     thread_local std::vector<Body2D> bodies;
     thread_local std::vector<std::uint64_t> current;
     thread_local std::vector<std::pair<Collider2D*, Collider2D*>> begins;
+    thread_local Grid grid;
     bodies.clear();
     current.clear();
     begins.clear();
 
-    for (GameObject* g : live) {
+    for (GameObject* g : active) {
         Collider2D* c = g->collider2D();
-        if (!c || !c->enabled() || !receives(*g)) continue;
+        if (!c || !c->enabled() || g->isDestroyed()) continue;
         Vec3 p = g->position();
         Vec3 s = g->lossyScale();
         Vec2 centre{p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
@@ -90,36 +168,22 @@ void Engine::Impl::stepContacts() {
         }
         bodies.push_back(b);
     }
-    // Sweep along the axis of the larger spread, so that a column of aliens entering at
-    // one x does not make every body a neighbour of every other.
-    double sx = 0, sy = 0, sxx = 0, syy = 0;
-    for (auto& b : bodies) {
-        sx += b.centre.x, sy += b.centre.y;
-        sxx += double(b.centre.x) * b.centre.x, syy += double(b.centre.y) * b.centre.y;
-    }
-    double n = bodies.empty() ? 1.0 : double(bodies.size());
-    bool alongY = (syy / n - (sy / n) * (sy / n)) > (sxx / n - (sx / n) * (sx / n));
-    auto lo = [alongY](const Body2D& b) { return alongY ? b.minY : b.minX; };
-    auto hi = [alongY](const Body2D& b) { return alongY ? b.maxY : b.maxX; };
-    std::sort(bodies.begin(), bodies.end(), [&](const Body2D& a, const Body2D& b) {
-        return lo(a) != lo(b) ? lo(a) < lo(b) : a.id < b.id;
-    });
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        const Body2D& bi = bodies[i];
-        for (std::size_t j = i + 1; j < bodies.size() && lo(bodies[j]) <= hi(bi); ++j) {
-            const Body2D& bj = bodies[j];
-            if (bi.maxX < bj.minX || bj.maxX < bi.minX) continue;
-            if (&bi.collider->gameObject() == &bj.collider->gameObject()) continue;
-            if (!overlaps(bi, bj)) continue;
-            std::uint64_t key = pairKey(bi.id, bj.id);
-            current.push_back(key);
-            if (!std::binary_search(contactPairs2D.begin(), contactPairs2D.end(), key)) {
-                bool firstIsLower = bi.id < bj.id;
-                begins.emplace_back(firstIsLower ? bi.collider : bj.collider,
-                                    firstIsLower ? bj.collider : bi.collider);
-            }
+    bodiesSeen.clear();
+    for (const Body2D& b : bodies)
+        bodiesSeen.push_back({b.collider->gameObject().handle(),
+                              {b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY}});
+    grid.pairs(bodies, [&](const Body2D& bi, const Body2D& bj) {
+        if (bi.maxX < bj.minX || bj.maxX < bi.minX) return;
+        if (&bi.collider->gameObject() == &bj.collider->gameObject()) return;
+        if (!overlaps(bi, bj)) return;
+        std::uint64_t key = pairKey(bi.id, bj.id);
+        current.push_back(key);
+        if (!std::binary_search(contactPairs2D.begin(), contactPairs2D.end(), key)) {
+            bool firstIsLower = bi.id < bj.id;
+            begins.emplace_back(firstIsLower ? bi.collider : bj.collider,
+                                firstIsLower ? bj.collider : bi.collider);
         }
-    }
+    });
     std::sort(current.begin(), current.end());
     contactPairs2D.swap(current);
 
@@ -136,12 +200,15 @@ void Engine::Impl::stepContacts() {
     }
 
     // The 3D channel has a handful of colliders; pairs are tested directly.
-    std::vector<Collider3D*> bodies3;
-    for (GameObject* g : live)
-        if (Collider3D* c = g->collider3D(); c && c->enabled() && receives(*g))
+    thread_local std::vector<Collider3D*> bodies3;
+    thread_local std::vector<std::uint64_t> current3;
+    thread_local std::vector<std::pair<Collider3D*, Collider3D*>> begins3;
+    bodies3.clear();
+    current3.clear();
+    begins3.clear();
+    for (GameObject* g : active)
+        if (Collider3D* c = g->collider3D(); c && c->enabled() && !g->isDestroyed())
             bodies3.push_back(c);
-    std::vector<std::uint64_t> current3;
-    std::vector<std::pair<Collider3D*, Collider3D*>> begins3;
     for (std::size_t i = 0; i < bodies3.size(); ++i)
         for (std::size_t j = i + 1; j < bodies3.size(); ++j) {
             auto bounds = [](Collider3D* c, Vec3& lo, Vec3& hi) {

@@ -93,8 +93,8 @@ Rect toPixels(Rect r) {
 
 void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
     GameObject* cam = nullptr;
-    for (GameObject* g : w.live)
-        if (g->camera() && g->activeInHierarchy()) {
+    for (GameObject* g : w.active)
+        if (g->camera()) {
             cam = g;
             break;
         }
@@ -105,10 +105,12 @@ void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
 
     thread_local std::vector<GameObject*> sprites;
     sprites.clear();
-    for (GameObject* g : w.live)
-        if (g->sprite() && g->sprite()->enabled && g->activeInHierarchy()) sprites.push_back(g);
-    std::stable_sort(sprites.begin(), sprites.end(), [](GameObject* a, GameObject* c) {
-        return a->sprite()->sortingOrder < c->sprite()->sortingOrder;
+    for (GameObject* g : w.active)
+        if (g->sprite() && g->sprite()->enabled) sprites.push_back(g);
+    // By sorting order, then creation order: a stable order that needs no buffer.
+    std::sort(sprites.begin(), sprites.end(), [](GameObject* a, GameObject* c) {
+        int oa = a->sprite()->sortingOrder, oc = c->sprite()->sortingOrder;
+        return oa != oc ? oa < oc : ObjAccess::order(*a) < ObjAccess::order(*c);
     });
     float now = static_cast<float>(w.clock.time);
     for (GameObject* g : sprites) {
@@ -198,16 +200,18 @@ void imageQuads(Builder& b, TextureId texture, Rect r, float fill, const Color c
 
 // Best fit: the largest size down to the text's minimum at which it fits its rectangle,
 // then as much of it as fits, ended by an ellipsis.
-std::pair<std::string, float> fitText(const Font& font, const UIText& t, Rect box) {
-    std::string text = t.text();
+// The text shown goes to `text` (whose memory is reused from frame to frame); the size
+// is returned.
+float fitText(const Font& font, const UIText& t, Rect box, std::string& text) {
+    text.assign(t.text());
     float size = t.fontSize;
-    if (!t.bestFit || box.w <= 0 || box.h <= 0) return {text, size};
+    if (!t.bestFit || box.w <= 0 || box.h <= 0) return size;
     const Vec2 m = font.measure(text, size);
     const float fit = std::min(m.x > 0 ? box.w / m.x : 1.0f, m.y > 0 ? box.h / m.y : 1.0f);
-    if (fit >= 1) return {text, size};
+    if (fit >= 1) return size;
     const float smallest = std::min(size, std::max(t.minFontSize, 1.0f));
     size = std::max(smallest, size * fit);
-    if (font.measure(text, size).x <= box.w) return {text, size};
+    if (font.measure(text, size).x <= box.w) return size;
     static constexpr std::string_view kEllipsis = "\u2026";
     while (!text.empty()) {
         // Drop one whole character, never half of a UTF-8 sequence.
@@ -217,7 +221,8 @@ std::pair<std::string, float> fitText(const Font& font, const UIText& t, Rect bo
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (font.measure(text + std::string(kEllipsis), size).x <= box.w) break;
     }
-    return {text + std::string(kEllipsis), size};
+    text += kEllipsis;
+    return size;
 }
 
 Rect inkOf(const DrawList& out, std::size_t firstVertex) {
@@ -231,9 +236,37 @@ Rect inkOf(const DrawList& out, std::size_t firstVertex) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>& layout) {
-    layout.clear();
-    visitUiInOrder(w, [&](GameObject& g, CanvasLayer layer) {
+}  // namespace
+
+// The record of what was drawn, filled afresh every frame; records no longer needed wait
+// in a spare list with their strings, so that a steady frame allocates none.
+UiDrawn& UiRecords::next(std::vector<UiDrawn>& layout) {
+    if (spare_.empty()) spare_.emplace_back();
+    layout.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    UiDrawn& d = layout.back();
+    std::string name = std::move(d.name), shown = std::move(d.shownText);
+    d = UiDrawn{};
+    name.clear();
+    shown.clear();
+    d.name = std::move(name);
+    d.shownText = std::move(shown);
+    return d;
+}
+
+void UiRecords::recycle(std::vector<UiDrawn>& layout) {
+    while (!layout.empty()) {
+        spare_.push_back(std::move(layout.back()));
+        layout.pop_back();
+    }
+}
+
+namespace {
+
+void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>& layout,
+            UiRecords& records) {
+    records.recycle(layout);
+    auto drawOne = [&](GameObject& g, CanvasLayer layer) {
         UIImage* img = g.image();
         UIText* txt = g.text();
         bool bar = g.scrollBar() != nullptr;
@@ -241,9 +274,9 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>&
         UiPlacement pl = placeUi(g);
         Rect clip = toPixels(pl.clip);
         const Rect* clipPtr = pl.clipped ? &clip : nullptr;
-        UiDrawn drawn;
+        UiDrawn& drawn = records.next(layout);
         drawn.object = g.handle();
-        drawn.name = g.name();
+        drawn.name.assign(g.name());
         drawn.layer = layer;
         drawn.rect = toPixels(pl.rect);
         drawn.clipped = pl.clipped;
@@ -276,17 +309,16 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>&
             Color cs[4];
             corners(txt->color, txt->gradient, cs);
             const Rect box = toPixels(pl.rect);
-            auto [shown, size] = fitText(*font, *txt, box);
+            const float size = fitText(*font, *txt, box, drawn.shownText);
             std::size_t first = b.out().vertices.size(), firstCmd = b.out().commands.size();
-            font->draw(b.out(), shown, box, size, txt->alignment, cs);
+            font->draw(b.out(), drawn.shownText, box, size, txt->alignment, cs);
             drawn.text = true;
             drawn.ink = inkOf(b.out(), first);
-            drawn.shownText = std::move(shown);
             drawn.shownSize = size;
             b.textFrom(first, firstCmd, clipPtr);
         }
-        layout.push_back(std::move(drawn));
-    });
+    };
+    visitUiInOrder(w, std::ref(drawOne));
 }
 
 }  // namespace
@@ -300,10 +332,11 @@ void Engine::buildDrawList(DrawList& out) {
         font_->setOutputScale(outputScale);
     }
     drawSprites(*impl_, b, outputScale);
-    drawUi(*impl_, b, font_.get(), lastUiLayout_);
+    drawUi(*impl_, b, font_.get(), lastUiLayout_, uiRecords_);
     drawFocus(*impl_, out);
 
-    std::vector<GuiLabel> labels;
+    thread_local std::vector<GuiLabel> labels;
+    labels.clear();
     impl_->guiLabels = &labels;
     impl_->forEachActiveScript([](Script& s) {
         if (!s.enabled() || !ObjAccess::started(s)) return;
@@ -319,15 +352,14 @@ void Engine::buildDrawList(DrawList& out) {
                             l.style.textColor};
         std::size_t first = out.vertices.size(), firstCmd = out.commands.size();
         font_->draw(out, l.text, area, l.style.fontSize * sy, l.style.alignment, c);
-        UiDrawn drawn;
-        drawn.name = "GUI label";
+        UiDrawn& drawn = uiRecords_.next(lastUiLayout_);
+        drawn.name.assign("GUI label");
         drawn.layer = CanvasLayer::Overlay;
         drawn.rect = area;
         drawn.text = true;
-        drawn.shownText = l.text;
+        drawn.shownText.assign(l.text);
         drawn.shownSize = l.style.fontSize * sy;
         drawn.ink = inkOf(out, first);
-        lastUiLayout_.push_back(std::move(drawn));
         b.textFrom(first, firstCmd, nullptr);
     }
 }

@@ -30,7 +30,7 @@ Engine::Impl& impl() {
 }
 
 Engine::Engine(Backend backend, EngineOptions options)
-    : impl_(std::make_unique<Impl>(*this)), backend_(backend) {
+    : impl_(std::make_unique<Impl>(*this)), backend_(backend), seed_(options.seed) {
     gCurrent = this;
     installTerminateHandler();
     impl_->rng.seed(options.seed);
@@ -41,6 +41,7 @@ Engine::~Engine() {
     // Routines first: their frames may refer to scripts.
     impl_->routines.clear();
     impl_->tweens.clear();
+    impl_->active.clear();
     impl_->live.clear();
     impl_->slots.clear();
     if (gCurrent == this) gCurrent = nullptr;
@@ -123,15 +124,12 @@ void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     w.routines.resumeDue();
 
     if (!w.delayedDestroy.empty()) {
-        std::vector<Impl::DelayedDestroy> keep;
-        for (auto& d : w.delayedDestroy) {
-            if (c.time + 1e-6 >= d.at) {
-                if (GameObject* g = d.object.get()) w.markDestroy(*g);
-            } else {
-                keep.push_back(d);
-            }
-        }
-        w.delayedDestroy = std::move(keep);
+        // In place: a destruction marked here asks for no new delayed one.
+        std::erase_if(w.delayedDestroy, [&](const Impl::DelayedDestroy& d) {
+            if (c.time + 1e-6 < d.at) return false;
+            if (GameObject* g = d.object.get()) w.markDestroy(*g);
+            return true;
+        });
     }
     w.applyDestructions();
     w.stepTweens(c.delta);
@@ -192,6 +190,14 @@ std::map<std::string, int> Engine::liveObjectsByTag() const {
 
 std::size_t Engine::liveObjectCount() const {
     return impl_->live.size();
+}
+
+void Engine::bodiesIn(Rect area, std::vector<Obj>& out) const {
+    out.clear();
+    for (const Impl::BodySeen& b : impl_->bodiesSeen)
+        if (b.bounds.x <= area.x + area.w && area.x <= b.bounds.x + b.bounds.w &&
+            b.bounds.y <= area.y + area.h && area.y <= b.bounds.y + b.bounds.h && b.object)
+            out.push_back(b.object);
 }
 
 void Engine::traceState() {

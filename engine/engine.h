@@ -84,6 +84,16 @@ struct UiDrawn {
     Rect ink;  // where the glyphs reach; empty when nothing was drawn
 };
 
+// Spare records of what was drawn, reused from frame to frame.
+class UiRecords {
+  public:
+    UiDrawn& next(std::vector<UiDrawn>& layout);
+    void recycle(std::vector<UiDrawn>& layout);
+
+  private:
+    std::vector<UiDrawn> spare_;
+};
+
 class Engine {
   public:
     Engine(Backend backend, EngineOptions options = {});
@@ -163,6 +173,11 @@ class Engine {
     void traceState();
     std::map<std::string, int> liveObjectsByTag() const;
     std::size_t liveObjectCount() const;
+    // The objects whose 2D colliders the latest physics step found inside `area` (world
+    // units), in creation order; `out` is cleared first. What a bot watches, at the cost of
+    // the bodies found, not of every object.
+    void bodiesIn(Rect area, std::vector<Obj>& out) const;
+    std::uint64_t seed() const { return seed_; }
 
     struct Impl;
     Impl& impl() { return *impl_; }
@@ -175,7 +190,9 @@ class Engine {
     std::shared_ptr<const Font> font_;
     std::function<void(JsonObject&)> stateWriter_;
     std::vector<UiDrawn> lastUiLayout_;
+    UiRecords uiRecords_;
     int screenWidth_ = 1920, screenHeight_ = 1080;
+    std::uint64_t seed_ = 1;
     bool quit_ = false;
 };
 

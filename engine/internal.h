@@ -2,6 +2,7 @@
 // Inside the engine: the object world, the routine scheduler, scenes, time, contacts,
 // UI state, tweens, audio and the random generator, owned by Engine::Impl.
 
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <deque>
@@ -18,6 +19,7 @@
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/physics2d.h"
+#include "platform/pool.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
@@ -38,9 +40,33 @@ class ObjAccess {
     }
     static std::uint32_t generation(Obj o) { return o.generation_; }
     static GameObject* newObject() { return new GameObject(); }
+    // Makes a destroyed object as good as new, keeping only the memory of its name and
+    // lists, so that the next object made takes it without allocating.
+    static void recycle(GameObject& g) {
+        std::string name = std::move(g.name_), templateName = std::move(g.templateName_);
+        std::vector<Obj> children = std::move(g.children_);
+        std::vector<std::unique_ptr<Script>> scripts = std::move(g.scripts_);
+        g.~GameObject();  // the components go first, as they always have
+        scripts.clear();
+        new (&g) GameObject();
+        name.clear();
+        templateName.clear();
+        children.clear();
+        g.name_ = std::move(name);
+        g.templateName_ = std::move(templateName);
+        g.children_ = std::move(children);
+        g.scripts_ = std::move(scripts);
+    }
+    static void assignName(GameObject& g, std::string_view name) { g.name_.assign(name); }
+    // Room for a longer name and a child or two, made with a new object, so that it fits
+    // whatever it is reused as.
+    static void reserveRoom(GameObject& g) {
+        g.name_.reserve(31);
+        g.children_.reserve(2);
+    }
     static void setSelf(GameObject& g, Obj self) { g.self_ = self; }
     static void setFromLayout(GameObject& g, bool v) { g.fromLayout_ = v; }
-    static void setTemplateName(GameObject& g, std::string n) { g.templateName_ = std::move(n); }
+    static void setTemplateName(GameObject& g, std::string_view n) { g.templateName_.assign(n); }
     static bool& survives(GameObject& g) { return g.survivesLoads_; }
     static bool& destroyPending(GameObject& g) { return g.destroyPending_; }
     static int& scene(GameObject& g) { return g.scene_; }
@@ -48,6 +74,7 @@ class ObjAccess {
     static std::vector<Obj>& children(GameObject& g) { return g.children_; }
     static Obj& parent(GameObject& g) { return g.parent_; }
     static bool& activeSelf(GameObject& g) { return g.activeSelf_; }
+    static bool& activeInHierarchy(GameObject& g) { return g.activeInHierarchy_; }
     static std::vector<std::unique_ptr<Script>>& scripts(GameObject& g) { return g.scripts_; }
     static void setOwner(Script& s, GameObject* g) { s.owner_ = g; }
     static bool& awoken(Script& s) { return s.awoken_; }
@@ -87,6 +114,7 @@ class Delivering {
 };
 
 struct RoutineSlot {
+    ZV_POOLED
     std::coroutine_handle<Routine::promise_type> handle;
     Script* owner = nullptr;
     RoutineId id = 0;
@@ -135,6 +163,7 @@ enum class TweenKind { PunchScale, MoveTo, MoveAdd, MoveBy, RotateBy, Shake };
 enum class TweenLoop { None, Restart, PingPong };
 
 struct TweenState {
+    ZV_POOLED
     Obj target;
     TweenKind kind = TweenKind::MoveTo;
     std::string ease = "easeoutexpo";
@@ -183,6 +212,15 @@ struct engine::Engine::Impl {
     std::vector<Slot> slots = std::vector<Slot>(1);
     std::vector<std::uint32_t> freeSlots;
     std::vector<GameObject*> live;  // creation order
+    // The objects active in hierarchy, in creation order: what every per-frame pass walks,
+    // so that hidden panels cost nothing. Kept as activation, parents and destruction
+    // change; the version counts the changes, so that a pass can find its place again.
+    std::vector<GameObject*> active;
+    std::uint64_t activeVersion = 0;
+    std::vector<GameObject*> activeChanged;                 // scratch of refreshActive
+    std::vector<std::unique_ptr<GameObject>> spareObjects;  // destroyed, ready for reuse
+    std::vector<char> reapScratch;
+    std::vector<Obj> destroyBatch;
     std::uint64_t nextOrder = 1;
     std::vector<Obj> pendingDestroy;
     struct DelayedDestroy {
@@ -194,6 +232,8 @@ struct engine::Engine::Impl {
     int buildDepth = 0;
     bool buildingLayout = false;
     std::vector<Script*> pendingAwake;
+    std::deque<std::vector<Script*>> awakeBuffers;  // one per nested end of a build
+    std::size_t awakeNesting = 0;
     // Set when a script woke or was enabled before it started: the next start pass has work.
     bool startsPending = false;
 
@@ -210,6 +250,12 @@ struct engine::Engine::Impl {
     Rng rng;
 
     std::uint32_t nextColliderId = 1;
+    // The 2D bodies of the latest physics step, in creation order, for Engine::bodiesIn.
+    struct BodySeen {
+        Obj object;
+        Rect bounds;
+    };
+    std::vector<BodySeen> bodiesSeen;
     std::vector<std::uint64_t> contactPairs2D, contactPairs3D;
 
     std::vector<std::unique_ptr<TweenState>> tweens;
@@ -249,9 +295,12 @@ struct engine::Engine::Impl {
         const Slot& s = slots[slot];
         return s.generation == generation ? s.object.get() : nullptr;
     }
-    GameObject& create(std::string name, Obj parent);
+    GameObject& create(std::string_view name, Obj parent);
     void runAwake(Script& s);
     void endBuild();
+    // Brings the cached active-in-hierarchy of `g` and its subtree up to date, and the
+    // active list with it.
+    void refreshActive(GameObject& g);
     void becameActive(GameObject& g);
     void becameInactive(GameObject& g);
     void markDestroy(GameObject& g);
@@ -278,24 +327,46 @@ struct engine::Engine::Impl {
             s.start();
         }
     }
-    // Every script of every active object, in creation order; objects created
-    // meanwhile wait for the next pass.
+    // Every active object in creation order, also when the active list changes on the
+    // way (an object activated ahead of the pass is met, one behind it waits); objects
+    // created meanwhile wait for the next pass.
+    template <class F>
+    void forEachActiveObject(F&& f) {
+        const std::uint64_t limit = nextOrder;
+        std::uint64_t version = activeVersion, last = 0;
+        std::size_t i = 0;
+        for (;;) {
+            if (version != activeVersion) {
+                version = activeVersion;
+                i = static_cast<std::size_t>(std::partition_point(active.begin(), active.end(),
+                                                                  [last](GameObject* g) {
+                                                                      return ObjAccess::order(*g) <=
+                                                                             last;
+                                                                  }) -
+                                             active.begin());
+            }
+            if (i >= active.size()) return;
+            GameObject* g = active[i];
+            last = ObjAccess::order(*g);
+            if (last >= limit) return;
+            f(*g);
+            ++i;
+        }
+    }
+    // Every script of every active object, in creation order.
     template <class F>
     void forEachActiveScript(F&& f) {
-        std::size_t count = live.size();
-        for (std::size_t i = 0; i < count && i < live.size(); ++i) {
-            GameObject* g = live[i];
-            for (std::size_t k = 0; k < g->scripts().size(); ++k) {
-                if (!g->activeInHierarchy()) break;
-                f(*g->scripts()[k]);
+        forEachActiveObject([&](GameObject& g) {
+            for (std::size_t k = 0; k < g.scripts().size(); ++k) {
+                if (!g.activeInHierarchy()) break;
+                f(*g.scripts()[k]);
             }
-        }
+        });
     }
 };
 
 namespace engine {
 Engine::Impl& impl();
-bool activeInHierarchy(const GameObject& g);
 // Computes the rectangle of a UI object in canvas units (origin bottom left, y up),
 // with the clip rectangle of an enclosing scroll view when there is one.
 struct UiPlacement {

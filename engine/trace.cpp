@@ -97,8 +97,7 @@ JsonObject& JsonObject::add(std::string_view k, const std::vector<std::string>& 
     return *this;
 }
 
-void Trace::event(std::string_view ev, const std::function<void(JsonObject&)>& fields) {
-    if (!enabled()) return;
+void Trace::write(std::string_view ev, const std::function<void(JsonObject&)>& fields) {
     JsonObject o;
     char t[32];
     std::snprintf(t, sizeof t, "%.3f", seconds_);

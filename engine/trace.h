@@ -47,8 +47,15 @@ class Trace {
         seconds_ = seconds;
         frame_ = frame;
     }
-    // Writes one event; `fields` adds the event's own fields.
-    void event(std::string_view ev, const std::function<void(JsonObject&)>& fields = {});
+    // Writes one event; `fields` adds the event's own fields. Nothing is built, nor
+    // allocated, while nobody reads the trace.
+    template <class Fields>
+    void event(std::string_view ev, Fields&& fields) {
+        if (enabled()) write(ev, std::function<void(JsonObject&)>(std::ref(fields)));
+    }
+    void event(std::string_view ev) {
+        if (enabled()) write(ev, {});
+    }
     // Writes out what is buffered: before the process ends on a fault, and before a
     // saved value can reach the disk, so that a killed run's trace holds it.
     void flush() {
@@ -60,6 +67,7 @@ class Trace {
     }
 
   private:
+    void write(std::string_view ev, const std::function<void(JsonObject&)>& fields);
     std::ostream* out_ = nullptr;
     std::vector<std::function<void(const std::string&)>> listeners_;
     double seconds_ = 0;

@@ -22,6 +22,14 @@ std::string lower(std::string_view s) {
     return out;
 }
 
+// The same words, whatever their case (without making a lower-case copy).
+bool sameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 float easeOutExpo(float p) {
     return p >= 1 ? 1 : 1 - std::pow(2.0f, -10 * p);
 }
@@ -61,7 +69,7 @@ namespace {
 
 const TweenValue* find(const TweenParams& params, std::string_view name) {
     for (auto& [k, v] : params)
-        if (lower(k) == lower(name)) return &v;
+        if (sameWord(k, name)) return &v;
     return nullptr;
 }
 
@@ -238,7 +246,11 @@ void rotateBy(Obj target, const TweenParams& params) {
     engine::add(target, TweenKind::RotateBy, params);
 }
 void shakePosition(Obj target, Vec3 amount, float time) {
-    auto& t = engine::add(target, TweenKind::Shake, {{"time", time}, {"amount", amount}});
+    // Made once: a shake on every coin allocates nothing.
+    thread_local TweenParams params = {{"time", 0.0f}, {"amount", Vec3{}}};
+    params[0].second = time;
+    params[1].second = amount;
+    auto& t = engine::add(target, TweenKind::Shake, params);
     t.ease = "linear";
 }
 bool has(Obj target) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "engine/internal.h"
@@ -89,17 +90,23 @@ bool uiCatchesPresses(const GameObject& g) {
 // UI elements in drawing order: layer by layer, top-level elements in creation order.
 template <class F>
 void forEachUiWithLayer(Engine::Impl& w, F f) {
-    std::vector<GameObject*> roots;
-    for (GameObject* g : w.live) {
+    // The tops of the shown UI trees; the buffer is kept, and a nested walk gets its own.
+    thread_local std::deque<std::vector<GameObject*>> buffers;  // stable references
+    thread_local std::size_t depth = 0;
+    if (buffers.size() <= depth) buffers.resize(depth + 1);
+    std::vector<GameObject*>& roots = buffers[depth];
+    roots.clear();
+    for (GameObject* g : w.active) {
         if (!g->rect()) continue;
         GameObject* p = g->parent().get();
         if (p && p->rect()) continue;
-        if (p && !p->activeInHierarchy()) continue;
         roots.push_back(g);
     }
+    depth++;
     for (int layer = 0; layer < kLayers; ++layer)
-        for (GameObject* g : roots)
-            visitUi(*g, CanvasLayer::Menus, static_cast<CanvasLayer>(layer), f);
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            visitUi(*roots[i], CanvasLayer::Menus, static_cast<CanvasLayer>(layer), f);
+    depth--;
 }
 
 template <class F>

@@ -42,26 +42,12 @@ void Script::stopRoutine(RoutineId id) {
     impl().routines.stop(id);
 }
 
-namespace engine {
-bool activeInHierarchy(const GameObject& g) {
-    const GameObject* o = &g;
-    while (o) {
-        if (!o->activeSelf()) return false;
-        o = o->parent().get();
-    }
-    return true;
-}
-}  // namespace engine
-
-bool GameObject::activeInHierarchy() const {
-    return engine::activeInHierarchy(*this);
-}
-
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
     auto& w = impl();
+    w.refreshActive(*this);
     if (fromLayout_ && !w.buildingLayout)
         w.engine.trace().event(
             "active", [&](engine::JsonObject& o) { o.add("obj", name_).add("on", active); });
@@ -83,6 +69,7 @@ void GameObject::setParent(Obj parent, bool keepWorldPosition) {
     }
     parent_ = parent;
     if (GameObject* np = parent.get()) ObjAccess::children(*np).push_back(self_);
+    impl().refreshActive(*this);
     if (keepWorldPosition) {
         setPosition(p);
         setRotation(r);
@@ -166,6 +153,8 @@ void GameObject::translate(Vec3 delta) {
 void GameObject::addScriptInstance(std::unique_ptr<Script> script) {
     Script& s = *script;
     ObjAccess::setOwner(s, this);
+    // Room for a few, kept when the object is reused.
+    if (scripts_.capacity() < 4) scripts_.reserve(4);
     scripts_.push_back(std::move(script));
     auto& w = impl();
     if (w.buildDepth > 0)
@@ -227,7 +216,14 @@ UIText& GameObject::addText() {
 
 // ---- The world ------------------------------------------------------------------
 
-GameObject& engine::Engine::Impl::create(std::string name, Obj parent) {
+namespace {
+// Destroyed objects kept for reuse: enough for the busiest play, few enough that a whole
+// unloaded scene does not stay in memory.
+constexpr std::size_t kSpareObjects = 1024;
+constexpr int kObjectsMadeAtOnce = 8;
+}  // namespace
+
+GameObject& engine::Engine::Impl::create(std::string_view name, Obj parent) {
     std::uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();
@@ -241,16 +237,30 @@ GameObject& engine::Engine::Impl::create(std::string name, Obj parent) {
     // engine (a static cache, a test) never resolves to an object of a later one.
     static std::uint32_t lastGeneration = 0;
     s.generation = ++lastGeneration;
-    s.object.reset(ObjAccess::newObject());
+    if (spareObjects.empty()) {
+        // A few at once: a play whose crowd grows by a handful finds them ready.
+        for (int i = 0; i < kObjectsMadeAtOnce; ++i) {
+            spareObjects.emplace_back(ObjAccess::newObject());
+            ObjAccess::reserveRoom(*spareObjects.back());
+        }
+    }
+    s.object = std::move(spareObjects.back());
+    spareObjects.pop_back();
     GameObject& g = *s.object;
     ObjAccess::setSelf(g, ObjAccess::make(slot, s.generation));
-    g.setName(std::move(name));
+    ObjAccess::assignName(g, name);
     ObjAccess::scene(g) = currentScene;
     ObjAccess::order(g) = nextOrder++;
     live.push_back(&g);
     if (parent) {
         ObjAccess::parent(g) = parent;
         ObjAccess::children(*parent).push_back(g.handle());
+    }
+    // The newest object goes last, which keeps the active list in creation order.
+    ObjAccess::activeInHierarchy(g) = !parent || parent->activeInHierarchy();
+    if (g.activeInHierarchy()) {
+        active.push_back(&g);
+        activeVersion++;
     }
     return g;
 }
@@ -268,11 +278,55 @@ void engine::Engine::Impl::runAwake(Script& s) {
 
 void engine::Engine::Impl::endBuild() {
     if (--buildDepth > 0) return;
-    auto pending = std::move(pendingAwake);
+    // An awake may build more, which ends its own build meanwhile: each end has its buffer.
+    if (awakeBuffers.size() <= awakeNesting) awakeBuffers.emplace_back();
+    std::vector<Script*>& pending = awakeBuffers[awakeNesting++];
+    pending.swap(pendingAwake);
     pendingAwake.clear();
     for (Script* s : pending) {
         GameObject& g = s->gameObject();
         if (!ObjAccess::awoken(*s) && g.activeInHierarchy() && !g.isDestroyed()) runAwake(*s);
+    }
+    pending.clear();
+    awakeNesting--;
+}
+
+namespace {
+// The cached flags of a subtree whose root's own flag or parent changed; `changed` gets
+// every object whose flag flipped.
+void refreshSubtree(GameObject& g, std::vector<GameObject*>& changed) {
+    GameObject* p = g.parent().get();
+    const bool now = g.activeSelf() && (!p || p->activeInHierarchy());
+    if (now == g.activeInHierarchy()) return;
+    ObjAccess::activeInHierarchy(g) = now;
+    changed.push_back(&g);
+    for (Obj c : ObjAccess::children(g))
+        if (GameObject* cg = c.get()) refreshSubtree(*cg, changed);
+}
+bool earlier(GameObject* a, GameObject* b) {
+    return ObjAccess::order(*a) < ObjAccess::order(*b);
+}
+}  // namespace
+
+void engine::Engine::Impl::refreshActive(GameObject& g) {
+    activeChanged.clear();
+    refreshSubtree(g, activeChanged);
+    if (activeChanged.empty()) return;
+    activeVersion++;
+    // A whole panel is cheaper to gather again from the live objects than to splice in.
+    if (activeChanged.size() > 16) {
+        active.clear();
+        for (GameObject* o : live)
+            if (o->activeInHierarchy()) active.push_back(o);
+        return;
+    }
+    for (GameObject* o : activeChanged) {
+        auto at = std::lower_bound(active.begin(), active.end(), o, earlier);
+        if (o->activeInHierarchy()) {
+            if (at == active.end() || *at != o) active.insert(at, o);
+        } else if (at != active.end() && *at == o) {
+            active.erase(at);
+        }
     }
 }
 
@@ -330,37 +384,44 @@ void engine::Engine::Impl::destroyNow(GameObject& g) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), g.handle()), siblings.end());
     }
     for (Obj c : ObjAccess::children(g))
-        if (GameObject* cg = c.get()) ObjAccess::parent(*cg) = Obj{};
+        if (GameObject* cg = c.get()) {
+            ObjAccess::parent(*cg) = Obj{};
+            refreshActive(*cg);
+        }
 }
 
 void engine::Engine::Impl::applyDestructions() {
     if (pendingDestroy.empty()) return;
-    auto batch = std::move(pendingDestroy);
+    // Scripts may ask for more destruction while being disabled; those wait for the next
+    // frame. The batch's buffer is kept from frame to frame.
+    std::vector<Obj>& batch = destroyBatch;
+    batch.swap(pendingDestroy);
     pendingDestroy.clear();
     for (Obj o : batch)
         if (GameObject* g = o.get()) destroyNow(*g);
-    // Scripts may have asked for more destruction while being disabled; those wait for the next
-    // frame.
-    std::vector<char> reaped(slots.size(), 0);
+    reapScratch.assign(slots.size(), 0);
     for (Obj o : batch)
-        if (o.get()) reaped[o.slot()] = 1;
-    live.erase(std::remove_if(live.begin(), live.end(),
-                              [&](GameObject* g) { return reaped[g->handle().slot()] != 0; }),
-               live.end());
+        if (o.get()) reapScratch[o.slot()] = 1;
+    auto reaped = [&](GameObject* g) { return reapScratch[g->handle().slot()] != 0; };
+    std::erase_if(live, reaped);
+    if (std::erase_if(active, reaped) > 0) activeVersion++;
     for (Obj o : batch) {
         if (!o.get()) continue;
         Slot& s = slots[o.slot()];
         s.generation = 0;
-        s.object.reset();
+        std::unique_ptr<GameObject> gone = std::move(s.object);
         freeSlots.push_back(o.slot());
+        ObjAccess::recycle(*gone);
+        if (spareObjects.size() < kSpareObjects) spareObjects.push_back(std::move(gone));
     }
+    batch.clear();
 }
 
 // ---- Free functions of the scene graph --------------------------------------------
 
-Obj createObject(std::string name, Obj parent) {
+Obj createObject(std::string_view name, Obj parent) {
     auto& w = impl();
-    GameObject& g = w.create(std::move(name), parent);
+    GameObject& g = w.create(name, parent);
     ObjAccess::setFromLayout(g, w.buildingLayout);
     return g.handle();
 }
@@ -402,8 +463,9 @@ void dontDestroyOnLoad(Obj object) {
 }
 
 Obj findObject(std::string_view name) {
-    for (GameObject* g : impl().live)
-        if (g->name() == name && g->activeInHierarchy()) return g->handle();
+    const auto& active = impl().active;
+    for (std::size_t i = 0; i < active.size(); ++i)
+        if (active[i]->name() == name) return active[i]->handle();
     return {};
 }
 
@@ -414,7 +476,9 @@ Obj findObjectIncludingInactive(std::string_view name) {
 }
 
 Script* detail::findScript(const std::function<bool(Script*)>& matches) {
-    for (GameObject* g : impl().live) {
+    const auto& active = impl().active;
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        GameObject* g = active[i];
         if (!g->activeInHierarchy()) continue;
         for (auto& s : g->scripts())
             if (matches(s.get())) return s.get();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/pool.h"
 #include "platform/scene.h"
 
 namespace zv {
@@ -15,6 +16,7 @@ ClipId clipNamed(std::string_view name);
 
 class AudioSource {
   public:
+    ZV_POOLED
     explicit AudioSource(GameObject& owner);
     ~AudioSource();
     AudioSource(const AudioSource&) = delete;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/math.h"
+#include "platform/pool.h"
 #include "platform/scene.h"
 
 namespace zv {
@@ -15,6 +16,7 @@ enum class Shape2D { Box, Circle };
 
 class Collider2D {
   public:
+    ZV_POOLED
     virtual ~Collider2D() = default;
     Shape2D shape() const { return shape_; }
     GameObject& gameObject() const { return *owner_; }
@@ -51,6 +53,7 @@ class CircleCollider2D : public Collider2D {
 
 class Collider3D {
   public:
+    ZV_POOLED
     Collider3D(GameObject& owner, Vec3 size_, Vec3 center_)
         : size(size_), center(center_), owner_(&owner) {}
     GameObject& gameObject() const { return *owner_; }

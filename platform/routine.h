@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "platform/pool.h"
+
 namespace zv {
 
 using RoutineId = std::uint64_t;
@@ -25,7 +27,8 @@ struct RoutineSlot;
 class [[nodiscard]] Routine {
   public:
     struct promise_type {
-        engine::RoutineSlot* slot = nullptr;
+        ZV_POOLED  // the routine's frame
+            engine::RoutineSlot* slot = nullptr;
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
         }

@@ -97,7 +97,7 @@ class GameObject {
 
     // Activation: active in hierarchy means it and all its parents are active.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyPending_; }
     // Objects built by a scene layout (not template instances) are traced.
@@ -176,6 +176,7 @@ class GameObject {
     std::string tag_ = "Untagged";
     std::string templateName_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept by the engine as activation and parents change
     bool destroyPending_ = false;
     bool fromLayout_ = false;
     bool survivesLoads_ = false;
@@ -201,7 +202,7 @@ class GameObject {
 };
 
 // Creates an object of the current scene, active, under `parent` when given.
-Obj createObject(std::string name, Obj parent = {});
+Obj createObject(std::string_view name, Obj parent = {});
 // Builds an instance of a template at a world position and rotation; its scripts
 // exist at once and start in the next frame.
 Obj instantiate(const TemplateRef& blueprint, Vec3 position, Quat rotation = {}, Obj parent = {});

@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/pool.h"
 #include "platform/routine.h"
 
 namespace zv {
@@ -34,6 +35,7 @@ namespace detail {
 
 class Script {
   public:
+    ZV_POOLED
     Script() = default;
     Script(const Script&) = delete;
     Script& operator=(const Script&) = delete;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/math.h"
+#include "platform/pool.h"
 
 namespace zv {
 
@@ -16,6 +17,7 @@ TextureId textureNamed(std::string_view name);
 
 class SpriteRenderer {
   public:
+    ZV_POOLED
     TextureId texture = 0;
     Vec2 size{1, 1};  // world units at scale 1
     Color color;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/math.h"
+#include "platform/pool.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
 
@@ -33,6 +34,7 @@ enum class CanvasLayer {
 // Placement inside the parent's rectangle (the canvas for a top-level element).
 class RectTransform {
   public:
+    ZV_POOLED
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -62,6 +64,7 @@ struct Gradient4 {
 
 class UIText {
   public:
+    ZV_POOLED
     explicit UIText(GameObject& owner) : owner_(&owner) {}
     const std::string& text() const { return text_; }
     void setText(std::string text);
@@ -83,6 +86,7 @@ class UIText {
 
 class UIImage {
   public:
+    ZV_POOLED
     explicit UIImage(GameObject& owner) : owner_(&owner) {}
     Color color;
     TextureId texture = 0;
