@@ -4,7 +4,9 @@
 
 namespace zv {
 
-Music* Music::_instance() { return cachedInstance(_mainInstance); }
+Music* Music::_instance() {
+    return cachedInstance(_mainInstance);
+}
 
 void Music::start() {
     AudioListener::setPaused(false);
@@ -25,11 +27,23 @@ void Music::AfterGameOverPlay() {
     audio->play();
 }
 
-void Music::GameOverPlay() { audio->playOneShot(gameOverSound); }
-void Music::CoinPlay() { audio->playOneShot(coinSound); }
-void Music::LifePlay() { audio->playOneShot(lifeSound); }
-void Music::DamagePlay() { audio->playOneShot(damageSound); }
-void Music::PlrPwrUpPlay() { audio->playOneShot(plrPwrUpSound); }
-void Music::BackGroundPause() { audio->stop(); }
+void Music::GameOverPlay() {
+    audio->playOneShot(gameOverSound);
+}
+void Music::CoinPlay() {
+    audio->playOneShot(coinSound);
+}
+void Music::LifePlay() {
+    audio->playOneShot(lifeSound);
+}
+void Music::DamagePlay() {
+    audio->playOneShot(damageSound);
+}
+void Music::PlrPwrUpPlay() {
+    audio->playOneShot(plrPwrUpSound);
+}
+void Music::BackGroundPause() {
+    audio->stop();
+}
 
 }  // namespace zv

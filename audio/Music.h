@@ -7,7 +7,7 @@
 namespace zv {
 
 class Music : public Script {
-public:
+  public:
     static Music* _instance();
 
     ClipId plrPwrUpSound = 0;
@@ -30,7 +30,7 @@ public:
     void PlrPwrUpPlay();
     void BackGroundPause();
 
-private:
+  private:
     static inline Ref<Music> _mainInstance;
 };
 

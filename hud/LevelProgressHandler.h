@@ -12,7 +12,7 @@
 namespace zv {
 
 class LevelProgressHandler : public Script {
-public:
+  public:
     static LevelProgressHandler* _instance();
 
     float fillTime = 5.0f;
@@ -35,7 +35,7 @@ public:
     void LevelProgressBarSetSingleColorFunc(Color _color);
     void LevelProgressBarSetMultiColorFunc(const std::vector<Color>& _color);
 
-private:
+  private:
     static inline Ref<LevelProgressHandler> _mainInstance;
     Color _current_Level_Color{0, 0, 0, 0};
 };

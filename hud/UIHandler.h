@@ -13,7 +13,7 @@ namespace zv {
 class PlayerController;
 
 class UIHandler : public Script {
-public:
+  public:
     static UIHandler* _instance();
 
     TextRef lifeCountText;
@@ -41,7 +41,7 @@ public:
     std::int32_t lives() const { return lifeCount; }
     std::int32_t lifeCap() const { return maxxlife; }
 
-private:
+  private:
     static inline Ref<UIHandler> _mainInstance;
     static inline std::int32_t highScore = 0;
     std::int32_t coin = 0;

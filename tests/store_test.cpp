@@ -18,12 +18,12 @@
 #include <regex>
 #include <thread>
 
-#include "engine/engine.h"
 #include "backends/common/analytics_file.h"
 #include "backends/common/reminders.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/sqlite_store.h"
 #include "backends/desktop/device_desktop.h"
+#include "engine/engine.h"
 #include "tests/support/run_game.h"
 
 namespace zv {

@@ -10,7 +10,7 @@
 namespace zv {
 
 class LevelsHandler : public Script {
-public:
+  public:
     static LevelsHandler* _instance();
 
     std::vector<Obj> levelBtnParents;
@@ -26,7 +26,7 @@ public:
     void IsAllLevelsUnlockedCheckFunc();
     void UnlockAllLevelsFunc();
 
-private:
+  private:
     static inline Ref<LevelsHandler> _mainInstance;
 };
 

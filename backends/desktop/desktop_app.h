@@ -11,8 +11,8 @@
 
 #include "engine/backend.h"
 #include "engine/engine.h"
-#include "engine/resources.h"
 #include "engine/font.h"
+#include "engine/resources.h"
 
 namespace zv::desktop {
 
