@@ -11,6 +11,7 @@ game=(
 tests=(
   libgtest-dev googletest nlohmann-json3-dev
   xvfb xauth xdotool desktop-file-utils clang-format
+  clang libclang-rt-14-dev
 )
 bench=(libbenchmark-dev)
 
