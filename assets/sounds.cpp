@@ -93,7 +93,7 @@ std::vector<Effect> effects() {
            .release = 0.02f}}},
         {"ConfettiExplosion",
          kInterface,
-         {burst(0, 0.45f, 12000, 2500, 0.09f), thump(0, 0.15f, 240, 90, 0.6f),
+         {burst(0, 0.45f, 8000, 2500, 0.09f), thump(0, 0.15f, 240, 90, 0.6f),
           pluck(Sine, 0.06f, 0.12f, n(96), 0.03f, 0.35f),
           pluck(Sine, 0.11f, 0.12f, n(100), 0.03f, 0.3f),
           pluck(Sine, 0.17f, 0.12f, n(103), 0.03f, 0.3f),

@@ -61,9 +61,9 @@ TEST_F(SoundTest, EveryClipIsCleanAndUnderTheCeiling) {
 
 // The plain waves fold their harmonics back into the audible band; the tables do not.
 TEST_F(SoundTest, TonesAreBandLimited) {
-    for (const char* name :
-         {"ButtonClick", "CoinCollect", "sfx_coin", "sfx_power_up", "SkinUnlock", "NotEnoughCoins",
-          "sfx_game_over", "sfx_damage", "sfx_shot", "ExplotionLite", "music_background"}) {
+    for (const char* name : {"ButtonClick", "CoinCollect", "sfx_coin", "sfx_power_up", "SkinUnlock",
+                             "NotEnoughCoins", "sfx_game_over", "sfx_damage", "sfx_shot",
+                             "ExplotionLite", "ConfettiExplosion", "music_background"}) {
         SCOPED_TRACE(name);
         EXPECT_LT(test::aliasingDb(name, false), -40);
     }
