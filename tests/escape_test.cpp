@@ -1,4 +1,4 @@
-// Escape, the phone's back button, never ends a session by surprise: it closes the panel
+// Escape, the phone's back button, never ends the game by surprise: it closes the panel
 // on top, BACK leads out of the help screen, and the end-of-play screens are not paused.
 
 #include <gtest/gtest.h>

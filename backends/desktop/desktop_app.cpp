@@ -45,7 +45,7 @@ struct SdlLibrary {
 
 constexpr const char* kNoDisplay = "no display: run it with --headless";
 
-// The drivers of the displays the session names, Wayland first as SDL has it.
+// The drivers of the displays the desktop names, Wayland first as SDL has it.
 std::string displayDrivers() {
     auto named = [](const char* variable) {
         const char* value = std::getenv(variable);

@@ -1,6 +1,6 @@
 #pragma once
 // "Quit?" with YES and NO: what Escape (or a controller's B) asks when there is nothing
-// left to go back from, so that no key leaves a session by surprise. NO is chosen first;
+// left to go back from, so that no key leaves the game by surprise. NO is chosen first;
 // Escape again answers NO.
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-// The kill test: runs headless sessions that save a few hundred values (skins bought
+// The kill test: runs headless runs that save a few hundred values (skins bought
 // one after another, then every level unlocked at once), kills each with SIGKILL at
 // a random moment, and checks what the progress file holds afterwards:
 // - corrupt: the file fails SQLite's integrity check or has no readable table;
@@ -44,7 +44,7 @@ using State = std::map<std::string, long long>;
 
 constexpr const char* kStartingCoins = "1000000";
 
-std::string sessionScript() {
+std::string runScript() {
     std::ostringstream s;
     s << "1.5 press skinBtn\n";
     for (int skin = 1; skin <= 14; ++skin)
@@ -211,13 +211,13 @@ Outcome check(const fs::path& dir) {
 }
 
 pid_t start(const Options& o, const fs::path& dir) {
-    std::ofstream(dir / "session.txt") << sessionScript();
+    std::ofstream(dir / "run.txt") << runScript();
     std::vector<std::string> args = {o.game,      "--headless",
                                      "--seconds", "3",
                                      "--net",     "up",
                                      "--store",   (dir / "progress.db").string(),
                                      "--trace",   (dir / "trace.jsonl").string(),
-                                     "--script",  (dir / "session.txt").string(),
+                                     "--script",  (dir / "run.txt").string(),
                                      "--set",     std::string("totalCoins=") + kStartingCoins};
     std::vector<std::string> env = {"XDG_DATA_HOME=" + dir.string(),
                                     "XDG_CONFIG_HOME=" + dir.string(),
@@ -243,7 +243,7 @@ pid_t start(const Options& o, const fs::path& dir) {
     return pid;
 }
 
-// Waits until the trace of a running session shows its first write (or the session
+// Waits until the trace of a running run shows its first write (or the run
 // ends); false when it ended first.
 bool waitForFirstWrite(pid_t pid, const fs::path& trace, int* status) {
     std::string seen;
@@ -261,7 +261,7 @@ bool waitForFirstWrite(pid_t pid, const fs::path& trace, int* status) {
     }
 }
 
-// Runs the session once to its end: how long it writes, from its first write to its end.
+// Runs the run once to its end: how long it writes, from its first write to its end.
 bool calibrate(const Options& o, double& writing) {
     fs::path dir = o.dir / "calibration";
     fs::remove_all(dir);
@@ -277,11 +277,11 @@ bool calibrate(const Options& o, double& writing) {
     Trace trace = readTrace(dir / "trace.jsonl");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || whole.verdict != Verdict::Ok ||
         trace.proven != trace.writes.size() || trace.writes.empty()) {
-        std::fprintf(stderr, "killtest: the session does not run cleanly to its end (see %s)\n",
+        std::fprintf(stderr, "killtest: the run does not run cleanly to its end (see %s)\n",
                      dir.c_str());
         return false;
     }
-    std::printf("session: %zu writes in %.3f s from the first to the end\n", trace.writes.size(),
+    std::printf("run: %zu writes in %.3f s from the first to the end\n", trace.writes.size(),
                 writing);
     return true;
 }
@@ -335,7 +335,7 @@ int main(int argc, char** argv) {
         for (int run; (run = next++) < o.runs;) {
             const unsigned seed = o.seed * 100003u + static_cast<unsigned>(run);
             std::mt19937 rng(seed);
-            // Most kills land while the session writes, timed from its first write; one in
+            // Most kills land while the run writes, timed from its first write; one in
             // ten lands from its very start, while the file is being opened or made.
             const bool fromStart = rng() % 10 == 0;
             std::uniform_real_distribution<double> when(0, writing * (fromStart ? 2.5 : 1.1));
@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
     for (int j = 0; j < o.jobs; ++j) workers.emplace_back(worker);
     for (auto& w : workers) w.join();
 
-    std::printf("%d sessions, %d killed before their end, %zu writes proven saved in all\n", o.runs,
+    std::printf("%d runs, %d killed before their end, %zu writes proven saved in all\n", o.runs,
                 killed, proven);
     std::printf("corrupt: %d, lost: %d, half purchases: %d\n", counts[1], counts[2], counts[3]);
     const int bad = counts[1] + counts[2] + counts[3];
