@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/startup.h"
+#include "app/window.h"
 #include "assets/assets.h"
 #include "backends/desktop/desktop_app.h"
 #include "backends/desktop/screenshot.h"
@@ -26,22 +27,10 @@ int runWindow(const zv::app::RunOptions& options) {
         std::cerr << message << "\n";
         return 2;
     }
-    desktop::WindowOptions window;
-    window.fullscreen = options.fullscreen;
-    window.adsReady = options.adsReady;
-    window.seconds = options.seconds;
-    for (const app::Screenshot& shot : options.screenshots)
-        window.screenshots.push_back({shot.atSeconds, shot.path});
-    desktop::WindowGame game;
-    game.makeEngine = [&](engine::AudioDevice& audio, engine::DeviceServices& device,
-                          engine::AdPlugin& ads) -> engine::Engine& {
-        return startup.makeEngine({&audio, &device, &ads});
-    };
-    game.boot = [&] { startup.boot(); };
-    game.end = [&] { startup.closeEngine(); };
-    if (options.autoplay) game.beforeFrame = app::gameHooks().autoplay;
+    desktop::WindowGame game =
+        app::windowGame(startup, options.autoplay ? app::gameHooks().autoplay : nullptr);
     game.icon = assets::appIcon(64);
-    return desktop::runDesktop(window, font, game);
+    return desktop::runDesktop(app::windowOptions(options), font, game);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/hooks.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "app/window.h"
 #include "backends/desktop/desktop_app.h"
 #include "backends/web/web_device.h"
 
@@ -139,20 +140,7 @@ int main(int argc, char** argv) {
     host.makeDevice = [] { return std::make_unique<web::WebDevice>(startup.store()); };
     host.drive = web::driveByAnimationFrames;
     host.startsWithTouch = web::zvTouchFirst() == 1;
-    desktop::WindowOptions window;
-    window.fullscreen = run.fullscreen;
-    window.adsReady = run.adsReady;
-    window.seconds = run.seconds;
-    for (const app::Screenshot& shot : run.screenshots)
-        window.screenshots.push_back({shot.atSeconds, shot.path});
-    static desktop::WindowOptions windowOptions = window;
-    static desktop::WindowGame game;
-    game.makeEngine = [](engine::AudioDevice& audio, engine::DeviceServices& device,
-                         engine::AdPlugin& ads) -> engine::Engine& {
-        return startup.makeEngine({&audio, &device, &ads});
-    };
-    game.boot = [] { startup.boot(); };
-    game.end = [] { startup.closeEngine(); };
-    game.beforeFrame = beforeFrame;
+    static const desktop::WindowOptions windowOptions = app::windowOptions(run);
+    static const desktop::WindowGame game = app::windowGame(startup, beforeFrame);
     return desktop::runDesktop(windowOptions, font, game, host);
 }

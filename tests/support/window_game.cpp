@@ -15,6 +15,7 @@
 
 #include "app/options.h"
 #include "app/startup.h"
+#include "app/window.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/sqlite_store.h"
 #include "backends/desktop/desktop_app.h"
@@ -151,15 +152,7 @@ std::string WindowGame::run() {
     };
     desktop::WindowOptions window;
     window.seconds = 120;  // a bound for a run whose steps never finish
-    desktop::WindowGame game;
-    game.makeEngine = [&](engine::AudioDevice& audio, engine::DeviceServices& device,
-                          engine::AdPlugin& ads) -> engine::Engine& {
-        return startup.makeEngine({&audio, &device, &ads});
-    };
-    game.boot = [&] { startup.boot(); };
-    game.end = [&] { startup.closeEngine(); };
-    game.beforeFrame = drive;
-    const int code = desktop::runDesktop(window, font, game);
+    const int code = desktop::runDesktop(window, font, app::windowGame(startup, drive));
     if (failure.empty() && code != 0) failure = "the game exited with " + std::to_string(code);
     if (failure.empty() && next < steps_.size()) failure = "stopped before: " + steps_[next].what;
     return failure;
