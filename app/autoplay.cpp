@@ -29,7 +29,7 @@
 #include "platform/physics2d.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "scenes/level1_play.h"
+#include "scenes/play_field.h"
 #include "state/StaticChecks.h"
 
 namespace zv::app {
@@ -69,12 +69,10 @@ Vec2 halfExtent(const GameObject& g) {
 constexpr Rect kWatched{fieldUnits(-20), fieldUnits(-10), fieldUnits(45), fieldUnits(20)};
 
 // Everything on the field that moves toward the dragon, told apart by its tag.
-void look(engine::Engine& engine, std::vector<Obj>& bodies, std::vector<Seen>& seen) {
+void look(engine::Engine& engine, std::vector<GameObject*>& bodies, std::vector<Seen>& seen) {
     seen.clear();
-    engine.bodiesIn(kWatched, bodies);
-    for (Obj o : bodies) {
-        GameObject* g = o.get();
-        if (!g || g->isDestroyed() || !g->activeInHierarchy()) continue;
+    engine.bodiesIn(kWatched, bodies);  // what is still active and not being destroyed
+    for (GameObject* g : bodies) {
         Seen::Kind kind;
         if (g->compareTag(Tags::Enemy))
             kind = Seen::Alien;
@@ -101,17 +99,20 @@ void look(engine::Engine& engine, std::vector<Obj>& bodies, std::vector<Seen>& s
     }
 }
 
-// Where the dragon would be t seconds from now on its way from `from` to `to`.
-float heightAt(float from, float to, float t) {
-    float step = kClimb * t;
+// Where the dragon would be on its way from `from` to `to`, once it could have moved `step`.
+float heightAfter(float from, float to, float step) {
     return to > from ? std::min(to, from + step) : std::max(to, from - step);
 }
 
 // A hazard that may meet the dragon within the look-ahead, between `enter` and `leave`
 // seconds from now.
 struct Threat {
-    float enter, leave, y, gap;
-    bool onFireLine;  // an alien bullet coming down the line the dragon fires along
+    float enter = 0, leave = 0, y = 0, gap = 0;
+    bool onFireLine = false;  // an alien bullet coming down the line the dragon fires along
+    // Worked out once for all the heights scored: the cost of meeting it, and how far the
+    // dragon climbs or sinks by each of five moments between `enter` and `leave`.
+    float cost = 0;
+    float travel[5] = {};
 };
 
 void threats(const std::vector<Seen>& seen, Vec3 dragon, std::vector<Threat>& out) {
@@ -132,8 +133,11 @@ void threats(const std::vector<Seen>& seen, Vec3 dragon, std::vector<Threat>& ou
         if (leave < enter) continue;
         const bool onFireLine = s.kind == Seen::AlienBullet &&
                                 std::fabs(s.at.y - fireLine) < 0.15f && s.at.x - dragon.x > 2;
-        out.push_back(
-            {enter, leave, s.at.y, kHalfHeight + s.halfHeight + kSafetyMargin, onFireLine});
+        Threat& h = out.emplace_back(
+            Threat{enter, leave, s.at.y, kHalfHeight + s.halfHeight + kSafetyMargin, onFireLine});
+        h.cost = 1000.0f / (1.0f + h.enter);
+        for (int i = 0; i <= 4; ++i)
+            h.travel[i] = kClimb * (h.enter + (h.leave - h.enter) * float(i) / 4);
     }
 }
 
@@ -143,11 +147,10 @@ float danger(const std::vector<Threat>& threats, Vec3 dragon, float to) {
     for (const Threat& h : threats) {
         // Shot down on the way, so long as the dragon holds its line.
         if (h.onFireLine && std::fabs(to - dragon.y) < 0.15f) continue;
-        for (int i = 0; i <= 4; ++i) {
-            float t = h.enter + (h.leave - h.enter) * float(i) / 4;
-            float y = heightAt(dragon.y, to, t) + kBodyOffsetY;
+        for (float step : h.travel) {
+            float y = heightAfter(dragon.y, to, step) + kBodyOffsetY;
             if (std::fabs(y - h.y) < h.gap) {
-                cost += 1000.0f / (1.0f + h.enter);
+                cost += h.cost;
                 break;
             }
         }
@@ -253,7 +256,7 @@ struct Bot {
     // What it decided about the revive on offer (-1: not yet), and the losses of a level.
     int revive = -1;
     int lossesLevel = -1, losses = 0;
-    std::vector<Obj> bodies;
+    std::vector<GameObject*> bodies;
     std::vector<Seen> seen;
     std::vector<Threat> threatList;
 

@@ -27,8 +27,10 @@ int runWindow(const zv::app::RunOptions& options) {
         std::cerr << message << "\n";
         return 2;
     }
-    desktop::WindowGame game =
-        app::windowGame(startup, options.autoplay ? app::gameHooks().autoplay : nullptr);
+    // Every play in the window is recorded, so that whatever befell it can be played again.
+    std::unique_ptr<app::Recording> recording = app::recordWindowPlay(options, startup);
+    desktop::WindowGame game = app::windowGame(
+        startup, options.autoplay ? app::gameHooks().autoplay : nullptr, recording.get());
     game.icon = assets::appIcon(64);
     return desktop::runDesktop(app::windowOptions(options), font, game);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string_view>
 
 #include "backends/common/paths.h"
@@ -53,8 +54,8 @@ bool validClock(std::string_view text) {
 
 bool takesValue(std::string_view name) {
     static constexpr std::string_view kValued[] = {
-        "--seed", "--fps",   "--seconds", "--store", "--script",     "--trace", "--set",
-        "--gpu",  "--clock", "--net",     "--ads",   "--screenshot", "--option"};
+        "--seed",  "--fps", "--seconds", "--store",      "--script", "--trace",  "--set",   "--gpu",
+        "--clock", "--net", "--ads",     "--screenshot", "--option", "--replay", "--record"};
     for (std::string_view known : kValued)
         if (name == known) return true;
     return false;
@@ -64,6 +65,7 @@ bool takesValue(std::string_view name) {
 
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error) {
     RunOptions o;
+    std::set<std::string> given;  // the valued options named
     auto fail = [&](std::string message) -> std::optional<RunOptions> {
         if (error) *error = std::move(message);
         return std::nullopt;
@@ -103,6 +105,7 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
         // An option nobody knows is named as such, not as one that lacks its value.
         if (!takesValue(name)) return fail("unknown option " + name);
 
+        given.insert(name);
         std::string value;
         if (inlineValue) {
             value = *inlineValue;
@@ -157,6 +160,9 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             if (!splitPair(value, at, path) || path.empty() || !parseSeconds(at, t))
                 return bad("T=FILE.png with T a number of seconds >= 0");
             o.screenshots.push_back({t, path});
+        } else if (name == "--replay" || name == "--record") {
+            if (value.empty()) return bad("a file path");
+            (name == "--replay" ? o.replay : o.record) = value;
         } else if (name == "--option") {
             std::string key, v;
             if (!splitPair(value, key, v)) return bad("KEY=VALUE");
@@ -165,12 +171,29 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             return fail("unknown option " + name);
         }
     }
+    if (o.replay) {
+        // A replay is the recorded run: its seed, options, stored values and input.
+        if (!o.headless) return fail("--replay plays a recording back headless: add --headless");
+        const std::pair<bool, const char*> taken[] = {
+            {o.script.has_value(), "--script"},  {o.record.has_value(), "--record"},
+            {o.autoplay, "--autoplay"},          {o.monkey, "--monkey"},
+            {!o.sets.empty(), "--set"},          {o.store.has_value(), "--store"},
+            {!o.settings.empty(), "--option"},   {given.count("--seed") > 0, "--seed"},
+            {given.count("--fps") > 0, "--fps"}, {given.count("--gpu") > 0, "--gpu"},
+            {o.clock.has_value(), "--clock"},    {given.count("--net") > 0, "--net"},
+            {given.count("--ads") > 0, "--ads"}};
+        for (auto [set, option] : taken)
+            if (set)
+                return fail(std::string(option) +
+                            " cannot go with --replay: the recording holds the run's own");
+    }
     return o;
 }
 
 std::string usage() {
     const std::string settingsFile = settings::defaultFile().string();
     const std::string progressFile = (paths::dataDirectory() / "progress.db").string();
+    const std::string replaysDir = (paths::dataDirectory() / "replays").string();
     return R"(Usage: zarvella [options]
 
 Starts the game in a window, or with --headless on a virtual clock.
@@ -182,6 +205,8 @@ Starts the game in a window, or with --headless on a virtual clock.
                            a headless run without it keeps its progress in memory)
   --set KEY=VALUE          store a whole number before the game starts (repeatable)
   --seconds S              stop after S seconds of game time (headless: else run until quit)
+  --record FILE            record this play into FILE (the window records every play
+                           anyway, into the replays folder below)
   --version                print the version
   -h, --help               show this text
 
@@ -204,6 +229,12 @@ Headless runs:
                            and the network at random moments, from the seed (traced as
                            "monkey" events holding script lines that replay it)
   --screenshot T=FILE.png  draw the frame at T seconds into FILE.png (repeatable)
+  --replay FILE            play a recorded play back: the recorded run's seed,
+                           options, stored values, frame times, input and answers
+                           of the device, to the same trace (with --trace; also
+                           --screenshot and --seconds); exits 1 when the replay
+                           goes another way than the recorded run or the file
+                           stops early, 2 when it is no usable recording
 
 Keys:
   Space, Up arrow, left mouse button, touch   fly (hold) in a play
@@ -222,6 +253,10 @@ Files:
                 KEY=VALUE lines; font, probeUrl, probeTimeout, reminders=off, ...
   progress      )" +
            progressFile + R"(
+  replays       )" +
+           replaysDir + R"(
+                the last )" +
+           std::to_string(kKeptReplays) + R"( plays in the window, one file each (--replay FILE)
 )";
 }
 

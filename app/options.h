@@ -9,6 +9,9 @@
 
 namespace zv::app {
 
+// How many recordings of the window's plays are kept in the replays folder.
+constexpr int kKeptReplays = 20;
+
 struct Screenshot {
     double atSeconds = 0;
     std::string path;
@@ -22,6 +25,8 @@ struct RunOptions {
     std::optional<std::string> store;   // store file; default: the XDG data directory
     std::optional<std::string> script;  // "-" = standard input
     std::optional<std::string> trace;   // "-" = standard output
+    std::optional<std::string> replay;  // a recorded play to play back
+    std::optional<std::string> record;  // where to record this play
     std::vector<std::pair<std::string, std::int32_t>> sets;  // stored before boot
     std::string gpu = "OpenGL ES 3.0";
     std::optional<std::string> clock;  // YYYY-MM-DDTHH:MM, local time at start

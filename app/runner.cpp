@@ -11,6 +11,7 @@
 
 #include "app/hooks.h"
 #include "app/monkey.h"
+#include "app/recording.h"
 #include "app/script.h"
 #include "app/startup.h"
 #include "backends/common/report.h"
@@ -42,16 +43,23 @@ int refuse(const std::string& message) {
 
 class Run {
   public:
-    Run(const RunOptions& options, Startup& startup, const DrawToPng& drawToPng)
+    // With `recording` the run is recorded; with `replay` it plays that recording back.
+    Run(const RunOptions& options, Startup& startup, const DrawToPng& drawToPng,
+        Recording* recording = nullptr, ReplayCursor* replay = nullptr)
         : options_(options),
           drawToPng_(drawToPng),
           device_(options.gpu, parseClock(options.clock.value_or(kDefaultClock)), options.netUp),
           ads_(options.adsReady),
           startup_(startup),
-          engine_(startup.makeEngine({&audio_, &device_, &ads_})) {
+          recording_(recording),
+          replay_(replay),
+          engine_(startup.makeEngine(faces())) {
         device_.attach(engine_);
         ads_.attach(engine_);
         if (options.monkey) monkey_.emplace(options.seed);
+        if (replay_)
+            for (auto& [key, value] : replay_->start().store) replayStore_.set(key, value);
+        if (recording_) recording_->attach(engine_);
     }
 
     // The engine goes before its faces.
@@ -61,9 +69,7 @@ class Run {
 
     // Runs the frames; returns how many ran.
     std::int64_t frames(const std::vector<ScriptCommand>& commands) {
-        std::vector<Screenshot> shots = options_.screenshots;
-        std::stable_sort(shots.begin(), shots.end(),
-                         [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
+        std::vector<Screenshot> shots = sortedShots();
         const double dt = 1.0 / options_.fps;
         std::size_t nextCommand = 0, nextShot = 0;
         std::int64_t done = 0;
@@ -79,27 +85,164 @@ class Run {
 
             audio_.advance(dt);
             device_.advance(dt);
+            if (recording_) recording_->frame(dt);
             // The commands and the bot act as the frame's input, at the frame's own time.
             engine_.frame(dt, [&] {
-                while (!quit && due()) quit = !command(commands[nextCommand++]);
+                while (!quit && due()) quit = !recorded(commands[nextCommand++]);
                 if (options_.autoplay) watchVideo(dt);
                 if (options_.autoplay && !ads_.showing()) autoplay();
                 if (monkey_) monkeyAround(dt, t);
                 if (ads_.showing())
-                    engine_.input().setTouchCount(0);
+                    touches(0);
                 else if (!options_.autoplay)
-                    engine_.input().setTouchCount(touchHeld_);
+                    touches(touchHeld_);
             });
             done = n;
-            while (nextShot < shots.size() && shots[nextShot].atSeconds <= t + kTimeSlack)
-                screenshot(shots[nextShot++]);
+            screenshotsUntil(shots, nextShot, t);
             if (quit || engine_.quitRequested()) break;
         }
         engine_.trace().setClock(engine_.unscaledTime(), engine_.frameNumber());
         return done;
     }
 
+    // What the recording did before its first scene: the window's first inputs, and the
+    // lines the start-up traced.
+    void replayStart() {
+        while (const ReplayEntry* e = replay_->peek()) {
+            if (e->kind == ReplayEntry::Kind::Boot) {
+                replay_->next();
+                return;
+            }
+            if (e->kind != ReplayEntry::Kind::Input || e->inFrame) break;
+            applyInput(replay_->next());
+        }
+        replay_->diverge("the recording does not boot where the start-up did");
+    }
+
+    // Plays the recording's frames back; returns how many ran.
+    std::int64_t replayFrames(bool fromWindow) {
+        using Kind = ReplayEntry::Kind;
+        std::vector<Screenshot> shots = sortedShots();
+        std::size_t nextShot = 0;
+        std::int64_t done = 0;
+        engine::DrawList list;
+        while (replay_->divergence().empty()) {
+            const ReplayEntry* e = replay_->peek();
+            if (!e) break;
+            if (e->kind == Kind::End) {
+                if (std::int64_t(e->number) != done)
+                    replay_->diverge("the recorded run had " +
+                                     std::to_string(std::int64_t(e->number)) + " frames");
+                replay_->next();
+                break;
+            }
+            if (e->kind == Kind::Input && !e->inFrame) {
+                applyInput(replay_->next());
+                continue;
+            }
+            if (e->kind == Kind::Check) {
+                replay_->check(engine_.liveObjectCount());
+                continue;
+            }
+            if (e->kind != Kind::Frame) {
+                replay_->diverge("the game did not ask for what the recording holds next");
+                break;
+            }
+            const double dt = replay_->next().number;
+            if (options_.seconds && engine_.unscaledTime() + dt > *options_.seconds + kTimeSlack)
+                break;
+            replay_->setFrame(int(done + 1));
+            audio_.advance(dt);
+            device_.advance(dt);
+            bool quit = false;
+            engine_.frame(dt, [&] {
+                while (!quit && (e = replay_->peek()) && e->inFrame) quit = !replayInFrame();
+            });
+            done++;
+            // The window drew every frame.
+            if (fromWindow) engine_.buildDrawList(list);
+            screenshotsUntil(shots, nextShot, engine_.unscaledTime());
+            if (quit) break;
+        }
+        engine_.trace().setClock(engine_.unscaledTime(), engine_.frameNumber());
+        return done;
+    }
+
   private:
+    Faces faces() {
+        if (replay_) {
+            replayDevice_ = replay_->device(device_);
+            replayAudio_ = replay_->audio(audio_);
+            replaySettings_ = replay_->settings();
+            replayStoreFace_ = replay_->store(replayStore_);
+            return {replayAudio_.get(), replayDevice_.get(), &ads_, replaySettings_.get(),
+                    replayStoreFace_.get()};
+        }
+        if (recording_)
+            return {recording_->audio(&audio_), recording_->device(&device_), &ads_,
+                    recording_->settings(&startup_.settings()),
+                    recording_->store(&startup_.storeBackend())};
+        return {&audio_, &device_, &ads_};
+    }
+
+    std::vector<Screenshot> sortedShots() const {
+        std::vector<Screenshot> shots = options_.screenshots;
+        std::stable_sort(shots.begin(), shots.end(),
+                         [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
+        return shots;
+    }
+
+    void screenshotsUntil(const std::vector<Screenshot>& shots, std::size_t& next, double t) {
+        // The runner's own lines, not the game's: a replay has them from the recording.
+        if (recording_) recording_->windowSpeaks(true);
+        while (next < shots.size() && shots[next].atSeconds <= t + kTimeSlack)
+            screenshot(shots[next++]);
+        if (recording_) recording_->windowSpeaks(false);
+    }
+
+    void touches(int count) {
+        if (engine_.input().touchCount() == count) return;
+        if (recording_)
+            recording_->input(WindowInput::number(WindowInput::Kind::Touches, float(count)), true);
+        engine_.input().setTouchCount(count);
+    }
+
+    bool recorded(const ScriptCommand& c) {
+        if (recording_) recording_->command(c);
+        return command(c);
+    }
+
+    // An input given between frames, or before the first.
+    void applyInput(const ReplayEntry& e) {
+        if (e.input.kind == WindowInput::Kind::AdClose)
+            ads_.close(ads_.rewardEarned());
+        else
+            applyWindowInput(engine_, e.input);
+    }
+
+    // One input of the frame's own; false when it ends the run.
+    bool replayInFrame() {
+        const ReplayEntry& e = replay_->next();
+        switch (e.kind) {
+            case ReplayEntry::Kind::Command:
+                if (e.number != 0)
+                    engine_.trace().event("monkey",
+                                          [&](engine::JsonObject& o) { o.add("line", e.text); });
+                return command(e.command);
+            case ReplayEntry::Kind::Watch:
+                ads_.watch();
+                return true;
+            default:
+                break;
+        }
+        if (e.input.kind == WindowInput::Kind::Bot) {
+            if (auto& hook = gameHooks().autoplay) hook(engine_);
+        } else {
+            applyInput(e);
+        }
+        return true;
+    }
+
     // Runs one script command; false when it ends the run.
     bool command(const ScriptCommand& c) {
         using Kind = ScriptCommand::Kind;
@@ -185,6 +328,7 @@ class Run {
         }
         videoFor_ += dt;
         if (videoFor_ + kTimeSlack >= kVideoSeconds) {
+            if (recording_) recording_->watched();
             ads_.watch();
             videoFor_ = 0;
         }
@@ -193,6 +337,7 @@ class Run {
     void autoplay() {
         auto& hook = gameHooks().autoplay;
         if (hook) {
+            if (recording_) recording_->input(WindowInput::of(WindowInput::Kind::Bot), true);
             hook(engine_);
         } else if (!autoplayRefused_) {
             autoplayRefused_ = true;
@@ -204,8 +349,9 @@ class Run {
 
     void monkeyAround(double dt, double t) {
         for (const ScriptCommand& c : monkey_->frame(engine_, dt)) {
-            engine_.trace().event("monkey",
-                                  [&](engine::JsonObject& o) { o.add("line", scriptLine(c, t)); });
+            const std::string line = scriptLine(c, t);
+            if (recording_) recording_->command(c, line);
+            engine_.trace().event("monkey", [&](engine::JsonObject& o) { o.add("line", line); });
             command(c);
         }
     }
@@ -231,6 +377,13 @@ class Run {
     headless::HeadlessDevice device_;
     SimulatedAds ads_;
     Startup& startup_;
+    Recording* recording_;
+    ReplayCursor* replay_;
+    std::unique_ptr<engine::DeviceServices> replayDevice_;
+    std::unique_ptr<engine::AudioDevice> replayAudio_;
+    std::unique_ptr<engine::SettingsSource> replaySettings_;
+    headless::MemoryStore replayStore_;
+    std::unique_ptr<engine::StoreBackend> replayStoreFace_;
     engine::Engine& engine_;
     std::optional<Monkey> monkey_;
     bool touchHeld_ = false;  // by the script or the monkey
@@ -278,7 +431,78 @@ void tapAndTrace(engine::Engine& engine, Vec2 at, const char* by) {
     engine.input().pointerUp(at);
 }
 
+namespace {
+
+// A trace that did not reach its file is a failed run, not an empty success.
+bool traceWritten(Startup& startup, const RunOptions& options) {
+    std::ostream* trace = startup.trace();
+    if (!trace || trace->flush()) return true;
+    std::fprintf(stderr, "zarvella: cannot write the trace to %s (%s)\n", options.trace->c_str(),
+                 errno ? std::strerror(errno) : "write failed");
+    return false;
+}
+
+void traceEnd(engine::Engine& engine, std::int64_t frames, int fps) {
+    engine.traceState();
+    engine.trace().event("end", [&](engine::JsonObject& o) {
+        o.add("frames", frames).add("seconds", double(frames) / fps, 3);
+    });
+}
+
+// --replay: the recorded run again, from its own seed, options, stored values, inputs and
+// answers; nothing of this machine's (its settings, its saved progress) takes part.
+int replayHeadless(const RunOptions& asked, const DrawToPng& drawToPng) {
+    std::string why;
+    const std::optional<Replay> replay = loadReplay(*asked.replay, &why);
+    if (!replay) return refuse(why);
+    RunOptions options = asked;
+    options.seed = replay->start.seed;
+    options.adsReady = replay->start.adsReady;
+    options.autoplay = replay->start.autoplay;
+    if (replay->start.fps > 0) options.fps = replay->start.fps;
+    options.sets.clear();
+
+    Startup startup(options);
+    if (!startup.openTrace(&why)) return refuse(why);
+    ReplayCursor cursor(*replay, startup.trace());
+    Run run(options, startup, drawToPng, nullptr, &cursor);
+    engine::Engine& engine = run.engine();
+    if (!options.screenshots.empty() && drawToPng) {
+        if (std::shared_ptr<const engine::Font> font =
+                engine::Font::fromFile(kDefaultFontPath, &why))
+            engine.setFont(font);
+        else
+            std::fprintf(stderr, "zarvella: %s\n",
+                         missingFontMessage(kDefaultFontPath, why).c_str());
+    }
+    run.replayStart();
+    startup.boot();
+    const std::int64_t frames = run.replayFrames(replay->start.window);
+    // The window's trace has no closing record; a headless run's has, when it got there.
+    if (!replay->start.window && replay->complete) traceEnd(engine, frames, options.fps);
+    if (!traceWritten(startup, options)) return 1;
+    if (!replay->complete) {
+        std::fprintf(stderr,
+                     "zarvella: the replay %s stops after frame %lld without its end line: the "
+                     "recorded run did not close (it may have crashed, or the file was cut "
+                     "short); played as far as it goes\n",
+                     asked.replay->c_str(), static_cast<long long>(frames));
+        return 1;
+    }
+    if (!cursor.divergence().empty()) {
+        std::fprintf(stderr,
+                     "zarvella: the replay went another way than the recorded run at %s; the "
+                     "trace from there on is not the recorded run's\n",
+                     cursor.divergence().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
+    if (options.replay) return replayHeadless(options, drawToPng);
     // Everything that can be wrong with the request is found before the store is opened.
     std::vector<ScriptCommand> commands;
     if (options.script) {
@@ -289,9 +513,25 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
     }
     Startup startup(options);
     if (std::string why; !startup.openTrace(&why)) return refuse(why);
+    std::optional<Recording> recording;
+    if (options.record) {
+        // Opened before the store, so that an unusable path changes nothing.
+        ReplayStart start;
+        start.window = false;
+        start.seed = options.seed;
+        start.adsReady = options.adsReady;
+        start.autoplay = options.autoplay;
+        start.fps = options.fps;
+        recording.emplace(*options.record, start, startup.trace());
+        if (!recording->ok()) return refuse("--record: cannot write " + *options.record);
+    }
     startup.openStore();
+    if (recording) {
+        recording->startWith(startup.storedValues());
+        if (std::ostream* tee = recording->trace()) startup.routeTrace(tee);
+    }
 
-    Run run(options, startup, drawToPng);
+    Run run(options, startup, drawToPng, recording ? &*recording : nullptr);
     engine::Engine& engine = run.engine();
     if (!options.screenshots.empty() && drawToPng) {
         std::string message;
@@ -301,19 +541,12 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
             backend::report(message);
     }
 
+    if (recording) recording->boot();
     startup.boot();
     const std::int64_t frames = run.frames(commands);
-    engine.traceState();
-    engine.trace().event("end", [&](engine::JsonObject& o) {
-        o.add("frames", frames).add("seconds", double(frames) / options.fps, 3);
-    });
-    if (std::ostream* trace = startup.trace(); trace && !trace->flush()) {
-        // A trace that did not reach its file is a failed run, not an empty success.
-        std::fprintf(stderr, "zarvella: cannot write the trace to %s (%s)\n",
-                     options.trace->c_str(), errno ? std::strerror(errno) : "write failed");
-        return 1;
-    }
-    return 0;
+    if (recording) recording->finish();
+    traceEnd(engine, frames, options.fps);
+    return traceWritten(startup, options) ? 0 : 1;
 }
 
 }  // namespace zv::app

@@ -1,10 +1,14 @@
 #include "app/startup.h"
 
 #include <iostream>
+#include <map>
 
 #include "app/game_state.h"
 #include "assets/assets.h"
+#include "backends/common/paths.h"
 #include "backends/common/report.h"
+#include "engine/resources.h"
+#include "platform/scenes.h"
 #include "scenes/scenes.h"
 
 namespace zv::app {
@@ -21,7 +25,14 @@ Startup::Startup(const RunOptions& options, std::filesystem::path settingsFile)
     : options_(options),
       storePath_(options.store ? std::filesystem::path(*options.store)
                                : SqliteStore::defaultPath()),
-      settings_(options.settings, std::move(settingsFile)) {}
+      settings_(options.settings, std::move(settingsFile)) {
+#if !defined(__EMSCRIPTEN__)
+    // The art is drawn once and read back at later starts. What goes wrong with the file is
+    // told on standard error only: it changes nothing the game does.
+    assets::keepArtIn(paths::cacheDirectory() / "art.bin",
+                      [](const std::string& line) { std::cerr << "zarvella: " << line << "\n"; });
+#endif
+}
 
 bool Startup::openTrace(std::string* why) {
     if (!options_.trace) return true;
@@ -55,6 +66,14 @@ void Startup::openStore() {
     analytics_.emplace(dataDir / "analytics.jsonl");
 }
 
+std::vector<std::pair<std::string, std::int32_t>> Startup::storedValues() const {
+    if (store_) return {store_->values().begin(), store_->values().end()};
+    // The values of --set, the last of a key holding, as the memory store has them.
+    std::map<std::string, std::int32_t> sets;
+    for (auto& [key, value] : options_.sets) sets[key] = value;
+    return {sets.begin(), sets.end()};
+}
+
 std::shared_ptr<const engine::Font> Startup::loadFont(std::string* message) {
     const std::string path = settings_.text("font", kDefaultFontPath);
     std::string why;
@@ -75,14 +94,14 @@ engine::Engine& Startup::makeEngine(const Faces& faces) {
     engine::Backend backend;
     backend.audio = faces.audio;
     backend.device = faces.device;
-    backend.store = store_ ? static_cast<engine::StoreBackend*>(&*store_) : &memory_;
+    backend.store = faces.store ? faces.store : &storeBackend();
     backend.ads = faces.ads;
     backend.analytics = analytics_ ? &*analytics_ : nullptr;
-    backend.settings = &settings_;
+    backend.settings = faces.settings ? faces.settings : &settings_;
     engine_.emplace(backend, engine::EngineOptions{.seed = options_.seed});
     engine::Engine& engine = *engine_;
     engine.trace().setOutput(trace_);
-    engine.setProbeTimeout(settings_.number("probeTimeout", 3, 0.1, 30));
+    engine.setProbeTimeout(backend.settings->number("probeTimeout", 3, 0.1, 30));
     // What went wrong before the engine existed (a damaged store, say) belongs in its log too.
     for (const std::string& line : backend::takeEarlyReports())
         engine.trace().event("log", [&](engine::JsonObject& o) { o.add("line", line); });
@@ -92,9 +111,67 @@ engine::Engine& Startup::makeEngine(const Faces& faces) {
 void Startup::boot() {
     // The layouts look their clips and textures up by name, so the art exists before boot.
     assets::makeAll();
-    const std::string firstScene = registerGameScenes();
+    firstScene_ = registerGameScenes();
     installGameStateWriter(*engine_);
-    engine_->boot(firstScene);
+    engine_->boot(firstScene_);
+}
+
+namespace {
+// The menu starts the play music; the short sounds come before the other loops.
+constexpr const char* kMenuMusic = "music_background";
+constexpr double kLongClipSeconds = 2;
+}  // namespace
+
+void Startup::makeSoundsAhead() {
+    engine::Resources& resources = engine::Resources::get();
+    const ClipId menuMusic = resources.clipNamed(kMenuMusic);
+    std::vector<ClipId> order;
+    if (menuMusic && !resources.clipMade(menuMusic)) order.push_back(menuMusic);
+    for (bool shortOnes : {true, false})
+        for (ClipId id = 1; id <= resources.clipCount(); ++id)
+            if (id != menuMusic && !resources.clipMade(id) &&
+                shortOnes == (resources.clipSeconds(id) < kLongClipSeconds))
+                order.push_back(id);
+    soundMakers_ = resources.clipMakers(order);
+    nextSound_ = 0;
+    // The menu's music and the short sounds are made under the boot screen, the long loops the
+    // menu does not play after it.
+    soundsForTheBoot_ = 0;
+    while (soundsForTheBoot_ < order.size() &&
+           (order[soundsForTheBoot_] == menuMusic ||
+            resources.clipSeconds(order[soundsForTheBoot_]) < kLongClipSeconds))
+        ++soundsForTheBoot_;
+#if !defined(__EMSCRIPTEN__)
+    soundThread_ = std::thread([this] {
+        for (auto& make : soundMakers_) {
+            if (stopSounds_) return;
+            make();
+        }
+    });
+#endif
+}
+
+void Startup::soundFrame() {
+    if (soundThread_.joinable() || nextSound_ >= soundMakers_.size()) return;
+    // The first frame is drawn before any sound is made: the page shows itself at once.
+    if (soundFrames_++ == 0) return;
+    // A long loop made in a frame holds that frame's clock back, and with it the menu: the ones
+    // the menu does not play wait until it shows. The menu's sounds are ready before it, so that
+    // no play meets a frame spent making one.
+    const bool waits =
+        nextSound_ >= soundsForTheBoot_ && SceneManager::activeSceneName() == firstScene_;
+    if (!waits) soundMakers_[nextSound_++]();
+}
+
+void Startup::closeEngine() {
+    stopSounds_ = true;
+    if (soundThread_.joinable()) soundThread_.join();
+    engine_.reset();
+}
+
+Startup::~Startup() {
+    stopSounds_ = true;
+    if (soundThread_.joinable()) soundThread_.join();
 }
 
 }  // namespace zv::app

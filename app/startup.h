@@ -5,12 +5,16 @@
 // before it existed, the art, the game's state record and the first scene. A backend
 // adds only its face, between makeEngine() and boot().
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/options.h"
 #include "backends/common/analytics_file.h"
@@ -33,6 +37,9 @@ struct Faces {
     engine::AudioDevice* audio = nullptr;
     engine::DeviceServices* device = nullptr;
     engine::AdPlugin* ads = nullptr;
+    // When set, in place of the start-up's own (a recording's or a replay's).
+    engine::SettingsSource* settings = nullptr;
+    engine::StoreBackend* store = nullptr;
 };
 
 class Startup {
@@ -58,13 +65,31 @@ class Startup {
     // records and boots the first scene.
     void boot();
 
+    // For a game that is heard: makes the sounds not made yet while the game runs, the menu's
+    // music first, on a thread of its own where there are threads. Without one, each
+    // soundFrame() after the first makes the next: the menu's music and the short sounds while
+    // the first scene shows, the long loops once it is left.
+    void makeSoundsAhead();
+    void soundFrame();
+
     // Ends the engine before the faces it was made on go.
-    void closeEngine() { engine_.reset(); }
+    void closeEngine();
+    ~Startup();
 
     engine::Engine& engine() { return *engine_; }
     SqliteStore& store() { return *store_; }
+    // The store the engine gets when no face brings one: the file's, or a headless run's
+    // memory.
+    engine::StoreBackend& storeBackend() {
+        return store_ ? static_cast<engine::StoreBackend&>(*store_) : memory_;
+    }
+    engine::SettingsSource& settings() { return settings_; }
+    // Every stored value, once the store is open.
+    std::vector<std::pair<std::string, std::int32_t>> storedValues() const;
     // Where the trace goes, or null.
     std::ostream* trace() const { return trace_; }
+    // Sends the engine's trace through `out` instead (a recording passes it on).
+    void routeTrace(std::ostream* out) { trace_ = out; }
 
   private:
     const RunOptions& options_;
@@ -76,6 +101,14 @@ class Startup {
     std::ofstream traceFile_;
     std::ostream* trace_ = nullptr;
     std::optional<engine::Engine> engine_;
+    std::string firstScene_;
+    // The sounds still to make, in order, and the thread making them where there is one.
+    std::vector<std::function<void()>> soundMakers_;
+    std::size_t soundsForTheBoot_ = 0;
+    std::size_t nextSound_ = 0;
+    int soundFrames_ = 0;
+    std::atomic<bool> stopSounds_{false};
+    std::thread soundThread_;
 };
 
 }  // namespace zv::app

@@ -20,6 +20,7 @@
 #include "app/window.h"
 #include "backends/desktop/desktop_app.h"
 #include "backends/web/web_device.h"
+#include "platform/scenes.h"
 
 namespace zv::web {
 namespace {
@@ -35,6 +36,8 @@ struct Page {
     double fixedStep = 0;  // a frame lasts exactly this long (the page option fps), or 0
     bool backPending = false;
     bool drawn = false;
+    bool menuDrawn = false;
+    std::string bootScene;
 };
 
 Page& page() {
@@ -49,7 +52,9 @@ EM_JS(void, zvLeave, (), { history.back(); });
 EM_JS(void, zvBackTaken, (), {
     if (Module.zvBackTaken) Module.zvBackTaken();
 });
-EM_JS(void, zvFirstFrame, (), { performance.mark("zv-first-frame"); });
+// Marks on the page's timeline: the first frame drawn, and the first frame of the scene
+// after the boot's (the menu).
+EM_JS(void, zvMark, (const char* name), { performance.mark(UTF8ToString(name)); });
 // A finger is the main pointer: a phone or a tablet.
 EM_JS(int, zvTouchFirst, (),
       { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
@@ -71,7 +76,11 @@ void frame() {
     }
     if (!p.drawn) {
         p.drawn = true;
-        zvFirstFrame();
+        p.bootScene = SceneManager::activeSceneName();
+        zvMark("zv-first-frame");
+    } else if (!p.menuDrawn && SceneManager::activeSceneName() != p.bootScene) {
+        p.menuDrawn = true;
+        zvMark("zv-menu");
     }
 }
 
@@ -98,6 +107,13 @@ double takePageOption(std::vector<char*>& args, const char* name) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_back() {
     zv::web::page().backPending = true;
+}
+
+// Whether a tap at (x, y) on the game's canvas (1920x1080, origin top left) lands on one of
+// its buttons: the page asks for what needs the player's own press there.
+extern "C" EMSCRIPTEN_KEEPALIVE int zv_web_button_at(float x, float y) {
+    zv::engine::Engine* engine = zv::engine::Engine::currentOrNull();
+    return engine && engine->buttonAt({x, y}) ? 1 : 0;
 }
 
 int main(int argc, char** argv) {
@@ -137,7 +153,11 @@ int main(int argc, char** argv) {
         }
     };
     desktop::Host host;
-    host.makeDevice = [] { return std::make_unique<web::WebDevice>(startup.store()); };
+    host.makeDevice = [] {
+        auto device = std::make_unique<web::WebDevice>(startup.store());
+        if (startup.store().movedTo()) device->progressStartsAfresh();
+        return device;
+    };
     host.drive = web::driveByAnimationFrames;
     host.startsWithTouch = web::zvTouchFirst() == 1;
     static const desktop::WindowOptions windowOptions = app::windowOptions(run);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/startup.h"
 #include "backends/desktop/desktop_app.h"
 
@@ -22,16 +23,42 @@ inline desktop::WindowOptions windowOptions(const RunOptions& options) {
     return window;
 }
 
+// With `recording` the play is recorded: the window's faces are the recording's, which pass
+// every call on.
 inline desktop::WindowGame windowGame(Startup& startup,
-                                      std::function<void(engine::Engine&)> beforeFrame = {}) {
+                                      std::function<void(engine::Engine&)> beforeFrame = {},
+                                      Recording* recording = nullptr) {
     desktop::WindowGame game;
-    game.makeEngine = [&startup](engine::AudioDevice& audio, engine::DeviceServices& device,
-                                 engine::AdPlugin& ads) -> engine::Engine& {
-        return startup.makeEngine({&audio, &device, &ads});
+    game.makeEngine = [&startup, recording](engine::AudioDevice& audio,
+                                            engine::DeviceServices& device,
+                                            engine::AdPlugin& ads) -> engine::Engine& {
+        if (!recording) return startup.makeEngine({&audio, &device, &ads});
+        engine::Engine& engine = startup.makeEngine(
+            {recording->audio(&audio), recording->device(&device), &ads,
+             recording->settings(&startup.settings()), recording->store(&startup.storeBackend())});
+        recording->attach(engine);
+        return engine;
     };
-    game.boot = [&startup] { startup.boot(); };
-    game.end = [&startup] { startup.closeEngine(); };
+    // A game that is heard makes its sounds while it runs, not before its first frame.
+    game.boot = [&startup, recording] {
+        if (recording) recording->boot();
+        startup.boot();
+        startup.makeSoundsAhead();
+    };
+    game.end = [&startup, recording] {
+        if (recording) recording->finish();
+        startup.closeEngine();
+    };
+#if defined(__EMSCRIPTEN__)
+    // The page has no thread to make them on: it makes them between its frames.
+    game.beforeFrame = [&startup, beforeFrame = std::move(beforeFrame)](engine::Engine& engine) {
+        startup.soundFrame();
+        if (beforeFrame) beforeFrame(engine);
+    };
+#else
     game.beforeFrame = std::move(beforeFrame);
+#endif
+    game.recorder = recording;
     return game;
 }
 

@@ -13,5 +13,8 @@ std::vector<engine::TextureData> makeBackdrops();
 std::vector<engine::TextureData> makeInterfaceArt();
 std::vector<engine::ClipData> makeSounds();
 std::vector<engine::ClipData> makeMusic();
+// The same clips as recipes, made when first needed (at the rendering current here).
+std::vector<engine::ClipRecipe> soundRecipes();
+std::vector<engine::ClipRecipe> musicRecipes();
 
 }  // namespace zv::assets

@@ -163,21 +163,27 @@ std::vector<float> renderDrums(const std::string& pattern, int stepSamples, floa
     return out;
 }
 
-engine::ClipData render(const Song& song) {
-    // Whole samples per step, so that repeated parts line up exactly.
-    // At a higher rate for measuring, the steps are the same whole multiple of the game's.
-    const int stepSamples = int(std::lround(60.0 / song.bpm / song.stepsPerBeat * kSampleRate)) *
-                            std::max(1, rendering().sampleRate / kSampleRate);
+// Whole samples per step, so that repeated parts line up exactly.
+// At a higher rate for measuring, the steps are the same whole multiple of the game's.
+int stepSamples(const Song& song) {
+    return int(std::lround(60.0 / song.bpm / song.stepsPerBeat * kSampleRate)) *
+           std::max(1, rendering().sampleRate / kSampleRate);
+}
+
+// The loop's length: its longest part's steps.
+std::size_t length(const Song& song) {
     std::size_t steps = tokens(song.drums).size();
     for (const Part& p : song.parts) steps = std::max(steps, tokens(p.notes).size());
-    engine::ClipData clip;
-    clip.name = song.name;
-    clip.sampleRate = rendering().sampleRate;
-    clip.samples.assign(steps * stepSamples, 0.0f);
-    for (const Part& p : song.parts) tile(clip.samples, renderPart(p, stepSamples));
-    tile(clip.samples, renderDrums(song.drums, stepSamples, song.drumVolume));
-    finishLoop(clip.samples, song.lufs);
-    return clip;
+    return steps * std::size_t(stepSamples(song));
+}
+
+std::vector<float> render(const Song& song) {
+    const int step = stepSamples(song);
+    std::vector<float> samples(length(song), 0.0f);
+    for (const Part& p : song.parts) tile(samples, renderPart(p, step));
+    tile(samples, renderDrums(song.drums, step, song.drumVolume));
+    finishLoop(samples, song.lufs);
+    return samples;
 }
 
 const Instrument kLead{Square, 0.32f, 0.004f, 0.12f, 0.45f, 0.03f, 0.25f, 6, 0.12f, 5000};
@@ -237,13 +243,29 @@ Song afterGameOver() {
             -16};
 }
 
+std::vector<Song> songs() {
+    return {background(), menu(), afterGameOver()};
+}
+
 }  // namespace
+
+std::vector<engine::ClipRecipe> musicRecipes() {
+    std::vector<engine::ClipRecipe> out;
+    for (Song& song : songs()) {
+        const std::size_t samples = length(song);
+        out.push_back({song.name, rendering().sampleRate, samples,
+                       [song = std::move(song), at = rendering()] {
+                           ScopedRendering scoped(at);
+                           return render(song);
+                       }});
+    }
+    return out;
+}
 
 std::vector<engine::ClipData> makeMusic() {
     std::vector<engine::ClipData> out;
-    out.push_back(render(background()));
-    out.push_back(render(menu()));
-    out.push_back(render(afterGameOver()));
+    for (const Song& song : songs())
+        out.push_back({song.name, rendering().sampleRate, render(song)});
     return out;
 }
 

@@ -353,19 +353,33 @@ std::vector<Effect> effects() {
     };
 }
 
+std::vector<float> render(const Effect& effect) {
+    std::vector<float> samples;
+    for (const Tone& tone : effect.tones) addTone(samples, tone);
+    finishOneShot(samples, effect.lufs, effect.lufs == kInterface ? kInterfaceCeiling : kCeiling);
+    return samples;
+}
+
 }  // namespace
+
+std::vector<engine::ClipRecipe> soundRecipes() {
+    std::vector<engine::ClipRecipe> out;
+    for (Effect& effect : effects()) {
+        std::string name = effect.name;
+        const std::size_t length = oneShotLength(effect.tones);
+        out.push_back({std::move(name), rendering().sampleRate, length,
+                       [effect = std::move(effect), at = rendering()] {
+                           ScopedRendering scoped(at);
+                           return render(effect);
+                       }});
+    }
+    return out;
+}
 
 std::vector<engine::ClipData> makeSounds() {
     std::vector<engine::ClipData> out;
-    for (const Effect& effect : effects()) {
-        engine::ClipData clip;
-        clip.name = effect.name;
-        clip.sampleRate = rendering().sampleRate;
-        for (const Tone& tone : effect.tones) addTone(clip.samples, tone);
-        finishOneShot(clip.samples, effect.lufs,
-                      effect.lufs == kInterface ? kInterfaceCeiling : kCeiling);
-        out.push_back(std::move(clip));
-    }
+    for (const Effect& effect : effects())
+        out.push_back({effect.name, rendering().sampleRate, render(effect)});
     return out;
 }
 

@@ -17,8 +17,9 @@ namespace {
 constexpr int kTableSize = 4096;
 constexpr int kBands = 9;  // tables with 1, 2, 4 … 256 harmonics
 
+// Per thread: clips may be made on a thread of their own while the game runs.
 Rendering& current() {
-    static Rendering r;
+    static thread_local Rendering r;
     return r;
 }
 
@@ -241,6 +242,16 @@ void addTone(std::vector<float>& out, const Tone& tone, bool wrap) {
             mixVoice<Wave::Noise>(out, at, count, tone, rate);
             break;
     }
+}
+
+std::size_t oneShotLength(const std::vector<Tone>& tones) {
+    const int rate = current().sampleRate;
+    std::size_t length = 0;
+    for (const Tone& tone : tones)
+        length = std::max(length, std::size_t(samplesOf(tone.at, rate)) +
+                                      std::size_t(std::max(1, samplesOf(tone.length, rate))));
+    if (current().finish && length > 0) length += std::size_t(0.005 * rate);
+    return length;
 }
 
 namespace {

@@ -39,7 +39,7 @@ struct Rendering {
     bool lowpass = true;  // false: each voice's low-pass is left out (to compare oscillators)
 };
 const Rendering& rendering();
-// Sets the rendering for the life of the object.
+// Sets the rendering of this thread for the life of the object.
 class ScopedRendering {
   public:
     explicit ScopedRendering(Rendering r);
@@ -54,6 +54,9 @@ class ScopedRendering {
 // Mixes the tone into `out`, growing it as needed. With `wrap`, the part of a tone that runs
 // past the end of `out` comes round to its start, so a loop joins without a seam.
 void addTone(std::vector<float>& out, const Tone& tone, bool wrap = false);
+
+// The samples of a one-shot made of `tones` and finished by finishOneShot(), without making it.
+std::size_t oneShotLength(const std::vector<Tone>& tones);
 
 // Loudness targets (LUFS) with a ceiling on the peak; `loudness` is the clip's loudest
 // 400 ms for one-shots and its gated whole for loops.

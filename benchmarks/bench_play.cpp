@@ -1,13 +1,11 @@
 // A play deep into its waves: wave 20 or later, the five-way fire, the bot steering or not,
 // every script of the gameplay scene running. Measures whole frames simulated per second of
-// CPU, and the allocations of a frame (every operator new of the process is counted while
-// the measured frames run).
+// CPU, the bot's share of the time with it, and the allocations of a frame (every operator new of
+// the process is counted while the measured frames run).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <chrono>
 #include <string>
 
 #include "app/autoplay.h"
@@ -15,43 +13,13 @@
 #include "engine/engine.h"
 #include "gameplay/GameplayManager.h"
 #include "hud/UIHandler.h"
-#include "scenes/scenes.h"
-#include "state/StaticChecks.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-void* counted(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return counted(n);
-}
-void* operator new[](std::size_t n) {
-    return counted(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/counted_new.h"
+#include "tests/support/five_way_play.h"
 
 using namespace zv;
+using test::kPlayFrame;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
 
 // The HUD counts the wave ends since the play began; the wave number is one more.
 int waveNumber(UIHandler& hud) {
@@ -63,38 +31,41 @@ int waveNumber(UIHandler& hud) {
 void BM_PlayAtWave20(benchmark::State& state) {
     engine::Engine engine{engine::Backend{}};
     app::installGameHooks();
-    StaticChecks::currentLevel = StaticChecks::HighestUnlockedLevel = 1;
-    registerGameScenes();
-    engine.boot("Level1");
-    engine.frame(kFrame);
-    // A goal out of reach, so that the play goes on for as long as we measure.
-    StaticChecks::currentKillCountToFinish = 1 << 30;
-    engine.press("PlayBtnFunc");
-    engine.frame(kFrame);
-    engine.frame(kFrame);
+    test::startEndlessPlay(engine);
 
-    GameplayManager& gm = *GameplayManager::_instance();
     UIHandler& hud = *UIHandler::_instance();
     auto& bot = app::gameHooks().autoplay;
     const bool withBot = state.range(0) != 0;
+    // The bot's share of the measured frames' time.
+    std::chrono::steady_clock::duration botTime{};
+    bool timing = false;
     auto step = [&] {
-        if (withBot) bot(engine);
-        engine.frame(kFrame);
+        if (withBot && timing) {
+            auto t0 = std::chrono::steady_clock::now();
+            bot(engine);
+            botTime += std::chrono::steady_clock::now() - t0;
+        } else if (withBot) {
+            bot(engine);
+        }
+        engine.frame(kPlayFrame);
         // The dragon does not die in this play: its lives are topped up every frame.
         hud.ResetPlayerLivesFunc();
     };
-    for (int i = 0; i < 2; ++i) {
-        instantiate(gm.PlrBltPower, gm.mainPlayerDragon->position());
-        for (int f = 0; f < 5; ++f) step();
-    }
+    test::takeTwoPowerUps(step);
     while (waveNumber(hud) < 20) step();
 
-    gAllocations = 0;
-    gCounting = true;
-    for (auto _ : state) step();
-    gCounting = false;
+    timing = true;
+    const auto begun = std::chrono::steady_clock::now();
+    const long allocations = test::allocationsDuring([&] {
+        for (auto _ : state) step();
+    });
+    const auto took = std::chrono::steady_clock::now() - begun;
+    timing = false;
+    if (withBot)
+        state.counters["bot%"] = 100.0 * std::chrono::duration<double>(botTime).count() /
+                                 std::chrono::duration<double>(took).count();
     state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations.load()) / static_cast<double>(state.iterations());
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["objects"] = static_cast<double>(engine.liveObjectCount());

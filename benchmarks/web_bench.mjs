@@ -30,9 +30,9 @@ const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignor
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args});
 
-// Times each animation frame's callback, and notes when the menu first shows.
+// Times each animation frame's callback.
 const instrument = () => {
-  window.zvBench = {frames: 0, busy: 0, menuAt: 0};
+  window.zvBench = {frames: 0, busy: 0};
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (cb) => raf((t) => {
     const start = performance.now();
@@ -40,12 +40,6 @@ const instrument = () => {
     window.zvBench.busy += performance.now() - start;
     window.zvBench.frames++;
   });
-  const log = console.log.bind(console);
-  console.log = (line) => {
-    if (!window.zvBench.menuAt && typeof line === 'string' && line.includes('"obj":"currentLevelTxt"'))
-      window.zvBench.menuAt = performance.now();
-    log(line);
-  };
 };
 
 async function phonePage(ratio) {
@@ -56,19 +50,52 @@ async function phonePage(ratio) {
   return {context, page};
 }
 
+// The page's marks (ms after navigation): the wasm and the font fetched, the runtime
+// ready, the first frame drawn, the menu's first frame. No trace is written meanwhile.
+// A first visit starts with an empty profile; a returning player's finds the progress
+// and the art kept from the visit before.
+const median = (xs) => [...xs].sort((x, y) => x - y)[Math.floor(xs.length / 2)];
+const marks = (page) => page.evaluate(() => {
+  const at = (name) => performance.getEntriesByName(name)[0]?.startTime || 0;
+  const fetched = (file) => performance.getEntriesByType('resource').find((r) => r.name.endsWith(file))?.responseEnd || 0;
+  return {wasm: fetched('.wasm'), font: fetched('.ttf'), running: at('zv-running'), first: at('zv-first-frame'),
+          menu: at('zv-menu')};
+});
+const menuDrawn = (page) => page.waitForFunction(() => performance.getEntriesByName('zv-menu').length > 0, null,
+                                                 {timeout: 60000});
+for (const ratio of [1, 3]) {
+  const visits = {first: [], returning: []};
+  for (let i = 0; i < 5; i++) {
+    const {context, page} = await phonePage(ratio);
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await menuDrawn(page);
+    visits.first.push(await marks(page));
+    await sleep(500);
+    await page.reload();
+    await menuDrawn(page);
+    visits.returning.push(await marks(page));
+    await context.close();
+  }
+  for (const [visit, runs] of Object.entries(visits)) {
+    const m = (key) => median(runs.map((r) => r[key])).toFixed(0);
+    console.log(`pixel ratio ${ratio} (844x390 CSS), ${visit} visit, median of ${runs.length}: wasm fetched ` +
+                `${m('wasm')} ms, font ${m('font')} ms, runtime ready ${m('running')} ms, first frame ${m('first')} ms, ` +
+                `menu ${m('menu')} ms after navigation (target: the game's own 1 s boot + 0.5 s)`);
+  }
+}
+
+// Frame times while the bot plays, 10 s after the play has started.
 for (const ratio of [1, 3]) {
   const {context, page} = await phonePage(ratio);
-  await page.goto(`http://127.0.0.1:${port}/?trace=1&autoplay&seed=3`);
-  await page.waitForFunction(() => window.zvBench.menuAt > 0, null, {timeout: 60000});
-  const first = await page.evaluate(() => performance.getEntriesByName('zv-first-frame')[0]?.startTime || 0);
-  const menu = await page.evaluate(() => window.zvBench.menuAt);
-  await sleep(2000);
+  await page.goto(`http://127.0.0.1:${port}/?autoplay&seed=3`);
+  await page.waitForFunction(() => performance.getEntriesByName('zv-menu').length > 0, null, {timeout: 60000});
+  await sleep(3000);
   const a = await page.evaluate(() => ({...window.zvBench, now: performance.now()}));
   await sleep(10000);
   const b = await page.evaluate(() => ({...window.zvBench, now: performance.now()}));
   const frames = b.frames - a.frames;
-  console.log(`pixel ratio ${ratio} (844x390 CSS): first frame ${first.toFixed(0)} ms, menu ${menu.toFixed(0)} ms ` +
-              `after navigation; ${((b.now - a.now) / frames).toFixed(1)} ms between frames, ` +
+  console.log(`pixel ratio ${ratio} (844x390 CSS, ${844 * ratio}x${390 * ratio} buffer): ` +
+              `${((b.now - a.now) / frames).toFixed(1)} ms between frames, ` +
               `${((b.busy - a.busy) / frames).toFixed(1)} ms in the game's frame (bot playing, 10 s)`);
   await context.close();
 }

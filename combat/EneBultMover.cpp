@@ -7,7 +7,9 @@ namespace zv {
 
 void EneBultMover::update() {
     gameObject().translate({0, eneBuletMvngSpeed * Time::deltaTime(), 0});
-    gameObject().setEulerAngles({0, 0, -90});
+    // Pointing down, whatever turned it; the turn is worked out once.
+    static const Quat facing = Quat::euler({0, 0, -90});
+    gameObject().setRotation(facing);
 }
 
 }  // namespace zv

@@ -38,8 +38,7 @@ void traceVoices() {
     if (!d) return;
     auto& w = impl();
     const engine::AudioStats now = d->stats();
-    if (now.peak == w.tracedVoices.peak && now.failed == w.tracedVoices.failed) return;
-    w.tracedVoices = now;
+    if (!w.audio.voicesChanged(now)) return;
     w.engine.trace().event("voices", [&](engine::JsonObject& o) {
         o.add("inUse", now.inUse).add("peak", now.peak).add("failed", now.failed);
     });
@@ -154,21 +153,21 @@ void AudioSource::setVolume(float v) {
 namespace AudioListener {
 void setVolume(float volume) {
     auto& w = impl();
-    w.listenerVolume = volume;
+    w.audio.setListenerVolume(volume);
     w.engine.trace().event("listener", [&](engine::JsonObject& o) { o.add("volume", volume, 3); });
-    if (auto* d = device()) d->setListener(w.listenerVolume, w.listenerPaused);
+    if (auto* d = device()) d->setListener(w.audio.listenerVolume(), w.audio.listenerPaused());
 }
 float volume() {
-    return impl().listenerVolume;
+    return impl().audio.listenerVolume();
 }
 void setPaused(bool paused) {
     auto& w = impl();
-    w.listenerPaused = paused;
+    w.audio.setListenerPaused(paused);
     w.engine.trace().event("listener", [&](engine::JsonObject& o) { o.add("paused", paused); });
-    if (auto* d = device()) d->setListener(w.listenerVolume, w.listenerPaused);
+    if (auto* d = device()) d->setListener(w.audio.listenerVolume(), w.audio.listenerPaused());
 }
 bool paused() {
-    return impl().listenerPaused;
+    return impl().audio.listenerPaused();
 }
 }  // namespace AudioListener
 
@@ -178,7 +177,7 @@ void play(std::string_view clip, bool /*loop*/, float /*delay*/, float volume, f
           float /*duckPitch*/) {
     auto& w = impl();
     w.engine.trace().event("sfx", [&](engine::JsonObject& o) { o.add("clip", clip); });
-    if (w.soundManagerMuted) return;
+    if (w.audio.soundManagerMuted()) return;
     ClipId id = clipNamed(clip);
     if (!id) return;
     float v = volume == FLT_MAX ? 1.0f : volume;
@@ -186,10 +185,10 @@ void play(std::string_view clip, bool /*loop*/, float /*delay*/, float volume, f
     traceVoices();
 }
 void toggleMute() {
-    impl().soundManagerMuted = !impl().soundManagerMuted;
+    impl().audio.toggleSoundManagerMute();
 }
 bool isMuted() {
-    return impl().soundManagerMuted;
+    return impl().audio.soundManagerMuted();
 }
 }  // namespace SoundManager
 

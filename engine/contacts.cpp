@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/contacts.h"
 
 #include "engine/internal.h"
 
@@ -10,26 +14,28 @@ namespace zv::engine {
 
 namespace {
 
+// What the pair tests read of a 2D collider, gathered once a step so that they touch
+// nothing else.
 struct Body2D {
-    Collider2D* collider;
-    std::uint32_t id;
-    float minX, maxX, minY, maxY;
+    float minX, minY, maxX, maxY;
     Vec2 centre;
-    float radius;                            // circles only
+    float radius;  // circles only
+    std::uint32_t id;
+    GameObject* owner;
+    Collider2D* collider;
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the grid cells the bounds cover
-    bool big = false;
+    bool circle = false;
 };
 
-bool overlaps(const Body2D& a, const Body2D& b) {
-    if (a.maxY < b.minY || b.maxY < a.minY) return false;
-    bool ca = a.collider->shape() == Shape2D::Circle, cb = b.collider->shape() == Shape2D::Circle;
-    if (ca && cb) {
+inline bool overlaps(const Body2D& a, const Body2D& b) {
+    if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return false;
+    if (a.circle && b.circle) {
         float dx = a.centre.x - b.centre.x, dy = a.centre.y - b.centre.y, r = a.radius + b.radius;
         return dx * dx + dy * dy <= r * r;
     }
-    if (ca || cb) {
-        const Body2D& c = ca ? a : b;
-        const Body2D& box = ca ? b : a;
+    if (a.circle || b.circle) {
+        const Body2D& c = a.circle ? a : b;
+        const Body2D& box = a.circle ? b : a;
         float nx = std::clamp(c.centre.x, box.minX, box.maxX),
               ny = std::clamp(c.centre.y, box.minY, box.maxY);
         float dx = c.centre.x - nx, dy = c.centre.y - ny;
@@ -44,7 +50,7 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 }
 
 bool receives(GameObject& g) {
-    return g.activeInHierarchy() && !g.isDestroyed();
+    return ObjAccess::activeInHierarchy(g) && !ObjAccess::destroyPending(g);
 }
 
 template <class Other, class Call>
@@ -53,7 +59,7 @@ void notify(GameObject& g, Other& other, const char* name, Call call) {
         Script& s = *g.scripts()[i];
         if (!s.enabled() || !receives(g) || !receives(other.gameObject())) return;
         // Activated by an earlier callback of this step: it starts before its first contact.
-        Engine::Impl::ensureStarted(s);
+        World::ensureStarted(s);
         if (!s.enabled() || !receives(g) || !receives(other.gameObject())) return;
         Delivering d(s, name);
         call(s, other);
@@ -61,11 +67,11 @@ void notify(GameObject& g, Other& other, const char* name, Call call) {
 }
 
 // A uniform grid of cells about twice the mean body's size. Each body goes into the cells
-// its bounds cover; the cells are gathered by a counting sort over a hash of their
-// coordinates, so that the cost stays near linear however the bodies crowd along one axis
-// (a column of aliens at the right edge, a row of bullets). A pair is tested in the first
-// cell both bodies cover, so it is found once. A body that covers very many cells is
-// tested against every other instead.
+// its bounds cover; the cells are gathered by a counting sort, so that the cost stays near
+// linear however the bodies crowd along one axis (a column of aliens at the right edge, a
+// row of bullets). Cells are numbered row by row when the covered area is small enough,
+// and hashed otherwise. A pair is tested in the first cell both bodies cover, so it is
+// found once. A body that covers very many cells is tested against every other instead.
 class Grid {
   public:
     template <class Found>
@@ -76,44 +82,58 @@ class Grid {
         double extent = 0;
         for (const Body2D& b : bodies) extent += std::max(b.maxX - b.minX, b.maxY - b.minY);
         cell_ = std::max(1e-3f, float(2 * extent / double(bodies.size())));
+        int loX = std::numeric_limits<int>::max(), loY = loX;
+        int hiX = std::numeric_limits<int>::min(), hiY = hiX;
         for (std::uint32_t i = 0; i < bodies.size(); ++i) {
             Body2D& b = bodies[i];
             b.cx0 = cellOf(b.minX), b.cx1 = cellOf(b.maxX);
             b.cy0 = cellOf(b.minY), b.cy1 = cellOf(b.maxY);
             if (std::int64_t(b.cx1 - b.cx0 + 1) * (b.cy1 - b.cy0 + 1) > kMaxCells) {
-                b.big = true;
                 big_.push_back(i);
                 continue;
             }
-            b.big = false;
+            loX = std::min(loX, b.cx0), hiX = std::max(hiX, b.cx1);
+            loY = std::min(loY, b.cy0), hiY = std::max(hiY, b.cy1);
             for (int y = b.cy0; y <= b.cy1; ++y)
-                for (int x = b.cx0; x <= b.cx1; ++x) entries_.push_back({x, y, i});
+                for (int x = b.cx0; x <= b.cx1; ++x) entries_.push_back({x, y, i, 0});
         }
-        // Counting sort of the entries by bucket.
-        std::size_t size = 16;
-        while (size < entries_.size() * 2) size *= 2;
-        starts_.assign(size + 1, 0);
-        for (Entry& e : entries_) {
-            e.bucket = bucket(e.x, e.y, size);
-            starts_[e.bucket + 1]++;
-        }
-        for (std::size_t k = 0; k < size; ++k) starts_[k + 1] += starts_[k];
-        sorted_.resize(entries_.size());
-        fill_.assign(starts_.begin(), starts_.end() - 1);
-        for (const Entry& e : entries_) sorted_[fill_[e.bucket]++] = e;
-        for (std::size_t k = 0; k < size; ++k)
-            for (std::uint32_t a = starts_[k]; a < starts_[k + 1]; ++a)
-                for (std::uint32_t c = a + 1; c < starts_[k + 1]; ++c) {
-                    const Entry &ea = sorted_[a], &ec = sorted_[c];
-                    if (ea.x != ec.x || ea.y != ec.y) continue;
-                    const Body2D &ba = bodies[ea.body], &bc = bodies[ec.body];
-                    if (std::max(ba.cx0, bc.cx0) != ea.x || std::max(ba.cy0, bc.cy0) != ea.y)
-                        continue;  // met in an earlier cell
-                    found(ba, bc);
+        if (!entries_.empty()) {
+            // Counting sort of the entries by bucket.
+            std::size_t size = 16;
+            while (size < entries_.size() * 2) size *= 2;
+            const std::int64_t width = std::int64_t(hiX) - loX + 1,
+                               area = width * (std::int64_t(hiY) - loY + 1);
+            const bool dense = area <= std::int64_t(size);
+            if (dense) size = static_cast<std::size_t>(area);
+            starts_.assign(size + 1, 0);
+            for (Entry& e : entries_) {
+                e.bucket = dense ? static_cast<std::uint32_t>((e.y - loY) * width + (e.x - loX))
+                                 : bucket(e.x, e.y, size);
+                starts_[e.bucket + 1]++;
+            }
+            for (std::size_t k = 0; k < size; ++k) starts_[k + 1] += starts_[k];
+            sorted_.resize(entries_.size());
+            fill_.assign(starts_.begin(), starts_.end() - 1);
+            for (const Entry& e : entries_) sorted_[fill_[e.bucket]++] = e;
+            for (std::size_t k = 0; k < size; ++k) {
+                const std::uint32_t end = starts_[k + 1];
+                for (std::uint32_t a = starts_[k]; a + 1 < end; ++a) {
+                    const Entry& ea = sorted_[a];
+                    const Body2D& ba = bodies[ea.body];
+                    for (std::uint32_t c = a + 1; c < end; ++c) {
+                        const Entry& ec = sorted_[c];
+                        if (!dense && (ea.x != ec.x || ea.y != ec.y)) continue;
+                        const Body2D& bc = bodies[ec.body];
+                        if (std::max(ba.cx0, bc.cx0) != ea.x || std::max(ba.cy0, bc.cy0) != ea.y)
+                            continue;  // met in an earlier cell
+                        found(ba, bc);
+                    }
                 }
+            }
+        }
         for (std::uint32_t i : big_)
             for (std::uint32_t j = 0; j < bodies.size(); ++j)
-                if (j != i && (!bodies[j].big || j > i)) found(bodies[i], bodies[j]);
+                if (j != i && (!isBig(bodies[j]) || j > i)) found(bodies[i], bodies[j]);
     }
 
   private:
@@ -121,8 +141,11 @@ class Grid {
     struct Entry {
         int x, y;
         std::uint32_t body;
-        std::uint32_t bucket = 0;
+        std::uint32_t bucket;
     };
+    static bool isBig(const Body2D& b) {
+        return std::int64_t(b.cx1 - b.cx0 + 1) * (b.cy1 - b.cy0 + 1) > kMaxCells;
+    }
     int cellOf(float v) const {
         return static_cast<int>(std::floor(std::clamp(v / cell_, -1e6f, 1e6f)));
     }
@@ -136,24 +159,160 @@ class Grid {
     std::vector<std::uint32_t> starts_, fill_, big_;
 };
 
+// Sweep and prune along one axis: the bodies sorted by where they start, each tested
+// against those that start before it ends. Near linear while the bodies spread along the
+// axis; gives up (returns false, having found nothing) once the tests pass a budget, as
+// they do when many bodies stack across it.
+class Sweep {
+  public:
+    template <class Found>
+    bool pairs(const std::vector<Body2D>& bodies, bool alongX, std::size_t budget, Found found) {
+        const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
+        order(bodies, alongX);
+        spans_.resize(n);
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const std::uint32_t i = std::uint32_t(keys_[k]);
+            const Body2D& b = bodies[i];
+            spans_[k] = alongX ? Span{b.minX, b.maxX, b.minY, b.maxY, i}
+                               : Span{b.minY, b.maxY, b.minX, b.maxX, i};
+        }
+        std::size_t tests = 0;
+        for (std::uint32_t a = 0; a < n; ++a) {
+            const Span& sa = spans_[a];
+            for (std::uint32_t c = a + 1; c < n && spans_[c].start <= sa.end; ++c) {
+                if (++tests > budget) return false;
+                const Span& sc = spans_[c];
+                if (sc.crossEnd < sa.crossStart || sa.crossEnd < sc.crossStart) continue;
+                found(bodies[sa.body], bodies[sc.body]);
+            }
+        }
+        return true;
+    }
+
+  private:
+    struct Span {
+        float start, end, crossStart, crossEnd;
+        std::uint32_t body;
+    };
+    static std::uint32_t orderable(float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u & 0x80000000u ? ~u : u | 0x80000000u;
+    }
+    // Sorts the keys of the bodies: where a body starts in their upper half, the body in
+    // the lower. The bodies move little from one step to the next, so they are laid out in
+    // the order of the previous step (found again by their colliders' ids) and an
+    // insertion sort finishes the work; when it finds much to do, a full sort does it.
+    void order(const std::vector<Body2D>& bodies, bool alongX) {
+        const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
+        std::size_t size = 16;
+        while (size < 2 * std::size_t(n)) size *= 2;
+        table_.assign(size, Slot{0, 0});
+        for (std::uint32_t i = 0; i < n; ++i) {
+            std::size_t h = slotOf(bodies[i].id, size);
+            while (table_[h].id != 0) h = (h + 1) & (size - 1);
+            table_[h] = {bodies[i].id, i};
+        }
+        placed_.assign(n, 0);
+        keys_.clear();
+        auto key = [&](std::uint32_t i) {
+            return std::uint64_t(orderable(alongX ? bodies[i].minX : bodies[i].minY)) << 32 | i;
+        };
+        for (std::uint32_t id : previous_) {
+            for (std::size_t h = slotOf(id, size); table_[h].id != 0; h = (h + 1) & (size - 1))
+                if (table_[h].id == id) {
+                    const std::uint32_t i = table_[h].body;
+                    if (!placed_[i]) keys_.push_back(key(i));
+                    placed_[i] = 1;
+                    break;
+                }
+        }
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (!placed_[i]) keys_.push_back(key(i));
+        std::size_t moves = 0;
+        const std::size_t moveBudget = 8 * std::size_t(n) + 64;
+        for (std::size_t k = 1; k < keys_.size() && moves <= moveBudget; ++k) {
+            const std::uint64_t v = keys_[k];
+            std::size_t j = k;
+            for (; j > 0 && keys_[j - 1] > v; --j) keys_[j] = keys_[j - 1];
+            keys_[j] = v;
+            moves += k - j;
+        }
+        if (moves > moveBudget) sortKeys();
+        previous_.resize(n);
+        for (std::uint32_t k = 0; k < n; ++k) previous_[k] = bodies[std::uint32_t(keys_[k])].id;
+    }
+    struct Slot {
+        std::uint32_t id, body;
+    };
+    static std::size_t slotOf(std::uint32_t id, std::size_t size) {
+        return (std::uint64_t(id) * 0x9E3779B97F4A7C15ULL >> 40) & (size - 1);
+    }
+    // A radix sort of the upper half's four 8-bit digits for many bodies.
+    void sortKeys() {
+        const std::size_t n = keys_.size();
+        if (n < 512) {
+            std::sort(keys_.begin(), keys_.end());
+            return;
+        }
+        constexpr int kBits = 8, kDigits = 4;
+        constexpr std::uint64_t kMask = (1u << kBits) - 1;
+        counts_.assign(std::size_t(kDigits) << kBits, 0);
+        for (std::uint64_t k : keys_)
+            for (int d = 0; d < kDigits; ++d)
+                counts_[(std::size_t(d) << kBits) + ((k >> (32 + d * kBits)) & kMask)]++;
+        spare_.resize(n);
+        for (int d = 0; d < kDigits; ++d) {
+            std::uint32_t* count = counts_.data() + (std::size_t(d) << kBits);
+            std::uint32_t sum = 0;
+            for (std::uint32_t v = 0; v <= kMask; ++v) {
+                std::uint32_t c = count[v];
+                count[v] = sum;
+                sum += c;
+            }
+            for (std::uint64_t k : keys_) spare_[count[(k >> (32 + d * kBits)) & kMask]++] = k;
+            keys_.swap(spare_);
+        }
+    }
+    std::vector<std::uint64_t> keys_, spare_;
+    std::vector<std::uint32_t> previous_;  // the colliders' ids in the order of the last sweep
+    std::vector<Slot> table_;
+    std::vector<char> placed_;
+    std::vector<std::uint32_t> counts_;
+    std::vector<Span> spans_;
+};
+
 }  // namespace
 
-void Engine::Impl::stepContacts() {
+void Contacts::step(World& world) {
     thread_local std::vector<Body2D> bodies;
-    thread_local std::vector<std::uint64_t> current;
+    struct Touching {
+        std::uint64_t key;
+        std::uint32_t lower, higher;  // the bodies of the lower and the higher id
+    };
+    thread_local std::vector<Touching> current;
     thread_local std::vector<std::pair<Collider2D*, Collider2D*>> begins;
     thread_local Grid grid;
+    thread_local Sweep sweep;
+    // Steps left before a sweep is tried again after one gave up.
+    thread_local int gridSteps = 0;
     bodies.clear();
     current.clear();
     begins.clear();
 
-    for (GameObject* g : active) {
+    // The 3D channel has a handful of colliders, gathered in the same pass.
+    thread_local std::vector<Collider3D*> bodies3;
+    bodies3.clear();
+    bodiesSeen.clear();
+    for (GameObject* g : world.activeObjects()) {
+        if (ObjAccess::destroyPending(*g)) continue;
+        if (Collider3D* c = g->collider3D(); c && c->enabled()) bodies3.push_back(c);
         Collider2D* c = g->collider2D();
-        if (!c || !c->enabled() || g->isDestroyed()) continue;
+        if (!c || !c->enabled()) continue;
         Vec3 p = g->position();
         Vec3 s = g->lossyScale();
         Vec2 centre{p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
-        Body2D b{c, ObjAccess::id(*c), 0, 0, 0, 0, centre, 0};
+        Body2D b{0, 0, 0, 0, centre, 0, ObjAccess::id(*c), g, c};
         if (c->shape() == Shape2D::Box) {
             auto* box = static_cast<BoxCollider2D*>(c);
             float hx = std::fabs(box->size.x * s.x) * 0.5f,
@@ -162,36 +321,54 @@ void Engine::Impl::stepContacts() {
             b.maxY = centre.y + hy;
         } else {
             auto* circle = static_cast<CircleCollider2D*>(c);
+            b.circle = true;
             b.radius = circle->radius * std::max(std::fabs(s.x), std::fabs(s.y));
             b.minX = centre.x - b.radius, b.maxX = centre.x + b.radius;
             b.minY = centre.y - b.radius, b.maxY = centre.y + b.radius;
         }
         bodies.push_back(b);
+        bodiesSeen.push_back(
+            {ObjAccess::handle(*g), {b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY}});
     }
-    bodiesSeen.clear();
-    for (const Body2D& b : bodies)
-        bodiesSeen.push_back({b.collider->gameObject().handle(),
-                              {b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY}});
-    grid.pairs(bodies, [&](const Body2D& bi, const Body2D& bj) {
-        if (bi.maxX < bj.minX || bj.maxX < bi.minX) return;
-        if (&bi.collider->gameObject() == &bj.collider->gameObject()) return;
-        if (!overlaps(bi, bj)) return;
-        std::uint64_t key = pairKey(bi.id, bj.id);
-        current.push_back(key);
-        if (!std::binary_search(contactPairs2D.begin(), contactPairs2D.end(), key)) {
-            bool firstIsLower = bi.id < bj.id;
-            begins.emplace_back(firstIsLower ? bi.collider : bj.collider,
-                                firstIsLower ? bj.collider : bi.collider);
+    auto touching = [&](const Body2D& bi, const Body2D& bj) {
+        if (bi.owner == bj.owner || !overlaps(bi, bj)) return;
+        bool firstIsLower = bi.id < bj.id;
+        current.push_back({pairKey(bi.id, bj.id),
+                           std::uint32_t((firstIsLower ? &bi : &bj) - bodies.data()),
+                           std::uint32_t((firstIsLower ? &bj : &bi) - bodies.data())});
+    };
+    // The sweep runs along the axis the bodies spread over most.
+    bool swept = false;
+    if (gridSteps > 0) {
+        --gridSteps;
+    } else if (bodies.size() > 1) {
+        double sx = 0, sy = 0, sxx = 0, syy = 0;
+        for (const Body2D& b : bodies) {
+            sx += b.centre.x, sy += b.centre.y;
+            sxx += double(b.centre.x) * b.centre.x, syy += double(b.centre.y) * b.centre.y;
         }
-    });
-    std::sort(current.begin(), current.end());
-    contactPairs2D.swap(current);
+        const double n = double(bodies.size());
+        const bool alongX = sxx - sx * sx / n >= syy - sy * sy / n;
+        swept = sweep.pairs(bodies, alongX, 16 * bodies.size() + 64, touching);
+        if (!swept) {
+            current.clear();
+            gridSteps = 15;
+        }
+    }
+    if (!swept) grid.pairs(bodies, touching);
+    // In the order of the pairs' keys, so that calls go out in a fixed order and runs
+    // repeat exactly; a pair that was not overlapping at the previous step begins.
+    std::sort(current.begin(), current.end(),
+              [](const Touching& x, const Touching& y) { return x.key < y.key; });
+    auto before = contactPairs2D.begin();
+    for (const Touching& t : current) {
+        while (before != contactPairs2D.end() && *before < t.key) ++before;
+        if (before == contactPairs2D.end() || *before != t.key)
+            begins.emplace_back(bodies[t.lower].collider, bodies[t.higher].collider);
+    }
+    contactPairs2D.clear();
+    for (const Touching& t : current) contactPairs2D.push_back(t.key);
 
-    // Calls go out in a fixed order so that runs repeat exactly.
-    std::sort(begins.begin(), begins.end(), [](auto& x, auto& y) {
-        return pairKey(ObjAccess::id(*x.first), ObjAccess::id(*x.second)) <
-               pairKey(ObjAccess::id(*y.first), ObjAccess::id(*y.second));
-    });
     for (auto [a, b] : begins) {
         Obj oa = a->gameObject().handle(), ob = b->gameObject().handle();
         auto call = [](Script& s, Collider2D& other) { s.onContact2D(other); };
@@ -199,16 +376,19 @@ void Engine::Impl::stepContacts() {
         if (oa && ob) notify(*ob, *a, "onContact2D", call);
     }
 
-    // The 3D channel has a handful of colliders; pairs are tested directly.
-    thread_local std::vector<Collider3D*> bodies3;
+    // 3D pairs are tested directly, among the colliders of after the 2D calls: when any
+    // went out, the active objects are gathered again.
+    if (!begins.empty()) {
+        bodies3.clear();
+        for (GameObject* g : world.activeObjects())
+            if (Collider3D* c = g->collider3D();
+                c && c->enabled() && !ObjAccess::destroyPending(*g))
+                bodies3.push_back(c);
+    }
     thread_local std::vector<std::uint64_t> current3;
     thread_local std::vector<std::pair<Collider3D*, Collider3D*>> begins3;
-    bodies3.clear();
     current3.clear();
     begins3.clear();
-    for (GameObject* g : active)
-        if (Collider3D* c = g->collider3D(); c && c->enabled() && !g->isDestroyed())
-            bodies3.push_back(c);
     for (std::size_t i = 0; i < bodies3.size(); ++i)
         for (std::size_t j = i + 1; j < bodies3.size(); ++j) {
             auto bounds = [](Collider3D* c, Vec3& lo, Vec3& hi) {
@@ -237,6 +417,20 @@ void Engine::Impl::stepContacts() {
         notify(a->gameObject(), *b, "onContact3D", call);
         notify(b->gameObject(), *a, "onContact3D", call);
     }
+}
+
+void Contacts::bodiesIn(const World& world, Rect area, std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const BodySeen& b : bodiesSeen)
+        if (b.bounds.x <= area.x + area.w && area.x <= b.bounds.x + b.bounds.w &&
+            b.bounds.y <= area.y + area.h && area.y <= b.bounds.y + b.bounds.h)
+            if (GameObject* g = world.resolve(b.object.slot(), ObjAccess::generation(b.object));
+                g && ObjAccess::activeInHierarchy(*g) && !ObjAccess::destroyPending(*g))
+                out.push_back(g);
+}
+
+void Engine::bodiesIn(Rect area, std::vector<GameObject*>& out) const {
+    impl_->contacts.bodiesIn(impl_->world, area, out);
 }
 
 }  // namespace zv::engine

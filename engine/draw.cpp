@@ -93,7 +93,7 @@ Rect toPixels(Rect r) {
 
 void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
     GameObject* cam = nullptr;
-    for (GameObject* g : w.active)
+    for (GameObject* g : w.world.activeObjects())
         if (g->camera()) {
             cam = g;
             break;
@@ -105,14 +105,14 @@ void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
 
     thread_local std::vector<GameObject*> sprites;
     sprites.clear();
-    for (GameObject* g : w.active)
+    for (GameObject* g : w.world.activeObjects())
         if (g->sprite() && g->sprite()->enabled) sprites.push_back(g);
     // By sorting order, then creation order: a stable order that needs no buffer.
     std::sort(sprites.begin(), sprites.end(), [](GameObject* a, GameObject* c) {
         int oa = a->sprite()->sortingOrder, oc = c->sprite()->sortingOrder;
         return oa != oc ? oa < oc : ObjAccess::order(*a) < ObjAccess::order(*c);
     });
-    float now = static_cast<float>(w.clock.time);
+    float now = static_cast<float>(w.clock.time());
     for (GameObject* g : sprites) {
         SpriteRenderer& s = *g->sprite();
         TextureId tex = s.texture;
@@ -275,7 +275,7 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>&
         Rect clip = toPixels(pl.clip);
         const Rect* clipPtr = pl.clipped ? &clip : nullptr;
         UiDrawn& drawn = records.next(layout);
-        drawn.object = g.handle();
+        drawn.object = ObjAccess::handle(g);
         drawn.name.assign(g.name());
         drawn.layer = layer;
         drawn.rect = toPixels(pl.rect);
@@ -318,7 +318,7 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>&
             b.textFrom(first, firstCmd, clipPtr);
         }
     };
-    visitUiInOrder(w, std::ref(drawOne));
+    visitUiInOrder(w.world.activeObjects(), std::ref(drawOne));
 }
 
 }  // namespace
@@ -333,17 +333,17 @@ void Engine::buildDrawList(DrawList& out) {
     }
     drawSprites(*impl_, b, outputScale);
     drawUi(*impl_, b, font_.get(), lastUiLayout_, uiRecords_);
-    drawFocus(*impl_, out);
+    impl_->focus.draw(impl_->world.activeObjects(), impl_->clock.unscaledTime(), out);
 
     thread_local std::vector<GuiLabel> labels;
     labels.clear();
-    impl_->guiLabels = &labels;
-    impl_->forEachActiveScript([](Script& s) {
+    impl_->guiLabels.collectInto(&labels);
+    impl_->world.forEachActiveScript([](Script& s) {
         if (!s.enabled() || !ObjAccess::started(s)) return;
         Delivering d(s, "onGUI");
         s.onGUI();
     });
-    impl_->guiLabels = nullptr;
+    impl_->guiLabels.collectInto(nullptr);
     if (!font_) return;
     float sx = kCanvasWidth / float(screenWidth_), sy = kCanvasHeight / float(screenHeight_);
     for (auto& l : labels) {

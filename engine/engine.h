@@ -17,6 +17,7 @@
 #include "engine/backend.h"
 #include "engine/draw_list.h"
 #include "engine/font.h"
+#include "engine/input.h"
 #include "engine/trace.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -26,44 +27,6 @@ namespace zv::engine {
 struct EngineOptions {
     std::uint64_t seed = 1;
     double fixedStep = 0.02;
-};
-
-// What the backend tells the engine about input before each frame.
-class InputState {
-  public:
-    void setTouchCount(int count) { touches_ = count; }
-    int touchCount() const { return touches_; }
-    // Whether the player has a touch screen or a mouse and keyboard in hand (the backend
-    // says so as the input arrives).
-    void setTouchInput(bool touch) { touchInput_ = touch; }
-    bool touchInput() const { return touchInput_; }
-    void keyDown(std::string name);
-    bool wentDown(std::string_view name) const;
-    // Pointer events in canvas pixels (origin top left, y down). A press that lands on
-    // an interactable button calls it; a drag or the wheel over a scroll view scrolls it.
-    void pointerDown(Vec2 canvas);
-    void pointerMove(Vec2 canvas);
-    void pointerUp(Vec2 canvas);
-    void wheel(float notches);  // positive (wheel turned away) scrolls toward the top
-    bool pointerHeld() const { return pointerHeld_; }
-    // Whether the pointer press that is held began on a UI element (a button or a
-    // scroll view); such a press is not a touch on the play field.
-    bool pointerOnUI() const { return pointerOnUI_; }
-
-  private:
-    friend class Engine;
-    int touches_ = 0;
-    bool touchInput_ = true;
-    std::vector<std::string> keysThisFrame_;
-    std::vector<std::string> keysPending_;
-    struct PointerEvent {
-        enum Kind { Down, Move, Up, Wheel } kind;
-        Vec2 at;
-        float wheel = 0;
-    };
-    std::vector<PointerEvent> pointerEvents_;
-    bool pointerHeld_ = false;
-    bool pointerOnUI_ = false;
 };
 
 // One UI element as the latest draw list put it on the canvas (canvas pixels, y down):
@@ -101,8 +64,13 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& current();
-    static Engine* currentOrNull();
+    // The engine of the moment; current() aborts with a message when there is none. Both are
+    // read by every handle and script call, so they cost no call.
+    static Engine& current() {
+        if (!current_) noEngine();
+        return *current_;
+    }
+    static Engine* currentOrNull() { return current_; }
 
     // Loads a registered scene at once (the first scene of the program).
     void boot(std::string_view sceneName);
@@ -174,15 +142,17 @@ class Engine {
     std::map<std::string, int> liveObjectsByTag() const;
     std::size_t liveObjectCount() const;
     // The objects whose 2D colliders the latest physics step found inside `area` (world
-    // units), in creation order; `out` is cleared first. What a bot watches, at the cost of
-    // the bodies found, not of every object.
-    void bodiesIn(Rect area, std::vector<Obj>& out) const;
+    // units) and that are still active and not being destroyed, in creation order; `out` is
+    // cleared first. What a bot watches, at the cost of the bodies found, not of every object.
+    void bodiesIn(Rect area, std::vector<GameObject*>& out) const;
     std::uint64_t seed() const { return seed_; }
 
     struct Impl;
     Impl& impl() { return *impl_; }
 
   private:
+    [[noreturn]] static void noEngine();
+    static inline Engine* current_ = nullptr;
     std::unique_ptr<Impl> impl_;
     Backend backend_;
     InputState input_;

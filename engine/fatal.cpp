@@ -22,8 +22,9 @@ namespace zv {
 
 namespace engine {
 
-namespace {
 Delivery gDelivery;
+
+namespace {
 
 std::string readable(const std::type_info& type) {
     int status = 0;
@@ -84,16 +85,6 @@ void onTerminate() {
     fatal(what + ", in " + where());
 }
 }  // namespace
-
-Delivering::Delivering(const Script& s, const char* call) : saved_(gDelivery) {
-    gDelivery = {&s, call, {}};
-}
-Delivering::Delivering(Obj button) : saved_(gDelivery) {
-    gDelivery = {nullptr, nullptr, button};
-}
-Delivering::~Delivering() {
-    gDelivery = saved_;
-}
 
 void fatal(const std::string& message) {
     std::fprintf(stderr, "zarvella: fatal: %s\n", message.c_str());

@@ -1,5 +1,5 @@
-// Buttons without a pointer: the back and pause buttons, and a focus that the keyboard
-// and a controller move between the buttons a pointer could reach, drawn as a ring.
+// Buttons without a pointer: a press by name, the back and pause buttons, and a focus that
+// the keyboard and a controller move between the buttons a pointer could reach, drawn as a ring.
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +26,8 @@ bool hasAncestor(GameObject* g, const GameObject& ancestor) {
 // The UI as a press meets it, placed once: elements that catch presses, in drawing order.
 class PressLayers {
   public:
-    explicit PressLayers(Engine::Impl& w) {
-        visitUiInOrder(w, [&](GameObject& g, CanvasLayer) {
+    explicit PressLayers(const std::vector<GameObject*>& active) {
+        visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
             if (uiCatchesPresses(g)) layers_.push_back({&g, placeUi(g)});
         });
     }
@@ -61,8 +61,8 @@ bool reachable(const PressLayers& layers, GameObject& target) {
     return hasAncestor(layers.hit(at), *probe);
 }
 
-bool reachable(Engine::Impl& w, GameObject& target) {
-    return reachable(PressLayers(w), target);
+bool reachable(const std::vector<GameObject*>& active, GameObject& target) {
+    return reachable(PressLayers(active), target);
 }
 
 bool pressable(GameObject& g) {
@@ -72,12 +72,12 @@ bool pressable(GameObject& g) {
 
 // Reachable buttons that pass `keep`, in drawing order.
 template <class Keep>
-std::vector<GameObject*> reachableButtons(Engine::Impl& w, Keep keep) {
+std::vector<GameObject*> reachableButtons(const std::vector<GameObject*>& active, Keep keep) {
     std::vector<GameObject*> out;
-    visitUiInOrder(w, [&](GameObject& g, CanvasLayer) {
+    visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
         if (g.activeInHierarchy() && pressable(g) && keep(*g.button())) out.push_back(&g);
     });
-    const PressLayers layers(w);
+    const PressLayers layers(active);
     std::erase_if(out, [&](GameObject* g) { return !reachable(layers, *g); });
     return out;
 }
@@ -93,12 +93,13 @@ GameObject* panelOf(GameObject& button) {
 
 // The buttons the focus moves over: those of the top-most panel when one is up (a settings
 // panel over the menu, say), with the back buttons that close it; else every reachable one.
-std::vector<GameObject*> focusTargets(Engine::Impl& w) {
+std::vector<GameObject*> focusTargets(const std::vector<GameObject*>& active) {
     std::vector<GameObject*> targets =
-        reachableButtons(w, [](const UIButton& b) { return b.focusable; });
+        reachableButtons(active, [](const UIButton& b) { return b.focusable; });
     std::unordered_map<const GameObject*, int> drawn;
-    visitUiInOrder(
-        w, [&](GameObject& g, CanvasLayer) { drawn.emplace(&g, static_cast<int>(drawn.size())); });
+    visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
+        drawn.emplace(&g, static_cast<int>(drawn.size()));
+    });
     GameObject* top = nullptr;
     for (GameObject* b : targets)
         if (GameObject* panel = panelOf(*b); panel && (!top || drawn[panel] > drawn[top]))
@@ -189,32 +190,32 @@ void addRing(DrawList& out, const UiPlacement& at, float gap, float thickness, C
 // The focus a frame shows: the focused button while a pointer could still reach it; after
 // a press the focus moves on to the button that took the pressed one's place (a switch's
 // other face), else to the first button of whatever the press opened.
-GameObject* currentFocus(Engine::Impl& w) {
-    GameObject* g = w.focused.get();
-    if (g && pressable(*g) && g->button()->focusable && reachable(w, *g)) return g;
-    w.focused = {};
-    if (!w.refocusAfterPress) return nullptr;
-    std::vector<GameObject*> targets = focusTargets(w);
+GameObject* Focus::current(const std::vector<GameObject*>& active) {
+    GameObject* g = focused.get();
+    if (g && pressable(*g) && g->button()->focusable && reachable(active, *g)) return g;
+    focused = {};
+    if (!refocusAfterPress) return nullptr;
+    std::vector<GameObject*> targets = focusTargets(active);
     // A press that led into a play leaves no focus for the screens after it: a Space held to
     // fly must not land on the first button of the end of the play.
-    w.refocusAfterPress = false;
+    refocusAfterPress = false;
     if (targets.empty()) return nullptr;
     sortForReading(targets);
     GameObject* next = targets.front();
     for (GameObject* t : targets) {
-        const Vec2 d = centre(placeUi(*t).rect) - w.pressedAt;
+        const Vec2 d = centre(placeUi(*t).rect) - pressedAt;
         if (std::fabs(d.x) < 8 && std::fabs(d.y) < 8) next = t;
     }
-    w.focused = next->handle();
+    focused = next->handle();
     scrollIntoView(*next);
     return next;
 }
 
-void drawFocus(Engine::Impl& w, DrawList& out) {
-    GameObject* g = currentFocus(w);
+void Focus::draw(const std::vector<GameObject*>& active, double unscaledTime, DrawList& out) {
+    GameObject* g = current(active);
     if (!g) return;
     // A gentle pulse on unscaled time, so that a paused game still shows where it is.
-    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(w.clock.unscaledTime) * 5);
+    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(unscaledTime) * 5);
     const UiPlacement at = placeUi(*g);
     // Gold edged with white, so that it reads on dark backdrops and bright buttons alike.
     addRing(out, at, 3, 12, Color{1, 1, 1, 0.6f + 0.4f * pulse});
@@ -225,8 +226,24 @@ void drawFocus(Engine::Impl& w, DrawList& out) {
 
 namespace zv::engine {
 
+Engine::Press Engine::press(std::string_view objectName) {
+    Obj target = findObject(objectName);
+    if (!target) target = findObjectIncludingInactive(objectName);
+    if (!target) return Press::NotFound;
+    if (!target->activeInHierarchy()) return Press::Inactive;
+    UIButton* b = target->button();
+    if (!b || !b->interactable || !b->onClick) return Press::NotInteractable;
+    std::optional<Vec2> centre = centreOf(target);
+    if (target->rect() && (!centre || buttonAt(*centre) != target)) return Press::Covered;
+    auto click = b->onClick;
+    Delivering d(target);
+    click();
+    return Press::Pressed;
+}
+
 bool Engine::pressBack() {
-    auto backs = reachableButtons(*impl_, [](const UIButton& b) { return b.backButton; });
+    auto backs = reachableButtons(impl_->world.activeObjects(),
+                                  [](const UIButton& b) { return b.backButton; });
     if (backs.empty()) return false;
     auto click = backs.back()->button()->onClick;
     Delivering d(backs.back()->handle());
@@ -235,7 +252,8 @@ bool Engine::pressBack() {
 }
 
 bool Engine::pressPause() {
-    auto pauses = reachableButtons(*impl_, [](const UIButton& b) { return b.pauseButton; });
+    auto pauses = reachableButtons(impl_->world.activeObjects(),
+                                   [](const UIButton& b) { return b.pauseButton; });
     if (pauses.empty()) return false;
     auto click = pauses.back()->button()->onClick;
     Delivering d(pauses.back()->handle());
@@ -243,16 +261,16 @@ bool Engine::pressPause() {
     return true;
 }
 
-bool Engine::moveFocus(FocusMove move) {
-    Impl& w = *impl_;
-    std::vector<GameObject*> targets = focusTargets(w);
-    w.refocusAfterPress = false;
+bool Focus::move(const std::vector<GameObject*>& active, Engine::FocusMove move) {
+    using FocusMove = Engine::FocusMove;
+    std::vector<GameObject*> targets = focusTargets(active);
+    refocusAfterPress = false;
     if (targets.empty()) {
-        w.focused = {};
+        focused = {};
         return false;
     }
     sortForReading(targets);
-    GameObject* from = w.focused.get();
+    GameObject* from = focused.get();
     if (from && std::find(targets.begin(), targets.end(), from) == targets.end()) from = nullptr;
     GameObject* to = targets.front();
     if (from) {
@@ -275,41 +293,49 @@ bool Engine::moveFocus(FocusMove move) {
             }
         }
     }
-    w.focused = to->handle();
+    focused = to->handle();
     scrollIntoView(*to);
     return true;
 }
 
-bool Engine::pressFocused() {
-    GameObject* g = currentFocus(*impl_);
+bool Focus::press(const std::vector<GameObject*>& active) {
+    GameObject* g = current(active);
     if (!g) return false;
     auto click = g->button()->onClick;
-    impl_->refocusAfterPress = true;
-    impl_->pressedAt = centre(placeUi(*g).rect);
+    refocusAfterPress = true;
+    pressedAt = centre(placeUi(*g).rect);
     Delivering d(g->handle());
     click();
     return true;
 }
 
+bool Engine::moveFocus(FocusMove move) {
+    return impl_->focus.move(impl_->world.activeObjects(), move);
+}
+
+bool Engine::pressFocused() {
+    return impl_->focus.press(impl_->world.activeObjects());
+}
+
 bool Engine::focusTargetsShowing() {
+    const std::vector<GameObject*>& active = impl_->world.activeObjects();
     std::vector<GameObject*> candidates;
-    visitUiInOrder(*impl_, [&](GameObject& g, CanvasLayer) {
+    visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
         if (g.activeInHierarchy() && pressable(g) && g.button()->focusable)
             candidates.push_back(&g);
     });
     if (candidates.empty()) return false;
-    const PressLayers layers(*impl_);
+    const PressLayers layers(active);
     return std::any_of(candidates.begin(), candidates.end(),
                        [&](GameObject* g) { return reachable(layers, *g); });
 }
 
 void Engine::hideFocus() {
-    impl_->focused = {};
-    impl_->refocusAfterPress = false;
+    impl_->focus.hide();
 }
 
 Obj Engine::focusedButton() {
-    GameObject* g = currentFocus(*impl_);
+    GameObject* g = impl_->focus.current(impl_->world.activeObjects());
     return g ? g->handle() : Obj{};
 }
 

@@ -25,21 +25,6 @@ Quat Quat::euler(Vec3 d) {
     return axisAngle(0, 1, 0, d.y) * axisAngle(1, 0, 0, d.x) * axisAngle(0, 0, 1, d.z);
 }
 
-Quat Quat::operator*(Quat o) const {
-    return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
-}
-
-Vec3 Quat::rotate(Vec3 v) const {
-    // v' = q v q*, expanded.
-    Vec3 u{x, y, z};
-    auto cross = [](Vec3 a, Vec3 b) {
-        return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    };
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * w + cross(u, t);
-}
-
 Vec3 Quat::toEuler() const {
     float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
     float ex = std::asin(sinX);

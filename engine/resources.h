@@ -1,8 +1,13 @@
 #pragma once
 // Textures and clips made at start-up, registered by name. Process-wide: the art is
-// made once and every engine instance shares it.
+// made once and every engine instance shares it. A clip can be registered as a recipe
+// whose length is known at once and whose samples are made on first use.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,23 +36,53 @@ struct ClipData {
     double seconds() const { return sampleRate ? double(samples.size()) / sampleRate : 0; }
 };
 
+// A clip to be made when it is first needed: its name and length are known at once.
+struct ClipRecipe {
+    std::string name;
+    int sampleRate = 44100;
+    std::size_t length = 0;                    // the samples `make` returns
+    std::function<std::vector<float>()> make;  // mono, −1..1
+};
+
 class Resources {
   public:
     static Resources& get();
     // Registering a name twice replaces the earlier data under the same id.
     TextureId addTexture(TextureData data);
     ClipId addClip(ClipData data);
+    ClipId addClip(ClipRecipe recipe);
     const TextureData* texture(TextureId id) const;
+    // The whole clip; a recipe's samples are made here the first time.
     const ClipData* clip(ClipId id) const;
+    // The clip's length, whether or not its samples are made yet (0 for none).
+    double clipSeconds(ClipId id) const;
+    bool clipMade(ClipId id) const;
     TextureId textureNamed(std::string_view name) const;
     ClipId clipNamed(std::string_view name) const;
     std::size_t textureCount() const { return textures_.size(); }
     std::size_t clipCount() const { return clips_.size(); }
-    const std::vector<ClipData>& clips() const { return clips_; }
+
+    // One maker for each clip registered now whose samples are not made yet: those of `first`
+    // first, then the rest by id. A maker may run on another thread while the game plays: a
+    // clip the game asks for meanwhile is made once, by whichever comes first, and the other
+    // waits for it.
+    std::vector<std::function<void()>> clipMakers(const std::vector<ClipId>& first = {});
 
   private:
+    struct Clip {
+        ClipData data;
+        std::size_t length = 0;
+        std::function<std::vector<float>()> make;
+        std::once_flag once;
+        std::atomic<bool> made{false};
+        const ClipData& ready();
+    };
+    ClipId add(std::unique_ptr<Clip> clip);
+
     std::vector<TextureData> textures_;  // id = index + 1
-    std::vector<ClipData> clips_;
+    std::vector<std::unique_ptr<Clip>> clips_;
+    // Replaced clips stay alive: a maker on another thread may still be at work on them.
+    std::vector<std::unique_ptr<Clip>> replaced_;
 };
 
 }  // namespace zv::engine

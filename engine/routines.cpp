@@ -1,6 +1,8 @@
 // The routine scheduler. A routine's frame is freed only while it is suspended, so a
 // routine may stop itself (or its whole script) from inside a step.
 
+#include "engine/routines.h"
+
 #include <algorithm>
 
 #include "engine/internal.h"
@@ -21,13 +23,12 @@ void suspendFrame(RoutineSlot* slot) {
 }
 
 void Scheduler::suspendFor(RoutineSlot* slot, double seconds) {
-    auto& clock = impl().clock;
-    slot->wakeAfterFrame = clock.frame;
-    slot->wakeAt = seconds > 0 ? clock.time + seconds : -1;
+    slot->wakeAfterFrame = clock_.frame();
+    slot->wakeAt = seconds > 0 ? clock_.time() + seconds : -1;
 }
 
 void Scheduler::suspendFrame(RoutineSlot* slot) {
-    slot->wakeAfterFrame = impl().clock.frame;
+    slot->wakeAfterFrame = clock_.frame();
     slot->wakeAt = -1;
 }
 
@@ -85,13 +86,12 @@ void Scheduler::stopOwnedBy(GameObject& object) {
 }
 
 void Scheduler::resumeDue() {
-    auto& clock = impl().clock;
     std::size_t count = slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineSlot& s = *slots_[i];
         if (s.dead || s.running) continue;
-        if (clock.frame <= s.wakeAfterFrame) continue;
-        if (s.wakeAt >= 0 && clock.time + kTimeSlack < s.wakeAt) continue;
+        if (clock_.frame() <= s.wakeAfterFrame) continue;
+        if (s.wakeAt >= 0 && clock_.time() + kTimeSlack < s.wakeAt) continue;
         resume(s);
     }
     sweep();

@@ -1,5 +1,7 @@
 // Scene layouts by name and build index, and single or additive loads.
 
+#include "engine/scenes.h"
+
 #include "engine/internal.h"
 
 namespace zv {
@@ -7,7 +9,28 @@ namespace zv {
 using engine::impl;
 
 void registerScene(std::string name, int buildIndex, SceneLayout layout) {
-    auto& scenes = impl().scenes;
+    impl().scenes.add(std::move(name), buildIndex, std::move(layout));
+}
+
+namespace SceneManager {
+std::shared_ptr<const AsyncLoad> loadSceneAsync(std::string_view name, LoadMode mode) {
+    return impl().scenes.request(std::string(name), -1, mode, true);
+}
+std::shared_ptr<const AsyncLoad> loadSceneAsync(int buildIndex, LoadMode mode) {
+    return impl().scenes.request({}, buildIndex, mode, true);
+}
+void loadScene(std::string_view name, LoadMode mode) {
+    impl().scenes.request(std::string(name), -1, mode, false);
+}
+void onSceneLoaded(Obj owner, std::function<void(const std::string&)> notice) {
+    impl().scenes.listen(owner, std::move(notice));
+}
+std::string activeSceneName() {
+    return impl().scenes.activeSceneName();
+}
+}  // namespace SceneManager
+
+void engine::SceneLoads::add(std::string name, int buildIndex, SceneLayout layout) {
     for (auto& e : scenes)
         if (e.name == name) {
             e.index = buildIndex;
@@ -17,45 +40,29 @@ void registerScene(std::string name, int buildIndex, SceneLayout layout) {
     scenes.push_back({std::move(name), buildIndex, std::move(layout)});
 }
 
-namespace {
-std::shared_ptr<const AsyncLoad> request(std::string name, int index, LoadMode mode, bool async) {
-    auto& w = impl();
-    engine::PendingLoad load;
+std::shared_ptr<const AsyncLoad> engine::SceneLoads::request(std::string name, int index,
+                                                             LoadMode mode, bool async) {
+    PendingLoad load;
     load.name = std::move(name);
     load.index = index;
     load.mode = mode;
     load.op = std::make_shared<AsyncLoad>();
-    load.requestedFrame = w.clock.frame;
+    load.requestedFrame = clock_.frame();
     load.async = async;
-    w.loads.push_back(load);
+    loads.push_back(load);
     return load.op;
 }
-}  // namespace
 
-namespace SceneManager {
-std::shared_ptr<const AsyncLoad> loadSceneAsync(std::string_view name, LoadMode mode) {
-    return request(std::string(name), -1, mode, true);
+void engine::SceneLoads::listen(Obj owner, std::function<void(const std::string&)> notice) {
+    sceneListeners.push_back({owner, std::move(notice)});
 }
-std::shared_ptr<const AsyncLoad> loadSceneAsync(int buildIndex, LoadMode mode) {
-    return request({}, buildIndex, mode, true);
-}
-void loadScene(std::string_view name, LoadMode mode) {
-    request(std::string(name), -1, mode, false);
-}
-void onSceneLoaded(Obj owner, std::function<void(const std::string&)> notice) {
-    impl().sceneListeners.push_back({owner, std::move(notice)});
-}
-std::string activeSceneName() {
-    return impl().activeSceneName;
-}
-}  // namespace SceneManager
 
-void engine::Engine::Impl::applyLoads() {
+void engine::SceneLoads::applyLoads() {
     if (loads.empty()) return;
     std::vector<PendingLoad> due, later;
     for (auto& l : loads) {
         // An asynchronous load is done after at least one frame.
-        if (l.async && clock.frame <= l.requestedFrame)
+        if (l.async && clock_.frame() <= l.requestedFrame)
             later.push_back(l);
         else
             due.push_back(l);
@@ -69,7 +76,7 @@ void engine::Engine::Impl::applyLoads() {
         if (!entry) {
             std::string what =
                 l.index >= 0 ? "build index " + std::to_string(l.index) : "\"" + l.name + "\"";
-            engine.trace().event(
+            engine_.trace().event(
                 "log", [&](JsonObject& o) { o.add("line", "no scene " + what + " to load"); });
             continue;
         }
@@ -79,24 +86,21 @@ void engine::Engine::Impl::applyLoads() {
     }
 }
 
-void engine::Engine::Impl::buildScene(const SceneEntry& entry, LoadMode mode) {
+void engine::SceneLoads::buildScene(const SceneEntry& entry, LoadMode mode) {
     if (mode == LoadMode::Single) {
-        for (GameObject* g : live) {
+        for (GameObject* g : world_.liveObjects()) {
             bool keep = false;
             for (const GameObject* o = g; o; o = o->parent().get())
                 if (ObjAccess::survives(const_cast<GameObject&>(*o))) keep = true;
-            if (!keep) markDestroy(*g);
+            if (!keep) world_.markDestroy(*g);
         }
-        applyDestructions();
-        activeSceneName = entry.name;
+        world_.applyDestructions();
+        activeSceneName_ = entry.name;
     }
-    currentScene = nextSceneId++;
-    buildDepth++;
-    buildingLayout = true;
+    world_.beginBuild(true);
     entry.layout();
-    buildingLayout = false;
-    endBuild();
-    engine.trace().event(
+    world_.endBuild(false);
+    engine_.trace().event(
         "scene", [&](JsonObject& o) { o.add("name", entry.name).add("index", entry.index); });
     auto listeners = sceneListeners;
     for (auto& l : listeners)

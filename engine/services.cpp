@@ -2,6 +2,8 @@
 // notifications, vibration, the web client and the debug log: each forwards to the
 // backend and writes its trace event.
 
+#include "engine/services.h"
+
 #include <cstdio>
 
 #include "engine/internal.h"
@@ -37,39 +39,48 @@ void setInt(std::string_view key, std::int32_t value) {
     e.trace().event("store", [&](engine::JsonObject& o) { o.add("key", key).add("value", value); });
     // The trace says what may be on disk before it can be there.
     e.trace().flush();
-    e.impl().storeLedger.made++;
+    e.impl().storeLedger.made();
     if (auto* s = e.backend().store) s->set(key, value);
-    engine::traceStoreSaved(e);
+    e.impl().storeLedger.traceSaved(e);
 }
 
 Group::Group() {
     engine::Engine& e = eng();
-    if (e.impl().storeLedger.groupDepth++ > 0) return;
+    if (!e.impl().storeLedger.openGroup()) return;
     e.trace().event("store_group", [](engine::JsonObject& o) { o.add("op", "begin"); });
     if (auto* s = e.backend().store) s->beginGroup();
 }
 
 Group::~Group() {
     engine::Engine& e = eng();
-    if (--e.impl().storeLedger.groupDepth > 0) return;
+    if (!e.impl().storeLedger.closeGroup()) return;
     e.trace().event("store_group", [](engine::JsonObject& o) { o.add("op", "end"); });
     e.trace().flush();
     if (auto* s = e.backend().store) s->endGroup();
-    engine::traceStoreSaved(e);
+    e.impl().storeLedger.traceSaved(e);
 }
 }  // namespace Store
 
 namespace engine {
-void traceStoreSaved(Engine& e) {
+void StoreLedger::traceSaved(Engine& e) {
     StoreBackend* s = e.backend().store;
     if (!s) return;
-    auto& ledger = e.impl().storeLedger;
     const std::uint64_t unsaved = s->unsaved();
-    const std::uint64_t saved = ledger.made > unsaved ? ledger.made - unsaved : 0;
-    if (saved <= ledger.saved) return;
-    ledger.saved = saved;
+    const std::uint64_t saved = made_ > unsaved ? made_ - unsaved : 0;
+    if (saved <= saved_) return;
+    saved_ = saved;
     e.trace().event("saved", [&](JsonObject& o) { o.add("writes", std::int64_t(saved)); });
     e.trace().flush();
+}
+
+void AdEvents::deliver(Trace& trace) {
+    while (!events_.empty()) {
+        auto [name, message] = events_.front();
+        events_.pop_front();
+        trace.event("ad",
+                    [&, &name = name](JsonObject& o) { o.add("op", "event").add("name", name); });
+        if (handler_) handler_(name, message);
+    }
 }
 }  // namespace engine
 
@@ -156,13 +167,13 @@ int send(double delaySeconds, std::string_view title, std::string_view message, 
 
 namespace WebClient {
 bool openRead(std::string_view url) {
-    return dev() && dev()->probe(url, engine::impl().probeTimeout);
+    return dev() && dev()->probe(url, engine::impl().probeTimeout.seconds());
 }
 }  // namespace WebClient
 
 namespace Ads {
 void setRewardedVideoEventHandler(EventHandler handler) {
-    engine::impl().adHandler = std::move(handler);
+    engine::impl().ads.setHandler(std::move(handler));
 }
 void initialise(const Properties& properties) {
     if (auto* a = eng().backend().ads) a->initialise(properties.testing);

@@ -1,6 +1,8 @@
 // The tweening package. A tween's progress runs 0..1 over "time" seconds of scaled
 // time, after "delay" (waited again before every run of a loop).
 
+#include "engine/tween.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -106,9 +108,7 @@ TweenState& add(Obj target, TweenKind kind, const TweenParams& params) {
         }
         if (!any) t->axis[0] = t->axis[1] = t->axis[2] = false;
     }
-    auto& list = impl().tweens;
-    list.push_back(std::move(t));
-    return *list.back();
+    return impl().tweens.add(std::move(t));
 }
 
 void begin(TweenState& t, GameObject& g) {
@@ -185,7 +185,23 @@ void apply(TweenState& t, GameObject& g, float p) {
 
 }  // namespace
 
-void Engine::Impl::stepTweens(float dt) {
+TweenState& Tweens::add(std::unique_ptr<TweenState> tween) {
+    tweens.push_back(std::move(tween));
+    return *tweens.back();
+}
+
+bool Tweens::has(Obj target) const {
+    for (auto& t : tweens)
+        if (t->target == target && !t->done) return true;
+    return false;
+}
+
+void Tweens::setRunning(Obj target, bool running) {
+    for (auto& t : tweens)
+        if (t->target == target) t->running = running;
+}
+
+void Tweens::step(float dt) {
     std::size_t count = tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenState& t = *tweens[i];
@@ -194,7 +210,7 @@ void Engine::Impl::stepTweens(float dt) {
             t.done = true;
             continue;
         }
-        if (t.done || !t.running || !g->activeInHierarchy()) continue;
+        if (t.done || !t.running || !ObjAccess::activeInHierarchy(*g)) continue;
         t.elapsed += dt;
         if (t.elapsed < t.delay) continue;
         if (!t.started) {
@@ -254,13 +270,10 @@ void shakePosition(Obj target, Vec3 amount, float time) {
     t.ease = "linear";
 }
 bool has(Obj target) {
-    for (auto& t : engine::impl().tweens)
-        if (t->target == target && !t->done) return true;
-    return false;
+    return engine::impl().tweens.has(target);
 }
 void setRunning(Obj target, bool running) {
-    for (auto& t : engine::impl().tweens)
-        if (t->target == target) t->running = running;
+    engine::impl().tweens.setRunning(target, running);
 }
 }  // namespace Tween
 

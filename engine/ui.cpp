@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -12,12 +13,22 @@ namespace zv {
 namespace engine {
 
 UiPlacement placeUi(const GameObject& g) {
+    // Worked out again only when something it is worked out from changed: the element's
+    // own rectangle, scale and rotation, its parent's placement or the parent's scroll.
+    thread_local std::uint64_t lastVersion = 0;
+    const RectTransform& rt = *g.rect();
+    auto& memo = ObjAccess::placed(rt);
+    decltype(memo.inputs) in{};
+    static_assert(sizeof in == 2 * 8 + 6 * sizeof(Vec2) + sizeof(Quat) + 2 * 4,
+                  "the inputs are compared byte by byte: they must have no padding");
     UiPlacement out;
     Rect parentRect{0, 0, kCanvasWidth, kCanvasHeight};
     float parentRotation = 0;
     GameObject* parent = g.parent().get();
     if (parent && parent->rect()) {
         UiPlacement pp = placeUi(*parent);
+        in.parent = parent->rect();
+        in.parentVersion = ObjAccess::placed(*parent->rect()).version;
         parentRect = pp.rect;
         parentRotation = pp.rotationDegrees;
         out.clipped = pp.clipped;
@@ -25,15 +36,29 @@ UiPlacement placeUi(const GameObject& g) {
         if (ScrollView* sv = parent->scrollView()) {
             out.clipped = true;
             out.clip = pp.rect;
-            if (sv->content == g.handle()) parentRect.y += sv->scroll;
+            in.scrolled = 1;
+            if (sv->content == g.handle()) {
+                parentRect.y += sv->scroll;
+                in.scrolled = 2;
+                in.scroll = sv->scroll;
+            }
         }
     }
-    const RectTransform& rt = *g.rect();
+    Vec3 scale = g.localScale();
+    in.anchorMin = rt.anchorMin, in.anchorMax = rt.anchorMax, in.pivot = rt.pivot;
+    in.anchoredPosition = rt.anchoredPosition, in.sizeDelta = rt.sizeDelta;
+    in.scale = {scale.x, scale.y};
+    in.rotation = g.localRotation();
+    if (memo.version != 0 && std::memcmp(&in, &memo.inputs, sizeof in) == 0) {
+        out.rect = memo.rect;
+        out.pivotPoint = memo.pivotPoint;
+        out.rotationDegrees = memo.rotationDegrees;
+        return out;  // the clip came from the parent as before
+    }
     Vec2 amin{parentRect.x + parentRect.w * rt.anchorMin.x,
               parentRect.y + parentRect.h * rt.anchorMin.y};
     Vec2 amax{parentRect.x + parentRect.w * rt.anchorMax.x,
               parentRect.y + parentRect.h * rt.anchorMax.y};
-    Vec3 scale = g.localScale();
     Vec2 size{(amax.x - amin.x + rt.sizeDelta.x) * scale.x,
               (amax.y - amin.y + rt.sizeDelta.y) * scale.y};
     Vec2 pivotPoint{amin.x + (amax.x - amin.x) * rt.pivot.x + rt.anchoredPosition.x,
@@ -42,6 +67,11 @@ UiPlacement placeUi(const GameObject& g) {
     out.rect = {pivotPoint.x - size.x * rt.pivot.x, pivotPoint.y - size.y * rt.pivot.y, size.x,
                 size.y};
     out.rotationDegrees = parentRotation + g.localEulerAngles().z;
+    memo.inputs = in;
+    memo.rect = out.rect;
+    memo.pivotPoint = out.pivotPoint;
+    memo.rotationDegrees = out.rotationDegrees;
+    memo.version = ++lastVersion;
     return out;
 }
 
@@ -59,7 +89,7 @@ constexpr int kLayers = static_cast<int>(CanvasLayer::Overlay) + 1;
 // A child of another layer is skipped here and met again in its own layer's turn.
 template <class F>
 void visitUi(GameObject& g, CanvasLayer inherited, CanvasLayer layer, F& f) {
-    if (!g.activeSelf()) return;
+    if (!ObjAccess::activeSelf(g)) return;
     const CanvasLayer own = g.rect()->layer.value_or(inherited);
     if (own == layer) f(g, own);
     for (int i = 0; i < g.childCount(); ++i)
@@ -89,14 +119,14 @@ bool uiCatchesPresses(const GameObject& g) {
 
 // UI elements in drawing order: layer by layer, top-level elements in creation order.
 template <class F>
-void forEachUiWithLayer(Engine::Impl& w, F f) {
+void forEachUiWithLayer(const std::vector<GameObject*>& active, F f) {
     // The tops of the shown UI trees; the buffer is kept, and a nested walk gets its own.
     thread_local std::deque<std::vector<GameObject*>> buffers;  // stable references
     thread_local std::size_t depth = 0;
     if (buffers.size() <= depth) buffers.resize(depth + 1);
     std::vector<GameObject*>& roots = buffers[depth];
     roots.clear();
-    for (GameObject* g : w.active) {
+    for (GameObject* g : active) {
         if (!g->rect()) continue;
         GameObject* p = g->parent().get();
         if (p && p->rect()) continue;
@@ -110,19 +140,20 @@ void forEachUiWithLayer(Engine::Impl& w, F f) {
 }
 
 template <class F>
-void forEachUi(Engine::Impl& w, F f) {
-    forEachUiWithLayer(w, [&](GameObject& g, CanvasLayer) { f(g); });
+void forEachUi(const std::vector<GameObject*>& active, F f) {
+    forEachUiWithLayer(active, [&](GameObject& g, CanvasLayer) { f(g); });
 }
 
-void visitUiInOrder(Engine::Impl& w, const std::function<void(GameObject&, CanvasLayer)>& f) {
-    forEachUiWithLayer(w, f);
+void visitUiInOrder(const std::vector<GameObject*>& active,
+                    const std::function<void(GameObject&, CanvasLayer)>& f) {
+    forEachUiWithLayer(active, f);
 }
 
 }  // namespace engine
 
-engine::Engine::Impl::PointerHit engine::Engine::Impl::hitAt(Vec2 at) {
-    PointerHit out;
-    engine::forEachUi(*this, [&](GameObject& g) {
+engine::Pointer::Hit engine::Pointer::hitAt(const std::vector<GameObject*>& active, Vec2 at) {
+    Hit out;
+    engine::forEachUi(active, [&](GameObject& g) {
         if (!containsPoint(placeUi(g), at)) return;
         bool catches = g.button() ||
                        (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
@@ -138,7 +169,8 @@ engine::Engine::Impl::PointerHit engine::Engine::Impl::hitAt(Vec2 at) {
 }
 
 Obj engine::Engine::buttonAt(Vec2 canvas) {
-    return impl_->hitAt({canvas.x, kCanvasHeight - canvas.y}).button;
+    return Pointer::hitAt(impl_->world.activeObjects(), {canvas.x, kCanvasHeight - canvas.y})
+        .button;
 }
 
 std::optional<Vec2> engine::Engine::centreOf(Obj element) {
@@ -150,7 +182,7 @@ std::optional<Vec2> engine::Engine::centreOf(Obj element) {
 
 std::vector<Obj> engine::Engine::tappableButtons() {
     std::vector<Obj> out;
-    engine::forEachUi(*impl_, [&](GameObject& g) {
+    engine::forEachUi(impl_->world.activeObjects(), [&](GameObject& g) {
         if (g.button() && g.button()->interactable) out.push_back(g.handle());
     });
     std::erase_if(out, [&](Obj b) {
@@ -160,15 +192,14 @@ std::vector<Obj> engine::Engine::tappableButtons() {
     return out;
 }
 
-void engine::Engine::Impl::processPointer() {
-    auto& in = engine.input();
+void engine::Pointer::process(const std::vector<GameObject*>& active, InputState& in) {
     auto events = std::move(in.pointerEvents_);
     in.pointerEvents_.clear();
     for (auto& e : events) {
         Vec2 at{e.at.x, kCanvasHeight - e.at.y};
         if (e.kind == InputState::PointerEvent::Wheel) {
             Obj target;
-            engine::forEachUi(*this, [&](GameObject& g) {
+            engine::forEachUi(active, [&](GameObject& g) {
                 if (g.scrollView() && containsPoint(placeUi(g), lastPointer)) target = g.handle();
             });
             if (GameObject* g = target.get()) {
@@ -180,7 +211,7 @@ void engine::Engine::Impl::processPointer() {
         }
         if (e.kind != InputState::PointerEvent::Wheel) lastPointer = at;
         if (e.kind == InputState::PointerEvent::Down) {
-            PointerHit hit = hitAt(at);
+            Hit hit = hitAt(active, at);
             pressedButton = hit.button;
             draggedScroll = hit.scroll;
             in.pointerHeld_ = true;
@@ -228,16 +259,9 @@ void UIText::setText(std::string text) {
 
 namespace GUI {
 void label(Rect area, std::string_view text, const GUIStyle& style) {
-    auto& w = engine::impl();
-    if (w.guiLabels) w.guiLabels->push_back({area, std::string(text), style});
+    engine::impl().guiLabels.add({area, std::string(text), style});
 }
 }  // namespace GUI
-
-namespace Input {
-bool touchInput() {
-    return engine::Engine::current().input().touchInput();
-}
-}  // namespace Input
 
 namespace Screen {
 int width() {

@@ -16,8 +16,9 @@ namespace zv {
 using engine::impl;
 
 GameObject* Obj::get() const {
+    if (slot_ == 0) return nullptr;  // an empty handle resolves to nothing
     auto* e = engine::Engine::currentOrNull();
-    return e ? e->impl().resolve(slot_, generation_) : nullptr;
+    return e ? e->impl().world.resolve(slot_, generation_) : nullptr;
 }
 
 GameObject* Obj::operator->() const {
@@ -27,10 +28,20 @@ GameObject* Obj::operator->() const {
 }
 
 GameObject::~GameObject() = default;
+
+bool GameObject::activeSelf() const {
+    return ObjAccess::activeSelf(*this);
+}
+bool GameObject::fromLayout() const {
+    return ObjAccess::record(*this).fromLayout;
+}
+const std::string& GameObject::templateName() const {
+    return ObjAccess::record(*this).templateName;
+}
 Script::~Script() = default;
 
 Obj Script::object() const {
-    return owner_ ? owner_->handle() : Obj{};
+    return owner_ ? ObjAccess::handle(*owner_) : Obj{};
 }
 RoutineId Script::startRoutine(Routine routine) {
     return impl().routines.start(*this, std::move(routine));
@@ -43,20 +54,21 @@ void Script::stopRoutine(RoutineId id) {
 }
 
 void GameObject::setActive(bool active) {
-    if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
-    activeSelf_ = active;
+    ObjectRecord& r = ObjAccess::record(*this);
+    if (r.activeSelf == active) return;
+    bool was = activeInHierarchy_;
+    r.activeSelf = active;
     auto& w = impl();
-    w.refreshActive(*this);
-    if (fromLayout_ && !w.buildingLayout)
+    w.world.refreshActive(*this);
+    if (r.fromLayout && !w.world.layoutBuilding())
         w.engine.trace().event(
             "active", [&](engine::JsonObject& o) { o.add("obj", name_).add("on", active); });
-    bool now = activeInHierarchy();
+    bool now = activeInHierarchy_;
     if (was == now) return;
     if (now)
-        w.becameActive(*this);
+        w.world.becameActive(*this);
     else
-        w.becameInactive(*this);
+        w.world.becameInactive(*this);
 }
 
 void GameObject::setParent(Obj parent, bool keepWorldPosition) {
@@ -65,11 +77,11 @@ void GameObject::setParent(Obj parent, bool keepWorldPosition) {
     Vec3 s = lossyScale();
     if (GameObject* old = parent_.get()) {
         auto& siblings = ObjAccess::children(*old);
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), self_), siblings.end());
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), handle()), siblings.end());
     }
     parent_ = parent;
-    if (GameObject* np = parent.get()) ObjAccess::children(*np).push_back(self_);
-    impl().refreshActive(*this);
+    if (GameObject* np = parent.get()) ObjAccess::children(*np).push_back(handle());
+    impl().world.refreshActive(*this);
     if (keepWorldPosition) {
         setPosition(p);
         setRotation(r);
@@ -99,7 +111,7 @@ void GameObject::setLocalScale(Vec3 s) {
     localScale_ = s;
 }
 
-Vec3 GameObject::position() const {
+Vec3 GameObject::placedPosition() const {
     // A UI element stands where its rectangle's pivot is, in canvas units.
     if (rect_) {
         Vec2 pivot = engine::placeUi(*this).pivotPoint;
@@ -110,6 +122,8 @@ Vec3 GameObject::position() const {
 }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
+    if (!rect_ && !parent_.get())
+        return localPosition_ + localRotation_.rotate(Vec3::scale(localScale_, local));
     return position() + rotation().rotate(Vec3::scale(lossyScale(), local));
 }
 
@@ -131,7 +145,7 @@ void GameObject::setPosition(Vec3 world) {
     localPosition_ = {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
 }
 
-Quat GameObject::rotation() const {
+Quat GameObject::parentedRotation() const {
     GameObject* p = parent_.get();
     return p ? p->rotation() * localRotation_ : localRotation_;
 }
@@ -141,13 +155,9 @@ void GameObject::setRotation(Quat q) {
     localRotation_ = p ? p->rotation().inverse() * q : q;
 }
 
-Vec3 GameObject::lossyScale() const {
+Vec3 GameObject::parentedScale() const {
     GameObject* p = parent_.get();
     return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
-}
-
-void GameObject::translate(Vec3 delta) {
-    setPosition(position() + rotation().rotate(delta));
 }
 
 void GameObject::addScriptInstance(std::unique_ptr<Script> script) {
@@ -156,17 +166,13 @@ void GameObject::addScriptInstance(std::unique_ptr<Script> script) {
     // Room for a few, kept when the object is reused.
     if (scripts_.capacity() < 4) scripts_.reserve(4);
     scripts_.push_back(std::move(script));
-    auto& w = impl();
-    if (w.buildDepth > 0)
-        w.pendingAwake.push_back(&s);
-    else if (activeInHierarchy())
-        w.runAwake(s);
+    impl().world.scriptAdded(s);
 }
 
 BoxCollider2D& GameObject::addBoxCollider2D(Vec2 size, Vec2 offset) {
     if (!collider2D_) {
         collider2D_ = std::make_unique<BoxCollider2D>(*this, size, offset);
-        ObjAccess::id(*collider2D_) = impl().nextColliderId++;
+        ObjAccess::id(*collider2D_) = impl().contacts.nextColliderId();
     }
     return static_cast<BoxCollider2D&>(*collider2D_);
 }
@@ -174,7 +180,7 @@ BoxCollider2D& GameObject::addBoxCollider2D(Vec2 size, Vec2 offset) {
 CircleCollider2D& GameObject::addCircleCollider2D(float radius, Vec2 offset) {
     if (!collider2D_) {
         collider2D_ = std::make_unique<CircleCollider2D>(*this, radius, offset);
-        ObjAccess::id(*collider2D_) = impl().nextColliderId++;
+        ObjAccess::id(*collider2D_) = impl().contacts.nextColliderId();
     }
     return static_cast<CircleCollider2D&>(*collider2D_);
 }
@@ -188,7 +194,7 @@ BoxCollider2D* GameObject::boxCollider2D() const {
 Collider3D& GameObject::addBoxCollider3D(Vec3 size, Vec3 center) {
     if (!collider3D_) {
         collider3D_ = std::make_unique<Collider3D>(*this, size, center);
-        ObjAccess::id(*collider3D_) = impl().nextColliderId++;
+        ObjAccess::id(*collider3D_) = impl().contacts.nextColliderId();
     }
     return *collider3D_;
 }
@@ -223,7 +229,7 @@ constexpr std::size_t kSpareObjects = 1024;
 constexpr int kObjectsMadeAtOnce = 8;
 }  // namespace
 
-GameObject& engine::Engine::Impl::create(std::string_view name, Obj parent) {
+GameObject& engine::World::create(std::string_view name, Obj parent) {
     std::uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();
@@ -249,7 +255,6 @@ GameObject& engine::Engine::Impl::create(std::string_view name, Obj parent) {
     GameObject& g = *s.object;
     ObjAccess::setSelf(g, ObjAccess::make(slot, s.generation));
     ObjAccess::assignName(g, name);
-    ObjAccess::scene(g) = currentScene;
     ObjAccess::order(g) = nextOrder++;
     live.push_back(&g);
     if (parent) {
@@ -265,7 +270,14 @@ GameObject& engine::Engine::Impl::create(std::string_view name, Obj parent) {
     return g;
 }
 
-void engine::Engine::Impl::runAwake(Script& s) {
+void engine::World::scriptAdded(Script& s) {
+    if (buildDepth > 0)
+        pendingAwake.push_back(&s);
+    else if (s.gameObject().activeInHierarchy())
+        runAwake(s);
+}
+
+void engine::World::runAwake(Script& s) {
     ObjAccess::awoken(s) = true;
     startsPending = true;
     engine::Delivering d(s, "awake");
@@ -276,7 +288,13 @@ void engine::Engine::Impl::runAwake(Script& s) {
     }
 }
 
-void engine::Engine::Impl::endBuild() {
+void engine::World::beginBuild(bool layout) {
+    buildDepth++;
+    buildingLayout = layout;
+}
+
+void engine::World::endBuild(bool layoutAfter) {
+    buildingLayout = layoutAfter;
     if (--buildDepth > 0) return;
     // An awake may build more, which ends its own build meanwhile: each end has its buffer.
     if (awakeBuffers.size() <= awakeNesting) awakeBuffers.emplace_back();
@@ -296,8 +314,8 @@ namespace {
 // every object whose flag flipped.
 void refreshSubtree(GameObject& g, std::vector<GameObject*>& changed) {
     GameObject* p = g.parent().get();
-    const bool now = g.activeSelf() && (!p || p->activeInHierarchy());
-    if (now == g.activeInHierarchy()) return;
+    const bool now = ObjAccess::activeSelf(g) && (!p || ObjAccess::activeInHierarchy(*p));
+    if (now == ObjAccess::activeInHierarchy(g)) return;
     ObjAccess::activeInHierarchy(g) = now;
     changed.push_back(&g);
     for (Obj c : ObjAccess::children(g))
@@ -308,7 +326,7 @@ bool earlier(GameObject* a, GameObject* b) {
 }
 }  // namespace
 
-void engine::Engine::Impl::refreshActive(GameObject& g) {
+void engine::World::refreshActive(GameObject& g) {
     activeChanged.clear();
     refreshSubtree(g, activeChanged);
     if (activeChanged.empty()) return;
@@ -317,12 +335,12 @@ void engine::Engine::Impl::refreshActive(GameObject& g) {
     if (activeChanged.size() > 16) {
         active.clear();
         for (GameObject* o : live)
-            if (o->activeInHierarchy()) active.push_back(o);
+            if (ObjAccess::activeInHierarchy(*o)) active.push_back(o);
         return;
     }
     for (GameObject* o : activeChanged) {
         auto at = std::lower_bound(active.begin(), active.end(), o, earlier);
-        if (o->activeInHierarchy()) {
+        if (ObjAccess::activeInHierarchy(*o)) {
             if (at == active.end() || *at != o) active.insert(at, o);
         } else if (at != active.end() && *at == o) {
             active.erase(at);
@@ -330,7 +348,7 @@ void engine::Engine::Impl::refreshActive(GameObject& g) {
     }
 }
 
-void engine::Engine::Impl::becameActive(GameObject& g) {
+void engine::World::becameActive(GameObject& g) {
     if (buildDepth == 0) {
         for (std::size_t i = 0; i < g.scripts().size(); ++i) {
             Script& s = *g.scripts()[i];
@@ -350,20 +368,20 @@ void engine::Engine::Impl::becameActive(GameObject& g) {
     }
 }
 
-void engine::Engine::Impl::becameInactive(GameObject& g) {
+void engine::World::becameInactive(GameObject& g) {
     for (auto& s : g.scripts())
         if (ObjAccess::awoken(*s)) {
             engine::Delivering d(*s, "onDisable");
             s->onDisable();
         }
-    routines.stopOwnedBy(g);
+    routines_.stopOwnedBy(g);
     for (std::size_t i = 0; i < ObjAccess::children(g).size(); ++i) {
         Obj c = ObjAccess::children(g)[i];
         if (c && c->activeSelf()) becameInactive(*c);
     }
 }
 
-void engine::Engine::Impl::markDestroy(GameObject& g) {
+void engine::World::markDestroy(GameObject& g) {
     if (g.isDestroyed()) return;
     ObjAccess::destroyPending(g) = true;
     pendingDestroy.push_back(g.handle());
@@ -371,14 +389,14 @@ void engine::Engine::Impl::markDestroy(GameObject& g) {
         if (c) markDestroy(*c);
 }
 
-void engine::Engine::Impl::destroyNow(GameObject& g) {
+void engine::World::destroyNow(GameObject& g) {
     if (g.activeInHierarchy())
         for (auto& s : g.scripts())
             if (ObjAccess::awoken(*s)) {
                 engine::Delivering d(*s, "onDisable");
                 s->onDisable();
             }
-    routines.stopOwnedBy(g);
+    routines_.stopOwnedBy(g);
     if (GameObject* p = g.parent().get()) {
         auto& siblings = ObjAccess::children(*p);
         siblings.erase(std::remove(siblings.begin(), siblings.end(), g.handle()), siblings.end());
@@ -390,7 +408,17 @@ void engine::Engine::Impl::destroyNow(GameObject& g) {
         }
 }
 
-void engine::Engine::Impl::applyDestructions() {
+void engine::World::applyDelayedDestroys(double now) {
+    if (delayedDestroy.empty()) return;
+    // In place: a destruction marked here asks for no new delayed one.
+    std::erase_if(delayedDestroy, [&](const DelayedDestroy& d) {
+        if (now + 1e-6 < d.at) return false;
+        if (GameObject* g = d.object.get()) markDestroy(*g);
+        return true;
+    });
+}
+
+void engine::World::applyDestructions() {
     if (pendingDestroy.empty()) return;
     // Scripts may ask for more destruction while being disabled; those wait for the next
     // frame. The batch's buffer is kept from frame to frame.
@@ -402,14 +430,14 @@ void engine::Engine::Impl::applyDestructions() {
     reapScratch.assign(slots.size(), 0);
     for (Obj o : batch)
         if (o.get()) reapScratch[o.slot()] = 1;
-    auto reaped = [&](GameObject* g) { return reapScratch[g->handle().slot()] != 0; };
+    auto reaped = [&](GameObject* g) { return reapScratch[ObjAccess::handle(*g).slot()] != 0; };
     std::erase_if(live, reaped);
     if (std::erase_if(active, reaped) > 0) activeVersion++;
     for (Obj o : batch) {
         if (!o.get()) continue;
         Slot& s = slots[o.slot()];
         s.generation = 0;
-        std::unique_ptr<GameObject> gone = std::move(s.object);
+        std::unique_ptr<ObjectNode> gone = std::move(s.object);
         freeSlots.push_back(o.slot());
         ObjAccess::recycle(*gone);
         if (spareObjects.size() < kSpareObjects) spareObjects.push_back(std::move(gone));
@@ -417,35 +445,43 @@ void engine::Engine::Impl::applyDestructions() {
     batch.clear();
 }
 
-// ---- Free functions of the scene graph --------------------------------------------
-
-Obj createObject(std::string_view name, Obj parent) {
-    auto& w = impl();
-    GameObject& g = w.create(name, parent);
-    ObjAccess::setFromLayout(g, w.buildingLayout);
-    return g.handle();
+void engine::World::clear() {
+    active.clear();
+    live.clear();
+    slots.clear();
 }
 
-Obj instantiate(const TemplateRef& blueprint, Vec3 position, Quat rotation, Obj parent) {
-    auto& w = impl();
-    bool wasLayout = w.buildingLayout;
-    w.buildingLayout = false;
-    w.buildDepth++;
-    GameObject& g = w.create(blueprint->name(), parent);
+Obj engine::World::instantiate(const TemplateRef& blueprint, Vec3 position, Quat rotation,
+                               Obj parent) {
+    bool wasLayout = buildingLayout;
+    beginBuild(false);
+    GameObject& g = create(blueprint->name(), parent);
     ObjAccess::setTemplateName(g, blueprint->name());
     blueprint->build(g);
     g.setPosition(position);
     g.setRotation(rotation);
-    w.buildingLayout = wasLayout;
-    w.engine.trace().event("spawn", [&](engine::JsonObject& o) {
+    engine_.trace().event("spawn", [&](engine::JsonObject& o) {
         o.add("template", blueprint->name())
             .add("tag", g.tag())
             .add("x", position.x, 3)
             .add("y", position.y, 3);
     });
     Obj handle = g.handle();
-    w.endBuild();
+    endBuild(wasLayout);
     return handle;
+}
+
+// ---- Free functions of the scene graph --------------------------------------------
+
+Obj createObject(std::string_view name, Obj parent) {
+    auto& w = impl().world;
+    GameObject& g = w.create(name, parent);
+    ObjAccess::setFromLayout(g, w.layoutBuilding());
+    return g.handle();
+}
+
+Obj instantiate(const TemplateRef& blueprint, Vec3 position, Quat rotation, Obj parent) {
+    return impl().world.instantiate(blueprint, position, rotation, parent);
 }
 
 void destroy(Obj object, float delay) {
@@ -453,9 +489,9 @@ void destroy(Obj object, float delay) {
     if (!g) return;
     auto& w = impl();
     if (delay > 0)
-        w.delayedDestroy.push_back({object, w.clock.time + delay});
+        w.world.destroyAt(object, w.clock.time() + delay);
     else
-        w.markDestroy(*g);
+        w.world.markDestroy(*g);
 }
 
 void dontDestroyOnLoad(Obj object) {
@@ -463,23 +499,23 @@ void dontDestroyOnLoad(Obj object) {
 }
 
 Obj findObject(std::string_view name) {
-    const auto& active = impl().active;
+    const auto& active = impl().world.activeObjects();
     for (std::size_t i = 0; i < active.size(); ++i)
-        if (active[i]->name() == name) return active[i]->handle();
+        if (active[i]->name() == name) return ObjAccess::handle(*active[i]);
     return {};
 }
 
 Obj findObjectIncludingInactive(std::string_view name) {
-    for (GameObject* g : impl().live)
-        if (g->name() == name) return g->handle();
+    for (GameObject* g : impl().world.liveObjects())
+        if (g->name() == name) return ObjAccess::handle(*g);
     return {};
 }
 
 Script* detail::findScript(const std::function<bool(Script*)>& matches) {
-    const auto& active = impl().active;
+    const auto& active = impl().world.activeObjects();
     for (std::size_t i = 0; i < active.size(); ++i) {
         GameObject* g = active[i];
-        if (!g->activeInHierarchy()) continue;
+        if (!ObjAccess::activeInHierarchy(*g)) continue;
         for (auto& s : g->scripts())
             if (matches(s.get())) return s.get();
     }

@@ -12,7 +12,7 @@ namespace zv {
 
 class PlayerController;
 
-class UIHandler : public Script {
+class UIHandler final : public Script {
   public:
     static UIHandler* _instance();
 

@@ -39,10 +39,23 @@ struct Quat {
     static Quat euler(Vec3 degrees);
     static Quat euler(float x, float y, float z) { return euler(Vec3{x, y, z}); }
     Vec3 toEuler() const;
-    Vec3 rotate(Vec3 v) const;
+    // v' = q v q*, expanded.
+    constexpr Vec3 rotate(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = cross(u, v) * 2.0f;
+        return v + t * w + cross(u, t);
+    }
     Quat inverse() const { return {w, -x, -y, -z}; }
-    Quat operator*(Quat o) const;
+    constexpr Quat operator*(Quat o) const {
+        return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+                w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
+    }
     bool operator==(const Quat&) const = default;
+
+  private:
+    static constexpr Vec3 cross(Vec3 a, Vec3 b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
 };
 
 struct Color {

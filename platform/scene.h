@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -96,13 +98,13 @@ class GameObject {
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     // Activation: active in hierarchy means it and all its parents are active.
-    bool activeSelf() const { return activeSelf_; }
+    bool activeSelf() const;
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyPending_; }
     // Objects built by a scene layout (not template instances) are traced.
-    bool fromLayout() const { return fromLayout_; }
-    const std::string& templateName() const { return templateName_; }
+    bool fromLayout() const;
+    const std::string& templateName() const;
 
     // Hierarchy.
     Obj parent() const { return parent_; }
@@ -114,21 +116,26 @@ class GameObject {
     // Transform. Positions in world units, rotations as Euler angles in degrees.
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p);
-    Vec3 position() const;
+    Vec3 position() const { return rect_ || parent_.slot() ? placedPosition() : localPosition_; }
     void setPosition(Vec3 p);
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q);
     Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
-    Quat rotation() const;
+    Quat rotation() const { return parent_.slot() ? parentedRotation() : localRotation_; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().toEuler(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return parent_.slot() ? parentedScale() : localScale_; }
     // Moves along the object's own axes (its world rotation, not its scale).
-    void translate(Vec3 delta);
+    void translate(Vec3 delta) {
+        if (!rect_ && !parent_.slot())  // a top-level object moves its own position
+            localPosition_ = localPosition_ + localRotation_.rotate(delta);
+        else
+            setPosition(position() + rotation().rotate(delta));
+    }
     Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
     Vec3 transformPoint(Vec3 local) const;
 
@@ -167,21 +174,24 @@ class GameObject {
     ScrollBar* scrollBar() const { return scrollBar_.get(); }
 
   private:
+    // Only the engine makes objects; its own record of each (activation, creation order) is
+    // kept beside the object, out of the scripts' sight. The three facts scripts ask most
+    // often are kept here so that asking costs no call; only the engine writes them.
     friend class ObjAccess;
+    friend class ObjectNode;
     GameObject() = default;
     void addScriptInstance(std::unique_ptr<Script> script);
+    // The transform of an object under a parent or placed by a rectangle; a top-level
+    // object's is its own, read inline.
+    Vec3 placedPosition() const;
+    Quat parentedRotation() const;
+    Vec3 parentedScale() const;
 
     Obj self_;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
     std::string name_;
     std::string tag_ = "Untagged";
-    std::string templateName_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;  // kept by the engine as activation and parents change
-    bool destroyPending_ = false;
-    bool fromLayout_ = false;
-    bool survivesLoads_ = false;
-    int scene_ = 0;
-    std::uint64_t order_ = 0;
     Obj parent_;
     std::vector<Obj> children_;
     Vec3 localPosition_;
@@ -219,18 +229,24 @@ namespace detail {
 Script* findScript(const std::function<bool(Script*)>& matches);
 }
 
-// The first active, enabled-or-not script of class T on an active object, or null.
-template <class T>
-T* findObjectOfType() {
-    return static_cast<T*>(
-        detail::findScript([](Script* s) { return dynamic_cast<T*>(s) != nullptr; }));
-}
-
 }  // namespace zv
 
 #include "platform/script.h"
 
 namespace zv {
+
+// The first active, enabled-or-not script of class T on an active object, or null. It stands
+// after script.h, which asking a script's type needs whole.
+template <class T>
+T* findObjectOfType() {
+    return static_cast<T*>(detail::findScript([](Script* s) {
+        // A class with no subclasses is known by its type alone, which costs less to ask.
+        if constexpr (std::is_final_v<T>)
+            return typeid(*s) == typeid(T);
+        else
+            return dynamic_cast<T*>(s) != nullptr;
+    }));
+}
 
 template <class T>
 Ref<T>::Ref(T* script) {

@@ -3,6 +3,7 @@
 // scaled to the screen; rect transforms, texts, images, buttons, a scroll view,
 // a scroll bar, four-corner gradients and an immediate-mode label.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,27 @@ class RectTransform {
     Vec2 sizeDelta{100, 100};
     // The element's layer; none: its parent's (Menus for a top-level element).
     std::optional<CanvasLayer> layer;
+
+  private:
+    friend class ObjAccess;
+    // The engine's memory of where the element was last placed and of what that was
+    // worked out from, so that an element whose inputs did not change is not placed again.
+    struct Placed {
+        std::uint64_t version = 0;  // 0: never placed
+        // Compared byte by byte (so that -0 and 0 differ, as they may in what follows).
+        struct Inputs {
+            const RectTransform* parent;
+            std::uint64_t parentVersion;
+            Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+            Quat rotation;
+            float scroll;
+            std::uint32_t scrolled;  // 1: the parent scrolls, 2: and this is its content
+        } inputs;
+        Rect rect;
+        Vec2 pivotPoint;
+        float rotationDegrees = 0;
+    };
+    mutable Placed placed_;
 };
 
 enum class TextAlign {

@@ -1,5 +1,6 @@
 #pragma once
-// The boot scene (the one the program starts) and the splash road's scenes.
+// The boot scene (the one the program starts) and the splash road's scenes, one file each:
+// boot.cpp, loading_screen.cpp, logo.cpp, menu_scene.cpp.
 
 namespace zv {
 
@@ -11,5 +12,10 @@ inline constexpr const char* kSplashScene = "Splash";
 // Registers the boot scene at build index 0 and "LoadingScreen", "LogoScene",
 // "MainMenu" and the splash start after "Level1".
 void registerBootScenes();
+
+// The scenes' layouts.
+void buildLoadingScreen();
+void buildLogo();
+void buildMenuScene();
 
 }  // namespace zv

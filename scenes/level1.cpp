@@ -2,10 +2,13 @@
 
 #include "audio/Music.h"
 #include "gameplay/GameplayManager.h"
+#include "outreach/Android_IOS_Local_Push_Notification.h"
+#include "outreach/Share.h"
 #include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
+#include "scenes/ui_kit.h"
 
 namespace zv {
 
@@ -16,9 +19,8 @@ void buildLevel1() {
     Obj controller = createObject("GameplayManager");
     layout.gm = &controller->addScript<GameplayManager>();
 
-    layout.cameraRig = createObject("mainCameraRef");
+    layout.cameraRig = ZV_FIELD(layout.gm, mainCameraRef, createObject);
     layout.cameraRig->addCamera();
-    layout.gm->mainCameraRef = layout.cameraRig;
 
     // One source for the play's music and its gameplay one-shots.
     Obj music = createObject("Music");
@@ -32,16 +34,36 @@ void buildLevel1() {
     m.damageSound = clipNamed("sfx_damage");
     m.lifeSound = clipNamed("sfx_life");
 
-    layout.canvas = createObject("Canvas");
-    RectTransform& r = layout.canvas->addRect();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
+    layout.canvas = kit::cover("Canvas", {});
 
-    buildLevel1Menus(layout);
-    buildLevel1Play(layout);
-    buildLevel1Extras(layout);
-    buildLevel1Overlays(layout);
+    // Back to front: the order in which the screens are drawn and their scripts start.
+    buildBackdrops(layout);
+    buildCelebration(layout);
+    buildMainMenu(layout);
+    buildSettingsPanel(layout);
+    buildInPlayGroups(layout);
+    buildEndOfPlay(layout);
+    buildLevelMapFrame(layout);
+    buildSkinsFrame(layout);
+    buildPlayField(layout);
+    buildHud(layout);
+    buildProgressBar(layout);
+    buildSkinsScreen(layout);
+    buildLevelMapGrid(layout);
+
+    Share& share = createObject("Share")->addScript<Share>();
+    buildMainMenuShareColumn(layout, share);
+    buildSettingsLinks(layout, share);
+    // Here, every load of the gameplay scene moves the reminder a day on from the latest
+    // play: a player who keeps playing is never nagged, one who stops is called back.
+    createObject("Android_IOS_Local_Push_Notification")
+        ->addScript<Android_IOS_Local_Push_Notification>();
+    buildMainMenuDecorations(layout);
+    buildFloatingTexts(layout);
+    buildPauseMenu(layout);
+    buildFrameRateReadout();
+    // On top of all.
+    buildPopUp(layout);
     createObject("InputHints")->addScript<InputHints>().hints = layout.hints;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The gameplay scene "Level1", built in layers: the core (controller, camera rig,
-// canvas), the menus and end-of-play screen, the play (dragon, waves, HUD, progress
-// bar), the unlockables and outreach, and last the overlays that sit on top of all.
+// The gameplay scene "Level1", one file a screen: the play field (play_field.cpp), the main
+// menu, the settings panel, the in-play HUD with the progress bar (hud.cpp), the end of
+// play, the level map, the skins screen, the pause menu and the pop-up box. level1.cpp puts
+// them together, back to front.
 
 #include <vector>
 
@@ -11,19 +12,22 @@
 namespace zv {
 
 class GameplayManager;
+class Share;
 
-// What the layers of the layout hand to one another.
+// What the screens of the layout hand to one another.
 struct Level1Layout {
     GameplayManager* gm = nullptr;  // on the first object of the scene, so it starts first
     Obj cameraRig;                  // the camera; the controller's mainCameraRef
     Obj canvas;                     // the root of every UI element
-    Obj mainMenuParent;             // the main menu; later layers add their buttons to it
-    Obj settingMenuParent;          // the settings panel; later layers add their buttons to it
+    Obj mainMenuParent;             // the main menu; its decorations come later
+    Obj playBtn;                    // the main menu's play button
+    Obj settingMenuParent;          // the settings panel; its links row comes later
                                     // (a 720×720 panel: its band from 20 to 170 units above
                                     // its bottom edge is free for them)
     Obj basicLiveStatisticsParent;  // the in-play HUD group
+    TemplateRef lifePickup;         // the life that the HUD drops in
     // The level map and the skins screen: full-screen covers, each with a centred panel of
-    // 1560×980 whose title sits at the top and whose close button sits at the top right;
+    // 1560×980 whose title sits at the top and whose close button sits at the top left;
     // the panel's band from 170 to 840 units above its bottom edge is free for the contents.
     Obj levelsMenuParent, levelsMenuPanel, levelsHideBtn, unlockAllLevelsBtn;
     Obj skinsMenuParent, skinsMenuPanel, skinsHideBtn;
@@ -31,18 +35,36 @@ struct Level1Layout {
     std::vector<InputHints::Hint> hints;
 };
 
-void buildLevel1Menus(Level1Layout& layout);
-// The screens, one file each, built in their place among the layers.
+// play_field.cpp: the level backdrops, and the field itself (the dragon, the waves' values
+// and templates, coins, pick-ups, the parallax panels, the camera's shake).
+void buildBackdrops(Level1Layout& layout);
+void buildPlayField(Level1Layout& layout);
+// main_menu.cpp
 void buildMainMenu(Level1Layout& layout);
+void buildMainMenuShareColumn(Level1Layout& layout, Share& share);
+void buildMainMenuDecorations(Level1Layout& layout);
+// settings_panel.cpp
 void buildSettingsPanel(Level1Layout& layout);
+void buildSettingsLinks(Level1Layout& layout, Share& share);
+// hud.cpp
+void buildInPlayGroups(Level1Layout& layout);
+void buildHud(Level1Layout& layout);
+void buildProgressBar(Level1Layout& layout);
+void buildFloatingTexts(Level1Layout& layout);
+void buildFrameRateReadout();
+// end_of_play.cpp
+void buildCelebration(Level1Layout& layout);
+void buildEndOfPlay(Level1Layout& layout);
+// level_map.cpp
 void buildLevelMapFrame(Level1Layout& layout);
 void buildLevelMapGrid(Level1Layout& layout);
+// skins.cpp
 void buildSkinsFrame(Level1Layout& layout);
 void buildSkinsScreen(Level1Layout& layout);
+// pause_menu.cpp
 void buildPauseMenu(Level1Layout& layout);
-void buildLevel1Play(Level1Layout& layout);
-void buildLevel1Extras(Level1Layout& layout);
-void buildLevel1Overlays(Level1Layout& layout);
+// pop_up.cpp
+void buildPopUp(Level1Layout& layout);
 
 // Registers "Level1" at build index 1.
 void registerLevel1();

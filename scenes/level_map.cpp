@@ -17,10 +17,9 @@ using namespace kit;
 
 void buildLevelMapFrame(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
-    const ScreenFrame frame =
-        screenFrame(layout.canvas, "levelsMenuParent", "LEVELS", "LevelsHideBtnFunc",
-                    call(gm, &GameplayManager::LevelsHideBtnFunc));
-    layout.levelsMenuParent = gm->levelsMenuParent = frame.screen;
+    layout.levelsMenuParent = ZV_FIELD(gm, levelsMenuParent, modal, layout.canvas);
+    const ScreenFrame frame = screenFrame(layout.levelsMenuParent, "LEVELS", "LevelsHideBtnFunc",
+                                          call(gm, &GameplayManager::LevelsHideBtnFunc));
     layout.levelsMenuPanel = frame.panel;
     layout.levelsHideBtn = frame.close;
     layout.unlockAllLevelsBtn = ZV_FIELD(gm, unlockAllLevelsBtn, wideButton, frame.panel, {0, -400},

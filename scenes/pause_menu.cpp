@@ -33,10 +33,8 @@ void buildPauseMenu(Level1Layout& layout) {
     // In play the keys fly; Escape pauses, and the pause menu has the sound toggle.
     for (Obj b : {pause.pauseButton, mute.Mute, mute.UnMute}) b->button()->focusable = false;
 
-    Obj menu = ZV_FIELD(&pause, pauseMenuButtons, cover, layout.canvas);
-    picture(menu, "", kCover, true);
-    Obj panel = element("pauseMenuPanel", menu, kCentre, {0, 0}, {700, 760});
-    picture(panel, "ui_panel", kWhite, true);
+    Obj menu = ZV_FIELD(&pause, pauseMenuButtons, modal, layout.canvas);
+    Obj panel = centredPanel("pauseMenuPanel", menu, {700, 760});
     caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 280}, {600, 110}, kGold);
     Obj resume = textButton("OnResume", panel, {0, 130}, {480, 120}, "ui_button_green", "RESUME",
                             call(&controls, &ButtonControler::OnResume));

@@ -16,10 +16,9 @@ using namespace kit;
 
 void buildSkinsFrame(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
-    const ScreenFrame frame =
-        screenFrame(layout.canvas, "skinsMenuParent", "SKINS", "SkinHideBtnFunc",
-                    call(gm, &GameplayManager::SkinHideBtnFunc));
-    layout.skinsMenuParent = gm->skinsMenuParent = frame.screen;
+    layout.skinsMenuParent = ZV_FIELD(gm, skinsMenuParent, modal, layout.canvas);
+    const ScreenFrame frame = screenFrame(layout.skinsMenuParent, "SKINS", "SkinHideBtnFunc",
+                                          call(gm, &GameplayManager::SkinHideBtnFunc));
     layout.skinsMenuPanel = frame.panel;
     layout.skinsHideBtn = frame.close;
 }
@@ -70,11 +69,9 @@ void buildSkinsScreen(Level1Layout& layout) {
         skins.playerSkinBtnParents.push_back(skinButton(skins, layout.skinsMenuPanel, i, at));
     }
 
-    Obj popUp = ZV_FIELD(&skins, AutoSkinUnlockedPopUpParent, cover, layout.canvas);
+    Obj popUp = ZV_FIELD(&skins, AutoSkinUnlockedPopUpParent, modal, layout.canvas);
     popUp->rect()->layer = CanvasLayer::PopUps;
-    picture(popUp, "", kCover, true);
-    Obj panel = element("autoSkinUnlockedPanel", popUp, kCentre, {0, 0}, {900, 560});
-    picture(panel, "ui_panel", kWhite, true);
+    Obj panel = centredPanel("autoSkinUnlockedPanel", popUp, {900, 560});
     icon("autoSkinUnlockedStar", panel, "ui_star", {0, 150}, {150, 150});
     caption("autoSkinUnlockedTitle", panel, "NEW SKIN UNLOCKED!", 68, {0, 20}, {820, 100}, kGold);
     caption("autoSkinUnlockedText", panel, "Your progress earned a new dragon.", 40, {0, -65},

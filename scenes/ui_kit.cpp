@@ -24,6 +24,22 @@ Obj cover(std::string name, Obj parent) {
     return o;
 }
 
+Obj backing(std::string name, Obj parent, Color colour, bool catchesPresses) {
+    Obj o = cover(std::move(name), parent);
+    picture(o, "", colour, catchesPresses);
+    return o;
+}
+
+Obj modal(std::string name, Obj parent, Color colour) {
+    return backing(std::move(name), parent, colour, true);
+}
+
+Obj centredPanel(std::string name, Obj parent, Vec2 size, Vec2 at) {
+    Obj o = element(std::move(name), parent, kCentre, at, size);
+    picture(o, "ui_panel", kWhite, true);
+    return o;
+}
+
 UIImage& picture(Obj o, std::string_view texture, Color colour, bool catchesPresses) {
     UIImage& img = o->addImage();
     img.texture = textureNamed(texture);
@@ -53,6 +69,20 @@ Obj caption(std::string name, Obj parent, std::string text, float fontSize, Vec2
             Color colour) {
     Obj o = element(std::move(name), parent, kCentre, at, size);
     words(o, std::move(text), fontSize, colour);
+    return o;
+}
+
+Obj image(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, std::string_view texture,
+          Color colour) {
+    Obj o = element(std::move(name), parent, anchor, at, size);
+    picture(o, texture, colour);
+    return o;
+}
+
+Obj label(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, std::string text,
+          float fontSize, Color colour, TextAlign alignment) {
+    Obj o = element(std::move(name), parent, anchor, at, size);
+    words(o, std::move(text), fontSize, colour, alignment);
     return o;
 }
 
@@ -111,21 +141,17 @@ std::pair<Obj, Obj> switchFaces(Obj panel, const std::string& onName, const std:
     return {on, off};
 }
 
-ScreenFrame screenFrame(Obj canvas, const std::string& name, const std::string& title,
-                        const std::string& closeName, std::function<void()> close) {
-    Obj screen = cover(name, canvas);
+ScreenFrame screenFrame(Obj screen, const std::string& title, const std::string& closeName,
+                        std::function<void()> close) {
     screen->rect()->layer = CanvasLayer::Screens;
-    picture(screen, "", kCover, true);
-    Obj panel = element(name + "Panel", screen, kCentre, {0, 0}, {1560, 980});
-    picture(panel, "ui_panel", kWhite, true);
-    Obj heading = element(name + "Title", panel, kTop, {0, -75}, {900, 110});
-    words(heading, title, 84, kGold);
+    Obj panel = centredPanel(screen->name() + "Panel", screen, {1560, 980});
+    label(screen->name() + "Title", panel, kTop, {0, -75}, {900, 110}, title, 84, kGold);
     Obj closeBtn = button(closeName, panel, kTopLeft, {80, -75}, {130, 130}, "ui_button_red",
                           std::move(close));
     closeBtn->button()->backButton = true;
     icon(closeName + "Icon", closeBtn, "ui_close", {0, 4}, {76, 76});
     screen->setActive(false);
-    return {screen, panel, closeBtn};
+    return {panel, closeBtn};
 }
 
 Gradient4 titleGradient(Color top, Color bottom) {
@@ -134,6 +160,13 @@ Gradient4 titleGradient(Color top, Color bottom) {
 
 Gradient4 gameNameGradient() {
     return titleGradient(Color::rgb(255, 246, 170), Color::rgb(255, 140, 40));
+}
+
+Obj gameName(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, float fontSize,
+             Color tint) {
+    Obj o = element(std::move(name), parent, anchor, at, size);
+    words(o, "ZARVELLA", fontSize, tint).gradient = gameNameGradient();
+    return o;
 }
 
 std::string indexed(const std::string& name, int i) {

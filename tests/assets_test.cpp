@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "assets/art_cache.h"
 #include "assets/assets.h"
+#include "assets/generate.h"
 #include "engine/resources.h"
+#include "tests/support/run_game.h"
 
 namespace {
 
@@ -213,6 +221,209 @@ TEST_F(AssetsTest, MakingTwiceChangesNothing) {
     EXPECT_EQ(Resources::get().clipCount(), clips);
     EXPECT_EQ(texture("backdrop_2").rgba, first);
     EXPECT_EQ(dragonTexture(3, 1), "dragon_3_1");
+}
+
+// Registered, a clip is known by its name and length; its samples are made when first asked for,
+// and they are the generators' own, sample for sample.
+TEST_F(AssetsTest, ClipsAreKnownByTheirLengthAndMadeOnFirstUseAsTheGeneratorsMakeThem) {
+    std::vector<zv::engine::ClipData> made = zv::assets::makeSounds();
+    for (auto& loop : zv::assets::makeMusic()) made.push_back(std::move(loop));
+    auto& resources = Resources::get();
+    for (const auto& want : made) {
+        SCOPED_TRACE(want.name);
+        const zv::ClipId id = resources.clipNamed(want.name);
+        ASSERT_NE(id, 0u);
+        EXPECT_FALSE(resources.clipMade(id));
+        EXPECT_DOUBLE_EQ(resources.clipSeconds(id), want.seconds());
+        EXPECT_FALSE(resources.clipMade(id)) << "its length needs no samples";
+        const zv::engine::ClipData* got = resources.clip(id);
+        ASSERT_NE(got, nullptr);
+        EXPECT_TRUE(resources.clipMade(id));
+        EXPECT_EQ(got->sampleRate, want.sampleRate);
+        EXPECT_EQ(got->samples, want.samples);
+    }
+}
+
+// A recipe that counts how often it is made and takes a while about it.
+zv::engine::ClipRecipe counted(const std::string& name, std::size_t length,
+                               std::atomic<int>& makes) {
+    return {name, 8000, length, [length, &makes] {
+                ++makes;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return std::vector<float>(length, 0.25f);
+            }};
+}
+
+// Whoever asks first makes a clip, once: the game on its own thread, a maker on another, both
+// at the same moment, or the game after the maker is done.
+TEST(ClipRecipes, AreMadeOnceWhoeverAsksAndWhenever) {
+    auto& resources = Resources::get();
+    for (int delayMs : {0, 5, 40}) {
+        SCOPED_TRACE(delayMs);
+        std::atomic<int> makes{0};
+        const zv::ClipId id =
+            resources.addClip(counted("recipe-" + std::to_string(delayMs), 400, makes));
+        EXPECT_DOUBLE_EQ(resources.clipSeconds(id), 0.05);
+        EXPECT_EQ(makes, 0);
+        auto makers = resources.clipMakers({id});
+        ASSERT_FALSE(makers.empty());
+        std::thread maker([&] { makers.front()(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const zv::engine::ClipData* clip = resources.clip(id);
+        maker.join();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples.size(), 400u);
+        EXPECT_EQ(makes, 1);
+        EXPECT_TRUE(resources.clipMakers({id}).empty()) << "a made clip has no maker left";
+    }
+}
+
+// The makers come in the order asked, then the rest by id; made clips and plain data have none.
+TEST(ClipRecipes, MakersFollowTheOrderAskedAndSkipWhatIsMade) {
+    auto& resources = Resources::get();
+    std::atomic<int> makes{0};
+    std::vector<zv::ClipId> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(resources.addClip(counted("order-" + std::to_string(i), 8, makes)));
+    const zv::ClipId plain = resources.addClip(zv::engine::ClipData{"order-plain", 8000, {0.1f}});
+    resources.clip(ids[1]);
+    const int before = makes;
+    std::vector<zv::ClipId> madeOrder;
+    for (auto& make : resources.clipMakers({ids[3], plain, ids[1]})) {
+        make();
+        for (zv::ClipId id : ids)
+            if (resources.clipMade(id) &&
+                std::find(madeOrder.begin(), madeOrder.end(), id) == madeOrder.end() &&
+                id != ids[1])
+                madeOrder.push_back(id);
+    }
+    EXPECT_EQ(madeOrder, (std::vector<zv::ClipId>{ids[3], ids[0], ids[2]}));
+    EXPECT_EQ(makes - before, 3);
+    EXPECT_TRUE(resources.clipMade(plain));
+    // Registering a name again replaces the clip under the same id.
+    EXPECT_EQ(resources.addClip(counted("order-0", 16, makes)), ids[0]);
+    EXPECT_FALSE(resources.clipMade(ids[0]));
+    EXPECT_DOUBLE_EQ(resources.clipSeconds(ids[0]), 16.0 / 8000);
+}
+
+// --- The art kept between starts -------------------------------------------------------
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<zv::engine::TextureData> sampleArt() {
+    std::vector<zv::engine::TextureData> art = zv::assets::makeSprites();
+    art.resize(std::min<std::size_t>(art.size(), 6));
+    art[1].smooth = true;
+    art[2].border = 3;
+    return art;
+}
+
+TEST(ArtCache, KeepsTheArtWholeAndRefusesAnythingElse) {
+    const auto dir = zv::test::makeTempDir();
+    const std::filesystem::path file = *dir / "cache" / "art.bin";
+    const auto art = sampleArt();
+    std::string why;
+    EXPECT_FALSE(zv::assets::readArtCache(file, "v1", &why));
+    EXPECT_EQ(why, "") << "no file is no fault";
+    ASSERT_TRUE(zv::assets::writeArtCache(file, "v1", art, &why)) << why;
+
+    const auto kept = zv::assets::readArtCache(file, "v1", &why);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), art.size());
+    for (std::size_t i = 0; i < art.size(); ++i) {
+        SCOPED_TRACE(art[i].name);
+        EXPECT_EQ((*kept)[i].name, art[i].name);
+        EXPECT_EQ((*kept)[i].width, art[i].width);
+        EXPECT_EQ((*kept)[i].height, art[i].height);
+        EXPECT_EQ((*kept)[i].smooth, art[i].smooth);
+        EXPECT_EQ((*kept)[i].border, art[i].border);
+        EXPECT_EQ((*kept)[i].rgba, art[i].rgba);
+    }
+    why.clear();
+    EXPECT_FALSE(zv::assets::readArtCache(file, "v2", &why));
+    EXPECT_EQ(why, "") << "another version's art is simply not used";
+
+    const std::string good = readBytes(file);
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Damage> damages = {
+        {"empty", ""},
+        {"foreign", "[Desktop Entry]\nName=Something else\n"},
+        {"magic only", good.substr(0, 8)},
+    };
+    for (std::size_t cut : {std::size_t(9), std::size_t(30), good.size() / 2, good.size() - 1})
+        damages.push_back({"cut", good.substr(0, cut)});
+    for (std::size_t at : {std::size_t(12), std::size_t(40), good.size() / 3, good.size() - 3}) {
+        std::string flipped = good;
+        flipped[at] = char(flipped[at] ^ 0x10);
+        damages.push_back({"flipped", flipped});
+    }
+    damages.push_back({"grown", good + "more"});
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(std::string(d.what) + " at " + std::to_string(d.bytes.size()));
+        writeBytes(file, d.bytes);
+        why.clear();
+        EXPECT_FALSE(zv::assets::readArtCache(file, "v1", &why));
+        EXPECT_NE(why, "");
+    }
+
+    // A place that cannot hold the file: a plain file where its folder should be.
+    writeBytes(*dir / "plain", "x");
+    why.clear();
+    EXPECT_FALSE(zv::assets::writeArtCache(*dir / "plain" / "art.bin", "v1", art, &why));
+    EXPECT_NE(why, "");
+}
+
+// The game keeps its art in the cache directory: the first start draws and keeps it, a later
+// one reads it back and looks the same, and a damaged file is said, drawn again and replaced.
+TEST(ArtCache, TheGameDrawsItOnceSaysWhenItIsDamagedAndPlaysTheSame) {
+    const auto cache = zv::test::makeTempDir();
+    const std::filesystem::path file = *cache / "zarvella" / "art.bin";
+    // Each start draws the menu into the same file (its path is in the trace), kept after it.
+    const std::filesystem::path shotFile = *cache / "menu.png";
+    std::vector<std::string> shots;
+    auto start = [&] {
+        zv::test::RunRequest request;
+        request.args = {"--seconds", "1.6",          "--seed",
+                        "5",         "--screenshot", "1.5=" + shotFile.string()};
+        request.env = {{"XDG_CACHE_HOME", cache->string()}};
+        auto result = zv::test::runGame(request);
+        shots.push_back(readBytes(shotFile));
+        std::filesystem::remove(shotFile);
+        return result;
+    };
+    const auto drawn = start();
+    ASSERT_TRUE(drawn.ok()) << drawn.err;
+    std::string why;
+    ASSERT_TRUE(zv::assets::readArtCache(file, zv::assets::artVersion(), &why)) << why;
+
+    const auto read = start();
+    ASSERT_TRUE(read.ok()) << read.err;
+    EXPECT_EQ(read.err.find("art"), std::string::npos) << read.err;
+
+    std::string bytes = readBytes(file);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
+    writeBytes(file, bytes);
+    const auto again = start();
+    ASSERT_TRUE(again.ok()) << again.err;
+    EXPECT_NE(again.err.find("is damaged"), std::string::npos) << again.err;
+    EXPECT_TRUE(zv::assets::readArtCache(file, zv::assets::artVersion(), &why)) << why;
+
+    EXPECT_EQ(drawn.rawTrace(), read.rawTrace());
+    EXPECT_EQ(drawn.rawTrace(), again.rawTrace());
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_FALSE(shots[0].empty());
+    EXPECT_EQ(shots[1], shots[0]) << "the kept art is the drawn art";
+    EXPECT_EQ(shots[2], shots[0]);
 }
 
 }  // namespace

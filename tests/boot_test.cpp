@@ -149,9 +149,26 @@ TEST(Splash, LoadingScreenLogoMenuAndOnToLevel1) {
     EXPECT_EQ(engine.press("OnBackMenu"), engine::Engine::Press::Pressed);
     EXPECT_TRUE(findObject("Mainmenu"));
 
-    // Start: the surviving loading screen shows while "Level1" loads and hides after.
+    // Start: the surviving loading screen shows while "Level1" loads and hides after. It
+    // lies over the menu it hides, whose buttons no longer take presses.
     EXPECT_EQ(engine.press("onGameStart"), engine::Engine::Press::Pressed);
-    EXPECT_TRUE(findObjectIncludingInactive("rootObject")->activeSelf());
+    Obj loading = findObjectIncludingInactive("rootObject");
+    EXPECT_TRUE(loading->activeSelf());
+    engine::DrawList list;
+    engine.buildDrawList(list);
+    bool over = false;
+    for (const auto& d : engine.lastUiLayout()) {
+        bool inLoading = false;
+        for (GameObject* g = d.object.get(); g; g = g->parent().get())
+            inLoading = inLoading || g->handle() == loading;
+        if (inLoading)
+            over = true;
+        else
+            EXPECT_FALSE(over) << d.name << " is drawn over the loading screen";
+    }
+    EXPECT_TRUE(over) << "the loading screen is not drawn";
+    for (const char* name : {"onGameStart", "OnHelpMenu"})
+        EXPECT_EQ(engine.press(name), engine::Engine::Press::Covered) << name;
     runFor(0.5);
     EXPECT_EQ(scenes.back().first, "Level1");
     EXPECT_FALSE(findObjectIncludingInactive("rootObject")->activeSelf());

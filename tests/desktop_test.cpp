@@ -378,6 +378,87 @@ TEST(Renderer, LetterboxesOnAWideSurfaceAndDrawsText) {
     SDL_FreeSurface(surface);
 }
 
+// The frame is cleared once: an opaque backdrop over the whole canvas hides the clear, so
+// only the bars need it; anything less and the canvas's clear colour shows around or
+// through it. Opaque art is drawn without blending, to the same pixels.
+TEST(Renderer, ClearsOnceWhateverTheBackdropLeavesShowing) {
+    engine::TextureData seeThrough = solid("desktop-test-see-through", 4, 200, 0, 0);
+    for (std::size_t i = 3; i < seeThrough.rgba.size(); i += 4) seeThrough.rgba[i] = 128;
+    const TextureId green =
+        engine::Resources::get().addTexture(solid("desktop-test-backdrop", 4, 0, 200, 0));
+    const TextureId red = engine::Resources::get().addTexture(std::move(seeThrough));
+    const Color clear = Color::rgb(0, 0, 90);
+    const Color greenish = Color::rgb(0, 200, 0), tinted = Color::rgb(100, 0, 45);
+    struct Case {
+        const char* name;
+        TextureId art;
+        Rect area;
+        float alpha;
+        Color inside, border;
+    };
+    const Case cases[] = {
+        {"an opaque backdrop over the canvas",
+         green,
+         {-40, -30, 2000, 1140},
+         1,
+         greenish,
+         greenish},
+        {"an opaque backdrop short of the edges", green, {100, 100, 1720, 880}, 1, greenish, clear},
+        {"a see-through backdrop", red, {0, 0, 1920, 1080}, 1, tinted, tinted},
+        {"an opaque backdrop drawn half transparent",
+         green,
+         {0, 0, 1920, 1080},
+         0.5f,
+         Color::rgb(0, 100, 45),
+         Color::rgb(0, 100, 45)},
+    };
+    for (const Case& c : cases) {
+        for (auto [w, h] : {std::pair{1920, 1080}, std::pair{2400, 1080}, std::pair{1280, 960}}) {
+            SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(w) + "x" +
+                         std::to_string(h));
+            engine::DrawList list;
+            list.clearColor = clear;
+            desktop::addRect(list, c.area, Color{1, 1, 1, c.alpha});
+            list.commands.back().texture = c.art;
+            const float uv[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 6; ++k) {
+                list.vertices[k].u = uv[k][0];
+                list.vertices[k].v = uv[k][1];
+            }
+            // A half-transparent white square on top blends with whatever lies below.
+            desktop::addRect(list, {900, 500, 120, 80}, Color{1, 1, 1, 0.5f});
+            std::vector<unsigned char> rgb;
+            std::string error;
+            ASSERT_TRUE(desktop::renderListToPixels(list, nullptr, w, h, rgb, &error)) << error;
+            const SDL_Rect view = desktop::letterbox(w, h);
+            auto at = [&](float cx, float cy) {
+                const int x = view.x + int(cx * view.w / kCanvasWidth);
+                const int y = view.y + int(cy * view.h / kCanvasHeight);
+                const unsigned char* p = &rgb[(std::size_t(y) * w + x) * 3];
+                return Color::rgb(p[0], p[1], p[2]);
+            };
+            auto near = [](Color a, Color b) {
+                return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
+                       std::abs(a.b - b.b) < 0.02f;
+            };
+            EXPECT_TRUE(near(at(400, 300), c.inside));
+            EXPECT_TRUE(near(at(20, 20), c.border));
+            EXPECT_TRUE(near(at(1900, 1060), c.border));
+            const Color below = c.inside;
+            EXPECT_TRUE(near(at(960, 540),
+                             Color{(below.r + 1) / 2, (below.g + 1) / 2, (below.b + 1) / 2, 1}));
+            if (view.x > 0) {
+                EXPECT_EQ(rgb[(std::size_t(h / 2) * w + 2) * 3 + 1], 0);  // a side bar
+                EXPECT_EQ(rgb[(std::size_t(h / 2) * w + w - 3) * 3 + 1], 0);
+            }
+            if (view.y > 0) {
+                EXPECT_EQ(rgb[(std::size_t(2) * w + w / 2) * 3 + 2], 0);  // a top bar
+                EXPECT_EQ(rgb[(std::size_t(h - 3) * w + w / 2) * 3 + 2], 0);
+            }
+        }
+    }
+}
+
 // --- A whole engine frame off screen -----------------------------------------------
 
 class NullStore final : public engine::StoreBackend {
@@ -776,9 +857,11 @@ TEST(DesktopGame, AChosenFontThatCannotBeUsedGivesWayToDejaVuWithAMessage) {
          {std::string("/nonexistent/DejaVu.ttf"), (dir / "cut.ttf").string()}) {
         SCOPED_TRACE(font);
         std::string output;
-        const int code = runGame("ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x800x24' " +
-                                     gameCommand() + " --seconds 0.5 --store '" +
-                                     (dir / "store.db").string() + "' --option font=" + font,
+        // The window records its play in the data directory: the scratch one, not the tester's.
+        const int code = runGame("ALSOFT_DRIVERS=null XDG_DATA_HOME='" + (dir / "data").string() +
+                                     "' xvfb-run -a -s '-screen 0 1280x800x24' " + gameCommand() +
+                                     " --seconds 0.5 --store '" + (dir / "store.db").string() +
+                                     "' --option font=" + font,
                                  &output);
         EXPECT_EQ(code, 0) << output;
         EXPECT_NE(output.find("cannot"), std::string::npos) << output;

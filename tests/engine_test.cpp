@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -460,6 +462,127 @@ TEST(Contacts, TheThreeDimensionalChannelIsSeparate) {
     world.frames(3);
     EXPECT_EQ(l->hits3, 1);
     EXPECT_EQ(l->hits2, 0);
+}
+
+namespace {
+// Every begin-contact of a step, as the pair of the two objects' indices.
+struct PairLog : Script {
+    int index = 0;
+    std::vector<std::pair<int, int>>* begun = nullptr;
+    void onContact2D(Collider2D& other) override {
+        int o = other.gameObject().getScript<PairLog>()->index;
+        if (index < o) begun->emplace_back(index, o);
+    }
+};
+
+struct Shape {
+    Vec2 at;
+    float half;  // half the box's side, or the circle's radius
+    bool circle;
+};
+
+bool touchesExactly(const Shape& a, const Shape& b) {
+    if (a.circle && b.circle) {
+        float dx = a.at.x - b.at.x, dy = a.at.y - b.at.y, r = a.half + b.half;
+        return dx * dx + dy * dy <= r * r;
+    }
+    if (a.circle || b.circle) {
+        const Shape& c = a.circle ? a : b;
+        const Shape& box = a.circle ? b : a;
+        float nx = std::clamp(c.at.x, box.at.x - box.half, box.at.x + box.half);
+        float ny = std::clamp(c.at.y, box.at.y - box.half, box.at.y + box.half);
+        float dx = c.at.x - nx, dy = c.at.y - ny;
+        return dx * dx + dy * dy <= c.half * c.half;
+    }
+    return std::fabs(a.at.x - b.at.x) <= a.half + b.half &&
+           std::fabs(a.at.y - b.at.y) <= a.half + b.half;
+}
+
+enum class Crowd { Spread, Column, ColumnAndRow, Clump };
+}  // namespace
+
+// However the bodies crowd (spread along a field, stacked in a column, a column crossing a
+// row, a clump under one body far larger than the rest), the contacts that begin at each
+// step are exactly the new overlaps that testing every pair finds.
+TEST(Contacts, CrowdsBeginTheSameContactsAsTestingEveryPair) {
+    struct Case {
+        Crowd crowd;
+        int bodies;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {{Crowd::Spread, 40, 1},        {Crowd::Spread, 700, 2},
+                          {Crowd::Column, 300, 3},       {Crowd::Column, 700, 4},
+                          {Crowd::ColumnAndRow, 600, 5}, {Crowd::Clump, 120, 6},
+                          {Crowd::Clump, 600, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("crowd " + std::to_string(int(c.crowd)) + ", " + std::to_string(c.bodies) +
+                     " bodies, seed " + std::to_string(c.seed));
+        std::vector<std::pair<int, int>> begun;
+        std::vector<Obj> objects;
+        std::vector<Shape> shapes;
+        std::mt19937 rng(c.seed);
+        auto uniform = [&](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(rng);
+        };
+        auto place = [&](int i) {
+            const float n = float(c.bodies);
+            switch (c.crowd) {
+                case Crowd::Spread:
+                    return Vec2{uniform(-n / 20, n / 20), uniform(-5, 5)};
+                case Crowd::Column:
+                    return Vec2{uniform(-0.2f, 0.2f), uniform(-n / 8, n / 8)};
+                case Crowd::ColumnAndRow:
+                    return i % 2 ? Vec2{uniform(-0.2f, 0.2f), uniform(-n / 8, n / 8)}
+                                 : Vec2{uniform(-n / 8, n / 8), uniform(-0.2f, 0.2f)};
+                case Crowd::Clump:
+                    return Vec2{uniform(-3, 3), uniform(-3, 3)};
+            }
+            return Vec2{};
+        };
+        World world([&] {
+            for (int i = 0; i < c.bodies; ++i) {
+                Obj o = createObject("Body");
+                bool circle = rng() % 2;
+                float half = c.crowd == Crowd::Clump && i == 0 ? 40.0f : uniform(0.1f, 0.5f);
+                Shape s{place(i), half, circle};
+                o->setPosition({s.at.x, s.at.y, 0});
+                if (circle)
+                    o->addCircleCollider2D(half);
+                else
+                    o->addBoxCollider2D({2 * half, 2 * half});
+                PairLog& log = o->addScript<PairLog>();
+                log.index = i;
+                log.begun = &begun;
+                objects.push_back(o);
+                shapes.push_back(s);
+            }
+        });
+        world.step = 1.0 / 50;  // one physics step a frame
+        std::set<std::pair<int, int>> before;
+        for (int frame = 0; frame < 12; ++frame) {
+            begun.clear();
+            world.frames(1);
+            std::set<std::pair<int, int>> now;
+            std::vector<std::pair<int, int>> expected;
+            for (int i = 0; i < c.bodies; ++i)
+                for (int j = i + 1; j < c.bodies; ++j)
+                    if (touchesExactly(shapes[i], shapes[j])) {
+                        now.insert({i, j});
+                        if (!before.count({i, j})) expected.emplace_back(i, j);
+                    }
+            std::sort(begun.begin(), begun.end());
+            ASSERT_EQ(begun, expected) << "at frame " << frame;
+            before = std::move(now);
+            // Each body moves a little, some jump across the field.
+            for (int i = 0; i < c.bodies; ++i) {
+                Shape& s = shapes[i];
+                s.at = rng() % 10 == 0
+                           ? place(i)
+                           : Vec2{s.at.x + uniform(-0.3f, 0.3f), s.at.y + uniform(-0.3f, 0.3f)};
+                objects[i]->setPosition({s.at.x, s.at.y, 0});
+            }
+        }
+    }
 }
 
 namespace {

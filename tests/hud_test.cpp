@@ -10,7 +10,7 @@
 #include "combat/PlayField.h"
 #include "gameplay/GameplayManager.h"
 #include "hud/UIHandler.h"
-#include "scenes/level1_play.h"
+#include "scenes/play_field.h"
 #include "tests/support/play_world.h"
 #include "tests/support/run_game.h"
 

@@ -25,7 +25,7 @@
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
-#include "scenes/level1_play.h"
+#include "scenes/play_field.h"
 #include "state/StaticChecks.h"
 #include "tests/support/play_world.h"
 #include "unlockables/SkinsHandler.h"
@@ -343,6 +343,20 @@ std::vector<Screen> screens() {
                    [](Shot&, const auto& layout) {
                        expectShown(layout, "mainMenuTitle", "ZARVELLA");
                        expectShown(layout, "onGameStart");
+                   }});
+    all.push_back({"menu_scene_help", 1, 0,
+                   [](PlayWorld& w) {
+                       w.startPlay();
+                       w.press("pauseButton");
+                       w.frames(2);
+                       w.press("onMainMenu");
+                       w.seconds(3);
+                       w.press("OnHelpMenu");
+                       w.frames(3);
+                   },
+                   [](Shot&, const auto& layout) {
+                       expectShown(layout, "helpTitle", "HOW TO PLAY");
+                       expectShown(layout, "OnBackMenuLabel", "BACK");
                    }});
     return all;
 }

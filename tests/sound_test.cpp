@@ -161,6 +161,31 @@ TEST_F(SoundTest, LoopsRiseFromSilenceAndFadeOnStop) {
     EXPECT_GT(starts, 1);
 }
 
+// The headless device ends a short sound when its length has passed at its pitch, without making
+// its samples: a run that hears nothing makes no sound.
+TEST(HeadlessSound, EndsAClipByItsLengthWithoutMakingIt) {
+    bool made = false;
+    const ClipId clip = engine::Resources::get().addClip(
+        engine::ClipRecipe{"sound-test-recipe", kRate, std::size_t(kRate / 2), [&made] {
+                               made = true;
+                               return std::vector<float>(kRate / 2, 0.1f);
+                           }});
+    for (float pitch : {0.97f, 1.0f, 1.03f}) {
+        SCOPED_TRACE(pitch);
+        headless::HeadlessAudio audio;
+        audio.play(1, clip, false, 1, pitch);
+        const double lasts = 0.5 / pitch;
+        double t = 0;
+        for (; t + 1.0 / 60 < lasts - 1e-9; t += 1.0 / 60) {
+            audio.advance(1.0 / 60);
+            ASSERT_TRUE(audio.isPlaying(1)) << "at " << t;
+        }
+        audio.advance(2.0 / 60);
+        EXPECT_FALSE(audio.isPlaying(1));
+    }
+    EXPECT_FALSE(made);
+}
+
 // The device's sources: loops hold their own until released, short sounds share the pool, and
 // a source never given back runs into the desktop's limit here too.
 TEST_F(SoundTest, TheHeadlessDeviceGivesSourcesBackAndHoldsToTheLimit) {

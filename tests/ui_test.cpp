@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -69,6 +71,99 @@ TEST(Ui, RectsFollowAnchorsPivotsAndParents) {
     child->setPosition({1710, 770, 0});
     EXPECT_EQ(child->rect()->anchoredPosition, (Vec2{10, 10}))
         << "moving a UI object moves its anchored position";
+}
+
+// Placements are remembered between reads: whatever an element is placed from changes
+// (its own rectangle, scale or rotation, an ancestor's, a scroll, a new parent), the next
+// read places it exactly where a tree built that way from the start places it.
+TEST(Ui, APlacementFollowsEveryChangeOfWhatItIsPlacedFrom) {
+    struct Tree {
+        Obj panel, content, item, leaf;
+    };
+    auto build = [](Obj canvas, const std::string& prefix) {
+        Tree t;
+        t.panel = createObject(prefix + "Panel", canvas);
+        RectTransform& p = t.panel->addRect();
+        p.anchoredPosition = {-300, 100};
+        p.sizeDelta = {800, 600};
+        t.content = createObject(prefix + "Content", t.panel);
+        RectTransform& c = t.content->addRect();
+        c.anchorMin = {0, 1};
+        c.anchorMax = {1, 1};
+        c.pivot = {0.5f, 1};
+        c.sizeDelta = {0, 2000};
+        ScrollView& sv = t.panel->addScrollView();
+        sv.content = t.content;
+        sv.contentHeight = 2000;
+        sv.scroll = 150;
+        t.item = createObject(prefix + "Item", t.content);
+        RectTransform& i = t.item->addRect();
+        i.anchorMin = {0.25f, 0.5f};
+        i.anchorMax = {0.75f, 0.5f};
+        i.sizeDelta = {0, 120};
+        t.leaf = createObject(prefix + "Leaf", t.item);
+        RectTransform& l = t.leaf->addRect();
+        l.pivot = {0, 0};
+        l.anchoredPosition = {15, -5};
+        l.sizeDelta = {60, 40};
+        return t;
+    };
+    struct Change {
+        const char* what;
+        std::function<void(Tree&)> apply;
+    };
+    const Change changes[] = {
+        {"the panel moves",
+         [](Tree& t) {
+             t.panel->rect()->anchoredPosition = {40, -80};
+         }},
+        {"the panel grows",
+         [](Tree& t) {
+             t.panel->rect()->sizeDelta = {1000, 500};
+         }},
+        {"the content's pivot",
+         [](Tree& t) {
+             t.content->rect()->pivot = {0, 0.5f};
+         }},
+        {"the item's anchors",
+         [](Tree& t) {
+             t.item->rect()->anchorMin = {0, 0};
+             t.item->rect()->anchorMax = {1, 0.2f};
+         }},
+        {"the item's scale",
+         [](Tree& t) {
+             t.item->setLocalScale({1.5f, 0.5f, 1});
+         }},
+        {"the item turns", [](Tree& t) { t.item->setLocalRotation(Quat::euler(0, 0, 30)); }},
+        {"the leaf's own position",
+         [](Tree& t) {
+             t.leaf->rect()->anchoredPosition = {0, 0};
+         }},
+        {"a scroll", [](Tree& t) { t.panel->scrollView()->scroll = 420; }},
+        {"a scroll back to the top", [](Tree& t) { t.panel->scrollView()->scroll = 0; }},
+        {"the view lets its content go", [](Tree& t) { t.panel->scrollView()->content = {}; }},
+        {"the leaf moves to the panel", [](Tree& t) { t.leaf->setParent(t.panel, false); }},
+        {"the item leaves the canvas", [](Tree& t) { t.item->setParent({}, false); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Tree read, fresh;
+        Ui ui([&](Ui& u) {
+            read = build(u.canvas, "Read");
+            fresh = build(u.canvas, "Fresh");
+        });
+        auto where = [&](Obj o) {
+            return std::make_pair(o->position(), ui.engine.centreOf(o).value_or(Vec2{-1, -1}));
+        };
+        for (Obj o : {read.panel, read.content, read.item, read.leaf}) where(o);  // remembered
+        c.apply(read);
+        c.apply(fresh);
+        ui.engine.frame(1.0 / 60);
+        EXPECT_EQ(where(read.panel), where(fresh.panel));
+        EXPECT_EQ(where(read.content), where(fresh.content));
+        EXPECT_EQ(where(read.item), where(fresh.item));
+        EXPECT_EQ(where(read.leaf), where(fresh.leaf));
+    }
 }
 
 TEST(Ui, APressGoesToTheTopMostInteractableButtonOnly) {

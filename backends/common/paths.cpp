@@ -25,6 +25,10 @@ std::filesystem::path configDirectory() {
     return xdgBase("XDG_CONFIG_HOME", ".config") / "zarvella";
 }
 
+std::filesystem::path cacheDirectory() {
+    return xdgBase("XDG_CACHE_HOME", ".cache") / "zarvella";
+}
+
 bool makeDirectories(const std::filesystem::path& dir, std::string* error) {
     if (dir.empty()) return true;
     std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
-// Where the game keeps its files: saved data under the XDG data directory and the
-// settings file under the XDG configuration directory.
+// Where the game keeps its files: saved data under the XDG data directory, the
+// settings file under the XDG configuration directory and what it can make again (the
+// art) under the XDG cache directory.
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,8 @@ namespace zv::paths {
 std::filesystem::path dataDirectory();
 // $XDG_CONFIG_HOME/zarvella, else ~/.config/zarvella.
 std::filesystem::path configDirectory();
+// $XDG_CACHE_HOME/zarvella, else ~/.cache/zarvella.
+std::filesystem::path cacheDirectory();
 // Creates `dir` and its parents; false with the reason in `error` when that fails.
 bool makeDirectories(const std::filesystem::path& dir, std::string* error);
 

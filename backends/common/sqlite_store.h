@@ -46,6 +46,8 @@ class SqliteStore final : public engine::StoreBackend {
     std::size_t unsaved() const override { return pending_.size() + dropped_; }
 
     const std::filesystem::path& path() const { return path_; }
+    // Every stored value, as the game reads them.
+    const std::map<std::string, std::int32_t, std::less<>>& values() const { return values_; }
     // True when nothing reaches the disk in this run.
     bool inMemory() const { return !canSave_; }
     // Where a damaged file was moved, when one was.

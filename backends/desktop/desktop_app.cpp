@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "backends/common/window_input.h"
 #include "backends/desktop/ad_overlay.h"
 #include "backends/desktop/audio_openal.h"
 #include "backends/desktop/device_desktop.h"
@@ -82,8 +83,9 @@ class DesktopLoop {
   public:
     DesktopLoop(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
                 engine::Engine& engine, DesktopDevice& device, AdOverlay& ads,
-                std::function<void(engine::Engine&)> beforeFrame)
+                std::function<void(engine::Engine&)> beforeFrame, PlayRecorder* recorder)
         : beforeFrame_(std::move(beforeFrame)),
+          recorder_(recorder),
           options_(options),
           window_(window),
           renderer_(renderer),
@@ -109,20 +111,31 @@ class DesktopLoop {
         while (SDL_PollEvent(&event)) handle(event);
         if (done_) return false;
         const bool covered = ads_.showing() || quit_.showing();
-        engine_.input().setTouchCount(covered ? 0
-                                              : int(mouseHeld_) + int(spaceHeld_) + int(upHeld_) +
-                                                    int(padHeld_) + int(triggerHeld_) +
-                                                    int(fingers_.size()));
+        const int touches = covered ? 0
+                                    : int(mouseHeld_) + int(spaceHeld_) + int(upHeld_) +
+                                          int(padHeld_) + int(triggerHeld_) + int(fingers_.size());
+        if (touches != engine_.input().touchCount())
+            send(WindowInput::number(WindowInput::Kind::Touches, float(touches)));
         const SDL_Rect view = drawer_.viewport();
-        engine_.setScreenSize(view.w, view.h);
+        if (view.w != engine_.screenWidth() || view.h != engine_.screenHeight())
+            send(WindowInput::point(WindowInput::Kind::Screen, {float(view.w), float(view.h)}));
         // What the keys, the controller and the window asked for, and the bot, act at the new
         // frame's time, as its input.
+        if (recorder_) recorder_->frame(dt);
         engine_.frame(dt, [&] {
+            using Kind = WindowInput::Kind;
+            inFrame_ = true;
             if (std::exchange(backPressed_, false)) goBack();
-            if (std::exchange(focusPressed_, false)) engine_.pressFocused();
-            if (std::exchange(pausePressed_, false)) engine_.pressPause();
-            if (pageBack_) std::exchange(pageBack_, {})(covered || engine_.pressBack());
-            if (beforeFrame_ && !ads_.showing()) beforeFrame_(engine_);
+            if (std::exchange(focusPressed_, false))
+                send(WindowInput::of(Kind::PressFocused), true);
+            if (std::exchange(pausePressed_, false)) send(WindowInput::of(Kind::Pause), true);
+            if (pageBack_)
+                std::exchange(pageBack_, {})(covered || send(WindowInput::of(Kind::Back), true));
+            if (beforeFrame_ && !ads_.showing()) {
+                send(WindowInput::of(Kind::Bot), true);
+                beforeFrame_(engine_);
+            }
+            inFrame_ = false;
         });
         device_.advance(dt);
         if (auto* audio = engine_.backend().audio) audio->advance(dt);
@@ -135,7 +148,9 @@ class DesktopLoop {
         drawNotice(list_, engine_.font(), device_);
         drawer_.draw(list_, engine_.font());
         SDL_RenderPresent(renderer_);
+        speaking(true);
         takeScreenshots();
+        speaking(false);
 
         if (engine_.quitRequested()) done_ = true;
         if (options_.seconds && engine_.unscaledTime() >= *options_.seconds) done_ = true;
@@ -156,6 +171,30 @@ class DesktopLoop {
     }
 
   private:
+    // Every input reaches the game through here, so that a recording of the play misses none.
+    bool send(const WindowInput& input, bool inFrame = false) {
+        if (recorder_) recorder_->input(input, inFrame);
+        return applyWindowInput(engine_, input);
+    }
+
+    void speaking(bool begins) {
+        if (recorder_) recorder_->windowSpeaks(begins);
+    }
+
+    void touchInput(bool touch) {
+        if (engine_.input().touchInput() != touch)
+            send(WindowInput::number(WindowInput::Kind::TouchInput, float(touch)));
+    }
+
+    // A video closed by its overlay's own controls.
+    template <class Act>
+    void onAds(Act act) {
+        const bool was = ads_.showing();
+        act();
+        if (was && !ads_.showing() && recorder_)
+            recorder_->input(WindowInput::of(WindowInput::Kind::AdClose), false);
+    }
+
     // A frame while the game waits in the middle of its own (the reachability probe): the
     // last frame again with a small indicator. Events are fetched so that the desktop sees
     // a live window, and kept in order for the game's next frame.
@@ -182,12 +221,14 @@ class DesktopLoop {
                 done_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                // A page's tab that is hidden comes as a hidden window.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
                     toBackground();
                 break;
             case SDL_KEYDOWN:
-                engine_.input().setTouchInput(false);
+                touchInput(false);
                 if (!e.key.repeat) keyDown(e.key.keysym);
                 break;
             case SDL_KEYUP:
@@ -204,8 +245,8 @@ class DesktopLoop {
                 padAxis(SDL_GameControllerAxis(e.caxis.axis), e.caxis.value / 32767.0f);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                engine_.input().setTouchInput(false);
-                engine_.hideFocus();
+                touchInput(false);
+                send(WindowInput::of(WindowInput::Kind::HideFocus));
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseHeld_ = true;
                     pressAt(windowToCanvas(float(e.button.x), float(e.button.y)));
@@ -219,17 +260,18 @@ class DesktopLoop {
                 break;
             case SDL_MOUSEMOTION:
                 if (!ads_.showing())
-                    engine_.input().pointerMove(
-                        windowToCanvas(float(e.motion.x), float(e.motion.y)));
+                    send(WindowInput::point(WindowInput::Kind::PointerMove,
+                                            windowToCanvas(float(e.motion.x), float(e.motion.y))));
                 break;
             case SDL_MOUSEWHEEL:
                 if (!ads_.showing()) {
                     const float y = e.wheel.preciseY;
-                    engine_.input().wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
+                    send(WindowInput::number(WindowInput::Kind::Wheel,
+                                             e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y));
                 }
                 break;
             case SDL_FINGERDOWN:
-                engine_.input().setTouchInput(true);
+                touchInput(true);
                 fingers_.insert(e.tfinger.fingerId);
                 if (!primaryFinger_) {
                     primaryFinger_ = e.tfinger.fingerId;
@@ -238,7 +280,8 @@ class DesktopLoop {
                 break;
             case SDL_FINGERMOTION:
                 if (primaryFinger_ == e.tfinger.fingerId && !ads_.showing())
-                    engine_.input().pointerMove(fingerToCanvas(e.tfinger.x, e.tfinger.y));
+                    send(WindowInput::point(WindowInput::Kind::PointerMove,
+                                            fingerToCanvas(e.tfinger.x, e.tfinger.y)));
                 break;
             case SDL_FINGERUP:
                 fingers_.erase(e.tfinger.fingerId);
@@ -284,20 +327,20 @@ class DesktopLoop {
             return;
         }
         if (ads_.showing()) {
-            ads_.keyDown(name);
+            onAds([&] { ads_.keyDown(name); });
             return;
         }
         if (focusKey(key)) return;
         if (key.sym == SDLK_SPACE) spaceHeld_ = true;
         if (key.sym == SDLK_UP) upHeld_ = true;
-        engine_.input().keyDown(name);
+        send(WindowInput::named(WindowInput::Kind::Key, name));
         if (key.sym == SDLK_ESCAPE) backPressed_ = true;
     }
 
     // Escape is the phone's back button: it closes the top panel; with nothing to close
     // it asks before the game ends.
     void goBack() {
-        if (engine_.pressBack()) return;
+        if (send(WindowInput::of(WindowInput::Kind::Back), true)) return;
         quit_.open();
         traceQuit("ask");
     }
@@ -310,7 +353,11 @@ class DesktopLoop {
     }
 
     void traceQuit(const char* op) {
-        engine_.trace().event("quit_prompt", [&](engine::JsonObject& o) { o.add("op", op); });
+        send(WindowInput::named(WindowInput::Kind::QuitPrompt, op), inFrame_);
+    }
+
+    bool moveFocus(engine::Engine::FocusMove move) {
+        return send(WindowInput::number(WindowInput::Kind::MoveFocus, float(int(move))));
     }
 
     // Menus without a mouse: arrows and Tab move the focus over the buttons of the panel on
@@ -320,15 +367,15 @@ class DesktopLoop {
         using Move = engine::Engine::FocusMove;
         switch (key.sym) {
             case SDLK_TAB:
-                return engine_.moveFocus(key.mod & KMOD_SHIFT ? Move::Previous : Move::Next);
+                return moveFocus(key.mod & KMOD_SHIFT ? Move::Previous : Move::Next);
             case SDLK_UP:
-                return engine_.moveFocus(Move::Up);
+                return moveFocus(Move::Up);
             case SDLK_DOWN:
-                return engine_.moveFocus(Move::Down);
+                return moveFocus(Move::Down);
             case SDLK_LEFT:
-                return engine_.moveFocus(Move::Left);
+                return moveFocus(Move::Left);
             case SDLK_RIGHT:
-                return engine_.moveFocus(Move::Right);
+                return moveFocus(Move::Right);
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
             case SDLK_SPACE:
@@ -341,7 +388,7 @@ class DesktopLoop {
     // A first press shows where the focus is; the next one presses that button.
     bool pressOrShowFocus() {
         if (engine_.focusedButton()) return focusPressed_ = true;
-        return engine_.moveFocus(engine::Engine::FocusMove::Next);
+        return moveFocus(engine::Engine::FocusMove::Next);
     }
 
     // A controller flies with A or the right trigger, moves the focus with the D-pad or the
@@ -353,7 +400,7 @@ class DesktopLoop {
             return;
         }
         if (ads_.showing()) {
-            if (button == SDL_CONTROLLER_BUTTON_B) ads_.keyDown("Escape");
+            if (button == SDL_CONTROLLER_BUTTON_B) onAds([&] { ads_.keyDown("Escape"); });
             return;
         }
         switch (button) {
@@ -367,16 +414,16 @@ class DesktopLoop {
                 pausePressed_ = true;
                 break;
             case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                engine_.moveFocus(Move::Up);
+                moveFocus(Move::Up);
                 break;
             case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                engine_.moveFocus(Move::Down);
+                moveFocus(Move::Down);
                 break;
             case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                engine_.moveFocus(Move::Left);
+                moveFocus(Move::Left);
                 break;
             case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                engine_.moveFocus(Move::Right);
+                moveFocus(Move::Right);
                 break;
             default:
                 break;
@@ -397,9 +444,9 @@ class DesktopLoop {
         if (std::fabs(before) >= 0.5f || std::fabs(value) < 0.5f) return;
         if (ads_.showing() || quit_.showing()) return;
         if (axis == SDL_CONTROLLER_AXIS_LEFTX)
-            engine_.moveFocus(value < 0 ? Move::Left : Move::Right);
+            moveFocus(value < 0 ? Move::Left : Move::Right);
         else
-            engine_.moveFocus(value < 0 ? Move::Up : Move::Down);
+            moveFocus(value < 0 ? Move::Up : Move::Down);
     }
 
   public:
@@ -413,18 +460,18 @@ class DesktopLoop {
             return;
         }
         if (ads_.showing()) {
-            ads_.pointerDown(canvas);
+            onAds([&] { ads_.pointerDown(canvas); });
             return;
         }
         pointerDown_ = true;
-        engine_.input().pointerDown(canvas);
+        send(WindowInput::point(WindowInput::Kind::PointerDown, canvas));
     }
 
     // A press that began on the game ends on the game, even if a video opened meanwhile.
     void releaseAt(Vec2 canvas) {
         if (!pointerDown_) return;
         pointerDown_ = false;
-        engine_.input().pointerUp(canvas);
+        send(WindowInput::point(WindowInput::Kind::PointerUp, canvas));
     }
 
     Vec2 windowToCanvas(float x, float y) const {
@@ -451,6 +498,7 @@ class DesktopLoop {
     }
 
     std::function<void(engine::Engine&)> beforeFrame_;
+    PlayRecorder* recorder_;
     const WindowOptions& options_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -471,6 +519,7 @@ class DesktopLoop {
     // Presses asked for between frames, made at the next frame's time.
     bool backPressed_ = false, focusPressed_ = false, pausePressed_ = false;
     bool done_ = false;
+    bool inFrame_ = false;  // while the frame's own input is given
     std::optional<bool> cursorShown_;
 };
 
@@ -546,13 +595,16 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
-    engine.input().setTouchInput(host.startsWithTouch);
+    const WindowInput hands =
+        WindowInput::number(WindowInput::Kind::TouchInput, float(host.startsWithTouch));
+    if (game.recorder) game.recorder->input(hands, false);
+    applyWindowInput(engine, hands);
     if (!audio.available()) Debug::log(audio.silentReason());
 
     game.boot();
     {
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
-                         game.beforeFrame);
+                         game.beforeFrame, game.recorder);
         if (host.drive) {
             host.drive(Frames{
                 [&](double dt) { return loop.step(dt); },

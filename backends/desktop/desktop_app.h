@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/window_input.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/font.h"
@@ -44,6 +45,8 @@ struct WindowGame {
     std::function<void(engine::Engine&)> beforeFrame;
     // The window's icon (the installed icons' art), when there is one.
     engine::TextureData icon;
+    // When set, hears every frame and input of the play, to record it.
+    PlayRecorder* recorder = nullptr;
 };
 
 class DesktopDevice;

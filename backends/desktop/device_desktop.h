@@ -62,9 +62,9 @@ class DesktopDevice : public engine::DeviceServices {
     void quit() override;
 
   protected:
-    void showNotice(std::string text) {
+    void showNotice(std::string text, double seconds = kNoticeSeconds) {
         notice_ = std::move(text);
-        noticeLeft_ = kNoticeSeconds;
+        noticeLeft_ = seconds;
     }
 
   private:

@@ -24,6 +24,33 @@ bool sameClip(const engine::DrawCommand& a, const engine::DrawCommand& b) {
            a.clip.h == b.clip.h;
 }
 
+bool allOpaque(const engine::TextureData& data) {
+    for (std::size_t i = 3; i < data.rgba.size(); i += 4)
+        if (data.rgba[i] != 255) return false;
+    return true;
+}
+
+bool samePoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
+// The corners of a quad as the engine writes it (triangles 0 1 2 and 0 2 3); false for
+// triangles of any other shape.
+bool quadCorners(const SDL_Vertex* v, SDL_FPoint (&p)[4]) {
+    if (!samePoint(v[3], v[0]) || !samePoint(v[4], v[2])) return false;
+    p[0] = v[0].position;
+    p[1] = v[1].position;
+    p[2] = v[2].position;
+    p[3] = v[5].position;
+    return true;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 }  // namespace
 
 SDL_Rect letterbox(int outputWidth, int outputHeight) {
@@ -50,14 +77,15 @@ SDL_Rect Renderer::viewport() const {
     return letterbox(w, h);
 }
 
-SDL_Texture* Renderer::upload(Uploaded& slot, const engine::TextureData& data) {
+Renderer::Uploaded* Renderer::upload(Uploaded& slot, const engine::TextureData& data) {
     if (slot.texture && slot.pixels == data.rgba.data() && slot.width == data.width &&
         slot.height == data.height) {
         if (slot.revision != data.revision) {
             SDL_UpdateTexture(slot.texture, nullptr, data.rgba.data(), data.width * 4);
             slot.revision = data.revision;
+            slot.opaque = allOpaque(data);
         }
-        return slot.texture;
+        return &slot;
     }
     if (slot.texture) SDL_DestroyTexture(slot.texture);
     slot = {};
@@ -70,11 +98,16 @@ SDL_Texture* Renderer::upload(Uploaded& slot, const engine::TextureData& data) {
     SDL_UpdateTexture(t, nullptr, data.rgba.data(), data.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, data.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    slot = {t, data.rgba.data(), data.width, data.height, data.revision};
-    return t;
+    slot.texture = t;
+    slot.pixels = data.rgba.data();
+    slot.width = data.width;
+    slot.height = data.height;
+    slot.revision = data.revision;
+    slot.opaque = allOpaque(data);
+    return &slot;
 }
 
-SDL_Texture* Renderer::texture(TextureId id, const engine::Font* font) {
+Renderer::Uploaded* Renderer::texture(TextureId id, const engine::Font* font) {
     // Texture 0 is plain white: untextured geometry is exactly that.
     if (id == 0) return nullptr;
     const engine::TextureData* data = nullptr;
@@ -87,17 +120,70 @@ SDL_Texture* Renderer::texture(TextureId id, const engine::Font* font) {
     return upload(textures_[id], *data);
 }
 
-void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
-    const SDL_Rect view = viewport();
+// One clear a frame. A first batch that is opaque and covers the canvas (the backdrop)
+// hides it, so then only the bars need it; else it is the canvas's clear colour, and the bars
+// of a letterboxed output are filled apart.
+void Renderer::clearFrame(const engine::DrawList& list, const SDL_Rect& view, bool covered) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Color clear = toSDL(list.clearColor);
+    const SDL_Color clear = covered ? SDL_Color{0, 0, 0, 255} : toSDL(list.clearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &view);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderClear(renderer_);
+    if (covered || contains(view, {0, 0, w, h})) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const SDL_Rect bars[4] = {{0, 0, w, view.y},
+                              {0, view.y + view.h, w, h - view.y - view.h},
+                              {0, view.y, view.x, view.h},
+                              {view.x + view.w, view.y, w - view.x - view.w, view.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+}
 
+bool Renderer::opaque(const Uploaded* art, int start, int count) const {
+    if (art && !art->opaque) return false;
+    for (int i = start; i < start + count; ++i)
+        if (vertices_[i].color.a != 255) return false;
+    return true;
+}
+
+bool Renderer::covers(const Uploaded* art, int start, int count, const SDL_Rect& clip,
+                      const SDL_Rect& view) const {
+    if (!contains(clip, view) || count % 6 != 0 || !opaque(art, start, count)) return false;
+    for (int k = start; k < start + count; k += 6) {
+        SDL_FPoint p[4];
+        if (!quadCorners(vertices_.data() + k, p)) return false;
+        const bool upright =
+            (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
+            (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+        if (!upright) continue;
+        const float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+        const float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+        if (x0 <= view.x && y0 <= view.y && x1 >= view.x + view.w && y1 >= view.y + view.h)
+            return true;
+    }
+    return false;
+}
+
+// Draws vertices [start, start + count) with `art`. Opaque art under opaque vertex colours
+// is written without blending: the same pixels for less work.
+void Renderer::drawBatch(Uploaded* art, int start, int count, const SDL_Rect& clip) {
+    const bool solid = opaque(art, start, count);
+    const SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (!art) {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    } else if (art->blend != mode) {
+        SDL_SetTextureBlendMode(art->texture, mode);
+        art->blend = mode;
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderGeometry(renderer_, art ? art->texture : nullptr, vertices_.data() + start, count,
+                       nullptr, 0);
+}
+
+void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
+    const SDL_Rect view = viewport();
     const float sx = float(view.w) / kCanvasWidth, sy = float(view.h) / kCanvasHeight;
     vertices_.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
@@ -107,6 +193,7 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
 
     const auto& commands = list.commands;
     const int total = static_cast<int>(vertices_.size());
+    bool cleared = false;
     for (std::size_t i = 0; i < commands.size();) {
         // Neighbouring commands that differ in nothing but their vertices go out as one call.
         const engine::DrawCommand& first = commands[i];
@@ -132,11 +219,13 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
             SDL_Rect wanted{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
             if (!SDL_IntersectRect(&wanted, &view, &clip)) continue;
         }
-        SDL_RenderSetClipRect(renderer_, &clip);
-        SDL_Texture* tex = texture(first.texture, font);
-        if (first.texture != 0 && !tex) continue;  // unknown art draws nothing, not white boxes
-        SDL_RenderGeometry(renderer_, tex, vertices_.data() + start, count, nullptr, 0);
+        Uploaded* art = texture(first.texture, font);
+        if (first.texture != 0 && !art) continue;  // unknown art draws nothing, not white boxes
+        if (!cleared) clearFrame(list, view, covers(art, start, count, clip, view));
+        cleared = true;
+        drawBatch(art, start, count, clip);
     }
+    if (!cleared) clearFrame(list, view, false);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -35,9 +35,16 @@ class Renderer {
         const void* pixels = nullptr;  // the data it was made from, to notice replacements
         int width = 0, height = 0;
         std::uint32_t revision = 0;
+        bool opaque = false;  // every texel fully opaque
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     };
-    SDL_Texture* texture(TextureId id, const engine::Font* font);
-    SDL_Texture* upload(Uploaded& slot, const engine::TextureData& data);
+    Uploaded* texture(TextureId id, const engine::Font* font);
+    Uploaded* upload(Uploaded& slot, const engine::TextureData& data);
+    void clearFrame(const engine::DrawList& list, const SDL_Rect& view, bool covered);
+    bool opaque(const Uploaded* art, int start, int count) const;
+    bool covers(const Uploaded* art, int start, int count, const SDL_Rect& clip,
+                const SDL_Rect& view) const;
+    void drawBatch(Uploaded* art, int start, int count, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, Uploaded> textures_;

@@ -73,10 +73,11 @@ bool HeadlessAudio::sounding(std::uint32_t handle) const {
     if (it == sources_.end() || !it->second.playing) return false;
     const Source& s = it->second;
     if (s.loop) return true;
-    // A clip whose sound was never made has no length: it plays until stopped.
-    const engine::ClipData* data = engine::Resources::get().clip(s.clip);
-    if (!data || data->samples.empty()) return true;
-    return now_ - s.startedAt < data->seconds() / s.pitch;
+    // Only the clip's length counts, so its samples need not be made. A clip with no length
+    // plays until stopped.
+    const double seconds = engine::Resources::get().clipSeconds(s.clip);
+    if (seconds <= 0) return true;
+    return now_ - s.startedAt < seconds / s.pitch;
 }
 
 }  // namespace zv::headless

@@ -24,8 +24,16 @@ target_compile_definitions(zv_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOA
                                              SQLITE_DEFAULT_MEMSTATUS=0
                                              # One connection per store: the WAL index lives in
                                              # the heap, as the browser can map no shared memory.
-                                             SQLITE_DEFAULT_LOCKING_MODE=1)
-target_compile_options(zv_sqlite PRIVATE -O2 -w)
+                                             SQLITE_DEFAULT_LOCKING_MODE=1
+                                             # What one table of integers never uses, left out
+                                             # of the download (options the amalgamation takes).
+                                             SQLITE_OMIT_JSON SQLITE_OMIT_DEPRECATED
+                                             SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_PROGRESS_CALLBACK
+                                             SQLITE_OMIT_DECLTYPE SQLITE_DQS=0
+                                             SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_MAX_EXPR_DEPTH=0
+                                             SQLITE_OMIT_UTF16 SQLITE_OMIT_COMPLETE
+                                             SQLITE_OMIT_GET_TABLE SQLITE_UNTESTABLE)
+target_compile_options(zv_sqlite PRIVATE -Os -w)
 add_library(SQLite::SQLite3 ALIAS zv_sqlite)
 
 add_library(CURL::libcurl INTERFACE IMPORTED)

@@ -1,8 +1,11 @@
 // Runs in the page before the game: saved progress on IndexedDB, the reminder while
 // the page is open, sound and saving when the tab is hidden.
+//
+// Once the wasm is ready (files can be written only then): the store's directory /data
+// is read from IndexedDB, and the font the page fetches is written where the game looks
+// for it. The game starts once both are there.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
-  // The store lives in /data, kept in IndexedDB; the game starts once it has been read.
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('zv-data');
@@ -10,11 +13,15 @@ Module['preRun'].push(function() {
     if (err) console.log('saved progress could not be read: ' + err);
     removeRunDependency('zv-data');
   });
-  if (Module['zvFont']) {
+  var font = Module['zvFont'];
+  Module['zvFont'] = null;
+  if (!font) return;
+  addRunDependency('zv-font');
+  Promise.resolve(font).then(function(bytes) {
     FS.mkdirTree('/usr/share/fonts/truetype/dejavu');
-    FS.writeFile('/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf', Module['zvFont']);
-    Module['zvFont'] = null;
-  }
+    FS.writeFile('/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf', bytes);
+    removeRunDependency('zv-font');
+  }, function() { /* the page says why; the game does not start */ });
 });
 
 // Every commit is synced by SQLite itself; this catches anything left when the tab goes.

@@ -22,22 +22,29 @@ EM_JS(char*, zvPlatform, (), {
     return stringToNewUTF8("Web " + (p || "browser"));
 });
 
-// 1: the share sheet took it; 0: it went to the clipboard (the page calls back if that fails).
-EM_JS(int, zvShare, (const char* subject, const char* text), {
+// The share sheet where the browser has one; else, or when the browser refuses the sheet
+// (not when the player closes it), the clipboard, whose outcome the page reports back.
+EM_JS(void, zvShare, (const char* subject, const char* text), {
     const title = UTF8ToString(subject), body = UTF8ToString(text);
-    if (navigator.share) {
-        navigator.share({title : title, text : body}).catch(function(e) {
-            console.log("share: " + e);
-        });
-        return 1;
+    const copy = function() {
+        if (!navigator.clipboard || !navigator.clipboard.writeText) {
+            _zv_web_shared_by_clipboard(0);
+            return;
+        }
+        navigator.clipboard.writeText(title + "\n" + body)
+            .then(
+                function() { _zv_web_shared_by_clipboard(1); },
+                function() { _zv_web_shared_by_clipboard(0); });
+    };
+    if (!navigator.share) {
+        copy();
+        return;
     }
-    const clip = title + "\n" + body;
-    if (!navigator.clipboard || !navigator.clipboard.writeText) {
-        _zv_web_clipboard_failed();
-        return 0;
-    }
-    navigator.clipboard.writeText(clip).catch(function() { _zv_web_clipboard_failed(); });
-    return 0;
+    navigator.share({title : title, text : body}).catch(function(e) {
+        if (e && e.name == "AbortError") return;
+        console.log("zarvella: the share sheet failed (" + e + "); the text goes to the clipboard");
+        copy();
+    });
 });
 
 EM_JS(void, zvVibrate, (int ms), {
@@ -80,13 +87,16 @@ std::string WebDevice::operatingSystem() {
 }
 
 void WebDevice::share(std::string_view subject, std::string_view text) {
-    if (zvShare(std::string(subject).c_str(), std::string(text).c_str()) == 0)
-        showNotice("Copied to the clipboard");
+    zvShare(std::string(subject).c_str(), std::string(text).c_str());
 }
 
-void WebDevice::clipboardFailed() {
-    showNotice("Could not use the clipboard");
-    Debug::log("could not copy to the clipboard");
+void WebDevice::sharedByClipboard(bool copied) {
+    showNotice(copied ? "Copied to the clipboard" : "Could not use the clipboard");
+    Debug::log(copied ? "the share went to the clipboard" : "could not copy to the clipboard");
+}
+
+void WebDevice::progressStartsAfresh() {
+    showNotice("Saved progress could not be read: a fresh start", 2 * kNoticeSeconds);
 }
 
 void WebDevice::vibrate(std::int64_t milliseconds) {
@@ -109,6 +119,6 @@ int WebDevice::scheduleNotification(double delaySeconds, std::string_view title,
 
 }  // namespace zv::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_clipboard_failed() {
-    if (zv::web::current) zv::web::current->clipboardFailed();
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_shared_by_clipboard(int copied) {
+    if (zv::web::current) zv::web::current->sharedByClipboard(copied != 0);
 }

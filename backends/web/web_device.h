@@ -22,8 +22,12 @@ class WebDevice final : public desktop::DesktopDevice {
     int scheduleNotification(double delaySeconds, std::string_view title, std::string_view message,
                              Color iconColor, int icon) override;
 
-    // The page reports that the clipboard refused the text of the last share.
-    void clipboardFailed();
+    // The page reports where the text of the last share went when no share sheet took it:
+    // to the clipboard, or nowhere (the clipboard refused it).
+    void sharedByClipboard(bool copied);
+    // Tells the player, on the screen, that the saved progress could not be read and the
+    // game starts afresh.
+    void progressStartsAfresh();
 
   private:
     engine::StoreBackend& store_;

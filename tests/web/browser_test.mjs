@@ -6,156 +6,25 @@
 // Needs PLAYWRIGHT (the node_modules holding playwright-core); CHROMIUM overrides
 // /usr/bin/chromium. Ends with the line "N passed, N failed".
 
-import {spawn, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import {createRequire} from 'node:module';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
+import {browserOptions, check, chromium, compareImages, cssOf, expect, finish, gameTimePasses, MORE_GAMES,
+        menuShown, OPEN_SKY, phone, PLAY, SETTINGS, Site, sleep, tap, waitFor, watch} from './harness.mjs';
+
 const [siteDir, nativeZarvella, shotsArg] = process.argv.slice(2);
-if (!siteDir || !nativeZarvella || !process.env.PLAYWRIGHT) {
+if (!siteDir || !nativeZarvella) {
   console.error('usage: PLAYWRIGHT=DIR node browser_test.mjs SITE_DIR NATIVE_ZARVELLA [SHOTS_DIR]');
   process.exit(2);
 }
-const require = createRequire(import.meta.url);
-const {chromium} = require(path.join(process.env.PLAYWRIGHT, 'playwright-core'));
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvella-browser-'));
 const shots = shotsArg || path.join(work, 'shots');
 fs.mkdirSync(shots, {recursive: true});
 const profile = path.join(work, 'profile');
-const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
-const launchArgs = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'];
-// Chromium refuses its sandbox to root; anyone else keeps it.
-if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-
-let passed = 0, failed = 0;
-async function check(name, body) {
-  try {
-    await body();
-    console.log('ok: ' + name);
-    passed++;
-  } catch (e) {
-    console.log('FAILED: ' + name + ': ' + (e && e.message ? e.message : e));
-    failed++;
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// --- the server ---------------------------------------------------------------------
-async function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const {port} = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-const port = await freePort();
-const origin = `http://127.0.0.1:${port}`;
-let server = null;
-async function startServer() {
-  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', siteDir],
-                 {stdio: 'ignore'});
-  for (let i = 0; i < 100; i++) {
-    const up = await new Promise((resolve) => {
-      const c = net.connect(port, '127.0.0.1', () => { c.end(); resolve(true); });
-      c.on('error', () => resolve(false));
-    });
-    if (up) return;
-    await sleep(100);
-  }
-  throw new Error('the web server did not start');
-}
-function stopServer() {
-  if (server) server.kill();
-  server = null;
-}
-
-// --- the trace, read from the console ---------------------------------------------
-function watch(page) {
-  const trace = [];
-  page.on('console', (m) => {
-    const text = m.text();
-    if (text.startsWith('{')) {
-      try { trace.push(JSON.parse(text)); } catch (e) { /* a line cut short */ }
-    } else if (text.startsWith('zarvella')) {
-      trace.push({ev: 'page', text});
-    }
-  });
-  page.on('pageerror', (e) => { if (String(e.message) !== 'unwind') trace.push({ev: 'pageerror', text: e.message}); });
-  return trace;
-}
-async function waitFor(trace, what, predicate, ms = 30000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const hit = trace.find(predicate);
-    if (hit) return hit;
-    const error = trace.find((e) => e.ev === 'pageerror');
-    if (error) throw new Error('the page failed: ' + error.text);
-    if (Date.now() > end) throw new Error('no ' + what + ' within ' + ms / 1000 + ' s');
-    await sleep(50);
-  }
-}
-const lastState = (trace) => [...trace].reverse().find((e) => e.ev === 'state');
-async function gameTimePasses(trace, seconds) {
-  const from = lastState(trace).t;
-  await waitFor(trace, `${seconds} s of play`, (e) => e.ev === 'state' && e.t >= from + seconds);
-  return lastState(trace);
-}
-const menuShown = (level) => (e) => e.ev === 'text' && e.obj === 'currentLevelTxt' && e.text === 'Level ' + level;
-
-// Canvas (1920×1080) coordinates to the page's CSS pixels: the game is letterboxed 16:9.
-function cssOf(page, x, y) {
-  const {width, height} = page.viewportSize();
-  const scale = Math.min(width / 1920, height / 1080);
-  return [(width - 1920 * scale) / 2 + x * scale, (height - 1080 * scale) / 2 + y * scale];
-}
-const PLAY = [960, 580];
-const MORE_GAMES = [1805, 645];
-const OPEN_SKY = [1500, 760];
-const SETTINGS = [115, 105];
-
-async function tap(page, [x, y]) {
-  const [cx, cy] = cssOf(page, x, y);
-  await page.touchscreen.tap(cx, cy);
-}
-
-// Mean difference per channel (0..255) of two images drawn at the same size, and the
-// share of pixels whose largest channel difference passes 64.
-async function compareImages(page, aPng, bPng, width, height) {
-  return page.evaluate(async ([a, b, w, h]) => {
-    async function pixels(data) {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + data;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = w;
-      c.height = h;
-      const g = c.getContext('2d');
-      g.imageSmoothingQuality = 'high';
-      g.drawImage(img, 0, 0, w, h);
-      return g.getImageData(0, 0, w, h).data;
-    }
-    const pa = await pixels(a), pb = await pixels(b);
-    let sum = 0, far = 0;
-    for (let i = 0; i < pa.length; i += 4) {
-      let most = 0;
-      for (let k = 0; k < 3; k++) {
-        const d = Math.abs(pa[i + k] - pb[i + k]);
-        sum += d;
-        most = Math.max(most, d);
-      }
-      if (most > 64) far++;
-    }
-    return {mean: sum / (w * h * 3), far: far / (w * h)};
-  }, [aPng.toString('base64'), bPng.toString('base64'), width, height]);
-}
+const site = new Site(siteDir);
 
 // --- the checks ---------------------------------------------------------------------
 const nativeMenu = path.join(work, 'native-menu.png');
@@ -163,9 +32,9 @@ const native = spawnSync(nativeZarvella, ['--headless', '--seconds', '2', '--sto
                                           '--screenshot', '2=' + nativeMenu], {encoding: 'utf8'});
 if (native.status !== 0) console.log('the native screenshot failed: ' + native.stderr);
 
-await startServer();
-let context = await chromium.launchPersistentContext(profile, {executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                                                  headless: true, args: launchArgs, ...phone});
+await site.start();
+const origin = site.origin;
+let context = await chromium.launchPersistentContext(profile, {...browserOptions, ...phone});
 let page = context.pages()[0] || await context.newPage();
 let trace = watch(page);
 
@@ -227,8 +96,7 @@ await check('a level is won (key W) and the next one is unlocked', async () => {
   await page.keyboard.press('KeyW');
   await waitFor(trace, 'the Complete event', (e) => e.ev === 'analytics' && e.status === 'Complete');
   await waitFor(trace, 'level 2 saved', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 2);
-  await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelCompletePanel' && e.on, 15000)
-      .catch(() => sleep(3500));
+  await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelPassFailMenuParent' && e.on, 15000);
   await page.screenshot({path: path.join(shots, 'level-won.png')});
 });
 
@@ -255,8 +123,7 @@ await check('a save survives closing the browser at once, and a new browser proc
   await page.keyboard.press('KeyW');
   await waitFor(trace, 'level 3 saved', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 3);
   await context.close();
-  context = await chromium.launchPersistentContext(profile, {executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                                             headless: true, args: launchArgs, ...phone});
+  context = await chromium.launchPersistentContext(profile, {...browserOptions, ...phone});
   page = context.pages()[0] || await context.newPage();
   trace = watch(page);
   await page.goto(origin + '/?trace=1&dump=0.2&option.probeUrl=./');
@@ -276,7 +143,7 @@ await check("the browser's back gesture closes the open panel, as the phone's ba
 await check('the service worker serves the page with the server stopped', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => 0));
   expect(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the page is not under its service worker');
-  stopServer();
+  site.stop();
   await sleep(300);
   trace.length = 0;
   await page.reload();
@@ -292,7 +159,6 @@ await check('offline, the probe says there is no connection', async () => {
 });
 
 await context.close();
-stopServer();
+site.stop();
 if (!shotsArg) fs.rmSync(work, {recursive: true, force: true});
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

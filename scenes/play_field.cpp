@@ -1,5 +1,5 @@
-// The play layer of "Level1": the dragon and its muzzles, the wave spawner's values and
-// templates, coins, pick-ups, the parallax panels, the in-play HUD and the progress bar.
+// "Level1"'s play field: the level backdrops, the dragon and its muzzles, the wave
+// spawner's values and templates, coins, pick-ups and the parallax panels.
 //
 // The numbers are in field units (combat/PlayField.h: a hundred world units each), chosen
 // for a phone held sideways (the field is x −8.89..8.89, y −5..5 field units):
@@ -14,6 +14,7 @@
 //   piles up however long a play lasts.
 
 #include <string>
+#include <vector>
 
 #include "combat/BGLooper.h"
 #include "combat/CameraShake.h"
@@ -30,22 +31,18 @@
 #include "combat/PlayerController.h"
 #include "combat/Tags.h"
 #include "gameplay/GameplayManager.h"
-#include "hud/LevelProgressHandler.h"
-#include "hud/UIHandler.h"
 #include "platform/audio.h"
 #include "platform/physics2d.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
-#include "scenes/level1_play.h"
+#include "scenes/play_field.h"
 #include "scenes/ui_kit.h"
 
 namespace zv {
 
 namespace {
 
-// Where things enter: just past the right edge of the field.
-constexpr float kEntryX = fieldUnits(9.5f);
 // Far enough left that nothing drifting is still alive when it gets there: an alien
 // bullet fired by an alien about to leave can fly on some 20 units past the left edge.
 constexpr float kLoopX = fieldUnits(-40);
@@ -53,7 +50,15 @@ constexpr float kLoopX = fieldUnits(-40);
 constexpr float kDriftRange = kEntryX + fieldUnits(10.5f);
 
 // Sorting orders, back to front.
-enum Layer { kPanels = -50, kPickups = 5, kAliens = 10, kShots = 15, kDragon = 20, kEffects = 30 };
+enum Layer {
+    kBackdrops = -100,
+    kPanels = -50,
+    kPickups = 5,
+    kAliens = 10,
+    kShots = 15,
+    kDragon = 20,
+    kEffects = 30
+};
 
 // Sizes, offsets and speeds below are given in field units.
 Vec2 world(Vec2 v) {
@@ -82,21 +87,6 @@ void flipBook(SpriteRenderer& s, const std::string& base, int frames, float fram
 void drift(GameObject& g, float speed) {
     g.addScript<Mover>().moveSpeed = fieldUnits(-speed);
     g.addScript<Destroy>().destroyTime = kDriftRange / fieldUnits(speed);
-}
-
-Obj image(const std::string& name, Obj parent, Vec2 anchor, Vec2 position, Vec2 size,
-          const std::string& texture, Color color = {}) {
-    Obj o = kit::element(name, parent, anchor, position, size);
-    // The HUD is looked at, not touched: a finger anywhere steers the dragon.
-    kit::picture(o, texture, color, false);
-    return o;
-}
-
-Obj text(const std::string& name, Obj parent, Vec2 anchor, Vec2 position, Vec2 size,
-         const std::string& content, float fontSize, TextAlign align = TextAlign::MiddleCenter) {
-    Obj o = kit::element(name, parent, anchor, position, size);
-    kit::words(o, content, fontSize, kit::kWhite, align);
-    return o;
 }
 
 struct Effects {
@@ -169,35 +159,33 @@ std::vector<TemplateRef> makeAliens(const TemplateRef& alienBullet) {
     return aliens;
 }
 
-TemplateRef makeCoin() {
-    return Template::make("Coin", [](GameObject& g) {
-        g.setTag(Tags::Coin1);
-        flipBook(sprite(g, "", {0.55f, 0.55f}, kPickups), "coin_", 4, 0.12f);
-        g.addCircleCollider2D(fieldUnits(0.3f));
-        drift(g, 3);
+// What the dragon picks up: each drifts in on its own pace and is taken on a touch.
+struct Pickup {
+    const char* name;
+    const char* tag;
+    const char* texture;  // with frames, the base of the flip book's frame names
+    int frames;
+    Vec2 size;
+    float radius, speed;
+};
+const Pickup kCoin{"Coin", Tags::Coin1, "coin_", 4, {0.55f, 0.55f}, 0.3f, 3};
+const Pickup kLife{"LifePickup", Tags::Life, "life", 1, {0.7f, 0.7f}, 0.35f, 2};
+const Pickup kPowerUp{"PowerUp", Tags::PowerBullet, "powerup", 1, {0.8f, 0.8f}, 0.4f, 2};
+
+TemplateRef makePickup(const Pickup& p) {
+    return Template::make(p.name, [p](GameObject& g) {
+        g.setTag(p.tag);
+        if (p.frames > 1)
+            flipBook(sprite(g, "", p.size, kPickups), p.texture, p.frames, 0.12f);
+        else
+            sprite(g, p.texture, p.size, kPickups);
+        g.addCircleCollider2D(fieldUnits(p.radius));
+        drift(g, p.speed);
     });
 }
 
-TemplateRef makeLife() {
-    return Template::make("LifePickup", [](GameObject& g) {
-        g.setTag(Tags::Life);
-        sprite(g, "life", {0.7f, 0.7f}, kPickups);
-        g.addCircleCollider2D(fieldUnits(0.35f));
-        drift(g, 2);
-    });
-}
-
-TemplateRef makePowerUp() {
-    return Template::make("PowerUp", [](GameObject& g) {
-        g.setTag(Tags::PowerBullet);
-        sprite(g, "powerup", {0.8f, 0.8f}, kPickups);
-        g.addCircleCollider2D(fieldUnits(0.4f));
-        drift(g, 2);
-    });
-}
-
-Obj makeDragon(const TemplateRef& bullet) {
-    Obj dragon = createObject("mainPlayerDragon");
+Obj makeDragon(std::string name, const TemplateRef& bullet) {
+    Obj dragon = createObject(name);
     dragon->setPosition(world(Vec3{-5, 0, 0}));
     SpriteRenderer& look = sprite(*dragon, "dragon_0_0", {1.6f, 1.3f}, kDragon);
     flipBook(look, "dragon_0_", 2, 0.15f);
@@ -210,18 +198,18 @@ Obj makeDragon(const TemplateRef& bullet) {
     pc.movingDownSpeed = fieldUnits(-2.5f);
     pc.bullet = bullet;
 
-    auto muzzle = [&](const std::string& name, Vec3 at) {
-        Obj m = createObject(name, dragon);
+    auto muzzle = [&](const char* muzzleName, Vec3 at) {
+        Obj m = createObject(muzzleName, dragon);
         m->setLocalPosition(world(at));
         return m;
     };
     // All four at the mouth: the streams of a volley fan out from one spot, and the one
     // that climbs a unit a frame never crosses the straight one.
-    pc.bulletPosition = muzzle("bulletPosition", {0.8f, 0.12f, 0});
-    pc.bulletPosition1 = muzzle("bulletPosition1", {0.78f, 0.16f, 0});
-    pc.bulletPosition2 = muzzle("bulletPosition2", {0.8f, 0.08f, 0});
-    pc.bulletPosition3 = muzzle("bulletPosition3", {0.78f, 0.04f, 0});
-    pc.gameOverChart = createObject("gameOverChart", dragon);
+    ZV_FIELD(&pc, bulletPosition, muzzle, {0.8f, 0.12f, 0});
+    ZV_FIELD(&pc, bulletPosition1, muzzle, {0.78f, 0.16f, 0});
+    ZV_FIELD(&pc, bulletPosition2, muzzle, {0.8f, 0.08f, 0});
+    ZV_FIELD(&pc, bulletPosition3, muzzle, {0.78f, 0.04f, 0});
+    ZV_FIELD(&pc, gameOverChart, createObject, dragon);
     // Waiting for the play button; the controller also hides it when it initialises.
     dragon->setActive(false);
     return dragon;
@@ -241,7 +229,7 @@ void makePanels() {
     const Row rows[2] = {{"bg_panel_0", -4, 0.8f}, {"bg_panel_1", 3.5f, 0.4f}};
     for (const Row& row : rows) {
         for (int i = 0; i < kPanelsPerRow; ++i) {
-            Obj panel = createObject(std::string(row.texture) + "[" + std::to_string(i) + "]");
+            Obj panel = createObject(kit::indexed(row.texture, i));
             panel->setPosition(
                 {kLoopX + fieldUnits(kWidth + kSpacing * float(i)), fieldUnits(row.y), 0});
             // Drawn exactly as wide as the step between panels: the art tiles, so copies side
@@ -257,99 +245,6 @@ void makePanels() {
     looper->addScript<BGLooper>().numBGPanels = kPanelsPerRow;
 }
 
-// The in-play HUD: lives and coins at the top left, the score at the top right.
-UIHandler& makeHud(Level1Layout& layout, const TemplateRef& life) {
-    Obj hud = layout.basicLiveStatisticsParent;
-    const Vec2 topLeft{0, 1}, topRight{1, 1}, centre{0.5f, 0.5f};
-
-    image("lifeIcon", hud, topLeft, {70, -60}, {64, 64}, "ui_heart");
-    Obj lives = text("lifeCountText", hud, topLeft, {180, -60}, {150, 70}, "x 4", 48,
-                     TextAlign::MiddleLeft);
-    image("coinIcon", hud, topLeft, {70, -140}, {56, 56}, "ui_coin");
-    Obj coins =
-        text("coinText", hud, topLeft, {180, -140}, {150, 70}, "X 0", 44, TextAlign::MiddleLeft);
-    Obj score =
-        text("scoreText", hud, topRight, {-120, -60}, {200, 80}, "0", 56, TextAlign::MiddleRight);
-    Obj wave = text("waveCountText", hud, centre, {0, 160}, {600, 90}, "Wave : 0", 64);
-    Obj best = text("highScoreText", hud, topRight, {-120, -130}, {300, 60}, "", 32,
-                    TextAlign::MiddleRight);
-    Obj most =
-        text("MaxCoinsText", hud, topLeft, {220, -210}, {300, 60}, "", 32, TextAlign::MiddleLeft);
-    Obj over = text("gameOverText", hud, centre, {0, 0}, {800, 140}, "GAME OVER", 96);
-
-    // The HUD object stands where pick-ups enter the play: its life drops come in there.
-    Obj holder = createObject("UIHandler", hud);
-    holder->setPosition({kEntryX, 0, 0});
-    UIHandler& ui = holder->addScript<UIHandler>();
-    ui.lifeCountText = lives;
-    ui.waveCountText = wave;
-    ui.highScoreText = best;
-    ui.MaxCoinsText = most;
-    ui.gameOverText = over;
-    ui.scoreText = score;
-    ui.coinText = coins;
-    ui.lifeSpawn = life;
-    ui.mainCameraRef = layout.cameraRig;
-    return ui;
-}
-
-Gradient4 gradient(Color topLeft, Color topRight, Color bottomRight, Color bottomLeft) {
-    return {true, topLeft, topRight, bottomRight, bottomLeft};
-}
-
-// The progress bar across the top: current level, the bar with its block markers, next level.
-void makeProgressBar(Level1Layout& layout) {
-    Obj handler = createObject("LevelProgressHandler");
-    LevelProgressHandler& lp = handler->addScript<LevelProgressHandler>();
-
-    // Low enough that the frame-rate readout across the top of the screen stays clear of it.
-    Obj bar =
-        kit::element("levelProgressBarParent", layout.canvas, {0.5f, 1}, {0, -110}, {900, 110});
-    bar->rect()->layer = CanvasLayer::Hud;
-    const Vec2 mid{0.5f, 0.5f};
-    const Color gold = Color::rgb(255, 214, 90), amber = Color::rgb(255, 140, 40);
-    const Color sky = Color::rgb(120, 220, 255), violet = Color::rgb(170, 110, 255);
-
-    Obj back = image("levelProgressBarUnFillImage", bar, mid, {0, 10}, {640, 40}, "ui_bar");
-    back->image()->gradient = gradient(Color::rgb(60, 70, 140, 128), Color::rgb(90, 60, 150, 128),
-                                       Color::rgb(40, 30, 90, 128), Color::rgb(30, 40, 100, 128));
-    Obj fill = image("levelProgressBarFillImage", bar, mid, {0, 10}, {640, 40}, "ui_bar_fill",
-                     Color::rgb(255, 200, 70));
-    fill->image()->filled = true;
-    fill->image()->fillAmount = 0;
-
-    image("currentLevelBadge", bar, mid, {-390, 10}, {96, 96}, "ui_button_round",
-          Color::rgb(40, 44, 90));
-    Obj current = text("levelProgressBarCurrentLevelTxt", bar, mid, {-390, 10}, {96, 96}, "1", 35);
-    current->text()->gradient = gradient(gold, gold, amber, amber);
-    image("nextLevelBadge", bar, mid, {390, 10}, {96, 96}, "ui_button_round",
-          Color::rgb(40, 44, 90));
-    Obj next = text("levelProgressBarNextLevelTxt", bar, mid, {390, 10}, {96, 96}, "2", 35);
-    next->text()->gradient = gradient(sky, sky, violet, violet);
-    Obj last = image("lastLevelImage", bar, mid, {390, 10}, {110, 110}, "ui_star");
-
-    lp.levelProgressBarParent = bar;
-    lp.levelProgressBarCurrentLevelTxt = current;
-    lp.levelProgressBarNextLevelTxt = next;
-    lp.levelProgressBarFillImage = fill;
-    lp.levelProgressBarUnFillImage = back;
-    lp.lastLevelImage = last;
-
-    // Five block markers under the bar, each with its three faces on one spot.
-    constexpr int kBlocks = 5;
-    for (int i = 0; i < kBlocks; ++i) {
-        const Vec2 at{-256.0f + 128.0f * float(i), -32};
-        const std::string index = "[" + std::to_string(i) + "]";
-        lp.unfilledLevelBlockImages.push_back(image("unfilledLevelBlockImages" + index, bar, mid,
-                                                    at, {30, 30}, "ui_step",
-                                                    Color::rgb(70, 76, 120)));
-        lp.filledLevelBlockImages.push_back(
-            image("filledLevelBlockImages" + index, bar, mid, at, {30, 30}, "ui_block"));
-        lp.currentLevelBlockImages.push_back(
-            image("currentLevelBlockImages" + index, bar, mid, at, {38, 38}, "ui_check"));
-    }
-}
-
 TemplateRef& latestAlienBullet() {
     static TemplateRef bullet;
     return bullet;
@@ -361,49 +256,45 @@ TemplateRef level1AlienBullet() {
     return latestAlienBullet();
 }
 
-void buildLevel1Play(Level1Layout& layout) {
+void buildBackdrops(Level1Layout& layout) {
+    // A little larger than the view so that a camera shake never shows an edge.
+    for (int i = 0; i < 4; ++i) {
+        Obj backdrop = createObject(kit::indexed("levelsGraphicsObjs", i));
+        sprite(*backdrop, "backdrop_" + std::to_string(i), {18.6f, 10.6f}, kBackdrops);
+        layout.gm->levelsGraphicsObjs.push_back(backdrop);
+    }
+}
+
+void buildPlayField(Level1Layout& layout) {
     GameplayManager& gm = *layout.gm;
 
     const Effects fx = makeEffects();
     const TemplateRef bullet = makePlayerBullet(fx);
     latestAlienBullet() = makeAlienBullet();
     const std::vector<TemplateRef> aliens = makeAliens(latestAlienBullet());
-    const TemplateRef life = makeLife();
+    layout.lifePickup = makePickup(kLife);
 
     makePanels();
 
-    gm.mainPlayerDragon = makeDragon(bullet);
+    ZV_FIELD(&gm, mainPlayerDragon, makeDragon, bullet);
     gm.enemySpawn = aliens;
     gm.spawnValues = {kEntryX, 0, 0};
-    gm.PlrBltPower = makePowerUp();
+    gm.PlrBltPower = makePickup(kPowerUp);
     gm.enemySpawnCount = 7;
 
     Obj coins = createObject("CoinControler");
     coins->setPosition({kEntryX, 0, 0});
-    coins->addScript<CoinControler>().Coin = makeCoin();
+    coins->addScript<CoinControler>().Coin = makePickup(kCoin);
 
     // The side spawner stands ready behind the dragon; no play starts its routine, so a new
     // player is never shot at from behind.
     Obj side = createObject("LeftEnemySpawn");
     LeftEnemySpawn& left = side->addScript<LeftEnemySpawn>();
-    left.leftEnemyPos = createObject("leftEnemyPos", side);
-    left.leftEnemyPos->setPosition(world(Vec3{-10.5f, 1, 0}));
+    ZV_FIELD(&left, leftEnemyPos, createObject, side)->setPosition(world(Vec3{-10.5f, 1, 0}));
     left.leftEnemy = aliens;
 
     layout.cameraRig->camera()->halfHeight = fieldUnits(5);
     layout.cameraRig->addScript<CameraShake>().shakeAmount = fieldUnits(0.7f);
-
-    if (!layout.basicLiveStatisticsParent) {
-        Obj group = createObject("basicLiveStatisticsParent", layout.canvas);
-        RectTransform& r = group->addRect();
-        r.anchorMin = {0, 0};
-        r.anchorMax = {1, 1};
-        r.sizeDelta = {0, 0};
-        layout.basicLiveStatisticsParent = group;
-        gm.basicLiveStatisticsParent = group;
-    }
-    makeHud(layout, life);
-    makeProgressBar(layout);
 }
 
 }  // namespace zv

@@ -1,0 +1,76 @@
+#pragma once
+// The UI as the engine places it: rectangles on the canvas, drawing order, hit tests, the
+// pointer's press and drag, and the immediate-mode labels of a frame.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace zv::engine {
+
+class InputState;
+
+// The rectangle of a UI object in canvas units (origin bottom left, y up), with the clip
+// rectangle of an enclosing scroll view when there is one.
+struct UiPlacement {
+    Rect rect;
+    Vec2 pivotPoint;
+    float rotationDegrees = 0;
+    bool clipped = false;
+    Rect clip;
+};
+UiPlacement placeUi(const GameObject& g);
+// Active UI elements in drawing order (the last one drawn is the top-most), with the layer
+// each is drawn in.
+void visitUiInOrder(const std::vector<GameObject*>& active,
+                    const std::function<void(GameObject&, CanvasLayer)>& f);
+void traceText(const GameObject& g, const std::string& text);
+// Whether `at` (canvas units, y up) lies on the placed element, inside its clip.
+bool uiContains(const UiPlacement& p, Vec2 at);
+// Whether a press on the element stops there (a button, a press-catching image, a scroll view).
+bool uiCatchesPresses(const GameObject& g);
+
+// The pointer's press, drag and wheel over the UI.
+class Pointer {
+  public:
+    // What a finger at `at` (canvas units, y up) lands on: the top-most element that catches
+    // it, the interactable button it would press and the scroll view it would drag.
+    struct Hit {
+        Obj element, button, scroll;
+    };
+    static Hit hitAt(const std::vector<GameObject*>& active, Vec2 at);
+    // Takes the frame's pointer events: a press that lands on an interactable button calls
+    // it, a drag or the wheel over a scroll view scrolls it.
+    void process(const std::vector<GameObject*>& active, InputState& in);
+
+  private:
+    Obj pressedButton;
+    Obj draggedScroll;
+    Vec2 pressAt, lastPointer;
+    bool dragging = false;
+    float lastDrag_ = 0;
+};
+
+struct GuiLabel {
+    Rect area;
+    std::string text;
+    GUIStyle style;
+};
+
+// Where the labels of the scripts' GUI calls go while they are being asked for.
+class GuiLabels {
+  public:
+    void collectInto(std::vector<GuiLabel>* labels) { labels_ = labels; }
+    void add(GuiLabel label) {
+        if (labels_) labels_->push_back(std::move(label));
+    }
+
+  private:
+    std::vector<GuiLabel>* labels_ = nullptr;
+};
+
+}  // namespace zv::engine

@@ -1,0 +1,169 @@
+// What the browser checks share: Debian's headless Chromium driven by playwright-core,
+// the phone they emulate, the site's own web server, the game's trace read from the
+// page's console (?trace=1), and the plain closing line "N passed, N failed".
+
+import {spawn} from 'node:child_process';
+import {createRequire} from 'node:module';
+import net from 'node:net';
+import path from 'node:path';
+
+if (!process.env.PLAYWRIGHT) {
+  console.error('PLAYWRIGHT must name the node_modules that hold playwright-core');
+  process.exit(2);
+}
+const require = createRequire(import.meta.url);
+export const {chromium} = require(path.join(process.env.PLAYWRIGHT, 'playwright-core'));
+
+export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const launchArgs = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'];
+// Chromium refuses its sandbox to root; anyone else keeps it.
+if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
+export const browserOptions = {executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+                               args: launchArgs};
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let passed = 0, failed = 0;
+export async function check(name, body) {
+  try {
+    await body();
+    console.log('ok: ' + name);
+    passed++;
+  } catch (e) {
+    console.log('FAILED: ' + name + ': ' + (e && e.message ? e.message : e));
+    failed++;
+  }
+}
+export function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+export function finish() {
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+// --- the site's server -------------------------------------------------------------
+async function freePort() {
+  return new Promise((resolve) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const {port} = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+export class Site {
+  constructor(dir) {
+    this.dir = dir;
+    this.server = null;
+  }
+  async start() {
+    if (!this.port) this.port = await freePort();
+    this.origin = `http://127.0.0.1:${this.port}`;
+    this.server = spawn('python3', ['-m', 'http.server', String(this.port), '--bind', '127.0.0.1',
+                                    '--directory', this.dir], {stdio: 'ignore'});
+    for (let i = 0; i < 100; i++) {
+      const up = await new Promise((resolve) => {
+        const c = net.connect(this.port, '127.0.0.1', () => { c.end(); resolve(true); });
+        c.on('error', () => resolve(false));
+      });
+      if (up) return;
+      await sleep(100);
+    }
+    throw new Error('the web server did not start');
+  }
+  stop() {
+    if (this.server) this.server.kill();
+    this.server = null;
+  }
+}
+
+// --- the trace, read from the console ---------------------------------------------
+export function watch(page) {
+  const trace = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    if (text.startsWith('{')) {
+      try { trace.push(JSON.parse(text)); } catch (e) { /* a line cut short */ }
+    } else if (text.startsWith('zarvella')) {
+      trace.push({ev: 'page', text});
+    }
+  });
+  page.on('pageerror', (e) => { if (String(e.message) !== 'unwind') trace.push({ev: 'pageerror', text: e.message}); });
+  return trace;
+}
+export async function waitFor(trace, what, predicate, ms = 30000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const hit = trace.find(predicate);
+    if (hit) return hit;
+    const error = trace.find((e) => e.ev === 'pageerror');
+    if (error) throw new Error('the page failed: ' + error.text);
+    if (Date.now() > end) throw new Error('no ' + what + ' within ' + ms / 1000 + ' s');
+    await sleep(50);
+  }
+}
+export const lastState = (trace) => [...trace].reverse().find((e) => e.ev === 'state');
+// Waits for `seconds` of the game's unscaled time (the page's ?dump= state records).
+export async function gameTimePasses(trace, seconds) {
+  const from = lastState(trace).t;
+  await waitFor(trace, `${seconds} s of play`, (e) => e.ev === 'state' && e.t >= from + seconds);
+  return lastState(trace);
+}
+export const menuShown = (level) => (e) => e.ev === 'text' && e.obj === 'currentLevelTxt' && e.text === 'Level ' + level;
+export const started = (e) => e.ev === 'analytics' && e.status === 'Start';
+export const completed = (e) => e.ev === 'analytics' && e.status === 'Complete';
+
+// Canvas (1920×1080) coordinates to the page's CSS pixels: the game is letterboxed 16:9.
+export function cssOf(page, x, y) {
+  const {width, height} = page.viewportSize();
+  const scale = Math.min(width / 1920, height / 1080);
+  return [(width - 1920 * scale) / 2 + x * scale, (height - 1080 * scale) / 2 + y * scale];
+}
+export const PLAY = [960, 580];
+export const MORE_GAMES = [1805, 645];
+export const GAME_SHARE = [1805, 285];
+export const OPEN_SKY = [1500, 760];
+export const SETTINGS = [115, 105];
+
+export async function tap(page, [x, y]) {
+  const [cx, cy] = cssOf(page, x, y);
+  await page.touchscreen.tap(cx, cy);
+}
+// A screenshot of part of the game's canvas, given in canvas coordinates.
+export async function shotOf(page, [x, y, w, h], file) {
+  const [left, top] = cssOf(page, x, y);
+  const [right, bottom] = cssOf(page, x + w, y + h);
+  return page.screenshot({clip: {x: left, y: top, width: right - left, height: bottom - top}, path: file});
+}
+
+// Mean difference per channel (0..255) of two images drawn at the same size, and the
+// share of pixels whose largest channel difference passes 64.
+export async function compareImages(page, aPng, bPng, width, height) {
+  return page.evaluate(async ([a, b, w, h]) => {
+    async function pixels(data) {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const g = c.getContext('2d');
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(img, 0, 0, w, h);
+      return g.getImageData(0, 0, w, h).data;
+    }
+    const pa = await pixels(a), pb = await pixels(b);
+    let sum = 0, far = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      let most = 0;
+      for (let k = 0; k < 3; k++) {
+        const d = Math.abs(pa[i + k] - pb[i + k]);
+        sum += d;
+        most = Math.max(most, d);
+      }
+      if (most > 64) far++;
+    }
+    return {mean: sum / (w * h * 3), far: far / (w * h)};
+  }, [aPng.toString('base64'), bPng.toString('base64'), width, height]);
+}
