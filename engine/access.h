@@ -90,9 +90,11 @@ class ObjAccess {
     static void setOwner(Script& s, GameObject* g) { s.owner_ = g; }
     static bool& awoken(Script& s) { return s.awoken_; }
     static bool& started(Script& s) { return s.started_; }
+    static bool& updates(Script& s) { return s.updates_; }
     static RectTransform::Placed& placed(const RectTransform& r) { return r.placed_; }
     static std::uint32_t& id(Collider2D& c) { return c.id_; }
     static std::uint32_t& id(Collider3D& c) { return c.id_; }
+    static std::uint32_t& sweepRank(Collider2D& c) { return c.sweepRank_; }
     static void finish(AsyncLoad& op) {
         op.progress_ = 1;
         op.done_ = true;

@@ -1,5 +1,6 @@
-// Contact detection: a uniform grid finds the candidate pairs, exact tests confirm them,
-// and begin-contact calls go out for pairs that were not overlapping at the previous step.
+// Contact detection: a sweep along one axis (or a uniform grid, where bodies stack) finds
+// the candidate pairs, exact tests confirm them, and begin-contact calls go out for pairs
+// that were not overlapping at the previous step.
 
 #include <algorithm>
 #include <cmath>
@@ -126,14 +127,14 @@ class Grid {
                         const Body2D& bc = bodies[ec.body];
                         if (std::max(ba.cx0, bc.cx0) != ea.x || std::max(ba.cy0, bc.cy0) != ea.y)
                             continue;  // met in an earlier cell
-                        found(ba, bc);
+                        found(ea.body, ec.body);
                     }
                 }
             }
         }
         for (std::uint32_t i : big_)
             for (std::uint32_t j = 0; j < bodies.size(); ++j)
-                if (j != i && (!isBig(bodies[j]) || j > i)) found(bodies[i], bodies[j]);
+                if (j != i && (!isBig(bodies[j]) || j > i)) found(i, j);
     }
 
   private:
@@ -161,8 +162,8 @@ class Grid {
 
 // Sweep and prune along one axis: the bodies sorted by where they start, each tested
 // against those that start before it ends. Near linear while the bodies spread along the
-// axis; gives up (returns false, having found nothing) once the tests pass a budget, as
-// they do when many bodies stack across it.
+// axis; gives up (returns false, and what it found is dropped) once the tests pass a
+// budget, as they do when many bodies stack across it.
 class Sweep {
   public:
     template <class Found>
@@ -178,13 +179,15 @@ class Sweep {
         }
         std::size_t tests = 0;
         for (std::uint32_t a = 0; a < n; ++a) {
-            const Span& sa = spans_[a];
-            for (std::uint32_t c = a + 1; c < n && spans_[c].start <= sa.end; ++c) {
-                if (++tests > budget) return false;
+            const Span sa = spans_[a];
+            std::uint32_t c = a + 1;
+            for (; c < n && spans_[c].start <= sa.end; ++c) {
                 const Span& sc = spans_[c];
                 if (sc.crossEnd < sa.crossStart || sa.crossEnd < sc.crossStart) continue;
-                found(bodies[sa.body], bodies[sc.body]);
+                found(sa.body, sc.body);
             }
+            tests += c - a - 1;
+            if (tests > budget) return false;
         }
         return true;
     }
@@ -201,34 +204,28 @@ class Sweep {
     }
     // Sorts the keys of the bodies: where a body starts in their upper half, the body in
     // the lower. The bodies move little from one step to the next, so they are laid out in
-    // the order of the previous step (found again by their colliders' ids) and an
-    // insertion sort finishes the work; when it finds much to do, a full sort does it.
+    // the order of the previous step and an insertion sort finishes the work; when it finds
+    // much to do, a full sort does it. Each collider keeps its place in that order, which
+    // finds it again at no cost; the id kept at the place tells a collider that was in the
+    // sweep from one that came since.
     void order(const std::vector<Body2D>& bodies, bool alongX) {
         const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
-        std::size_t size = 16;
-        while (size < 2 * std::size_t(n)) size *= 2;
-        table_.assign(size, Slot{0, 0});
-        for (std::uint32_t i = 0; i < n; ++i) {
-            std::size_t h = slotOf(bodies[i].id, size);
-            while (table_[h].id != 0) h = (h + 1) & (size - 1);
-            table_[h] = {bodies[i].id, i};
-        }
-        placed_.assign(n, 0);
-        keys_.clear();
+        const std::uint32_t was = static_cast<std::uint32_t>(previous_.size());
         auto key = [&](std::uint32_t i) {
             return std::uint64_t(orderable(alongX ? bodies[i].minX : bodies[i].minY)) << 32 | i;
         };
-        for (std::uint32_t id : previous_) {
-            for (std::size_t h = slotOf(id, size); table_[h].id != 0; h = (h + 1) & (size - 1))
-                if (table_[h].id == id) {
-                    const std::uint32_t i = table_[h].body;
-                    if (!placed_[i]) keys_.push_back(key(i));
-                    placed_[i] = 1;
-                    break;
-                }
-        }
+        auto keptPlace = [&](std::uint32_t i) {
+            const std::uint32_t rank = ObjAccess::sweepRank(*bodies[i].collider);
+            return rank < was && previous_[rank] == bodies[i].id ? rank : kNoPlace;
+        };
+        atPlace_.assign(was, kNoPlace);
         for (std::uint32_t i = 0; i < n; ++i)
-            if (!placed_[i]) keys_.push_back(key(i));
+            if (const std::uint32_t rank = keptPlace(i); rank != kNoPlace) atPlace_[rank] = i;
+        keys_.clear();
+        for (std::uint32_t i : atPlace_)
+            if (i != kNoPlace) keys_.push_back(key(i));
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (keptPlace(i) == kNoPlace) keys_.push_back(key(i));
         std::size_t moves = 0;
         const std::size_t moveBudget = 8 * std::size_t(n) + 64;
         for (std::size_t k = 1; k < keys_.size() && moves <= moveBudget; ++k) {
@@ -240,14 +237,13 @@ class Sweep {
         }
         if (moves > moveBudget) sortKeys();
         previous_.resize(n);
-        for (std::uint32_t k = 0; k < n; ++k) previous_[k] = bodies[std::uint32_t(keys_[k])].id;
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const Body2D& b = bodies[std::uint32_t(keys_[k])];
+            previous_[k] = b.id;
+            ObjAccess::sweepRank(*b.collider) = k;
+        }
     }
-    struct Slot {
-        std::uint32_t id, body;
-    };
-    static std::size_t slotOf(std::uint32_t id, std::size_t size) {
-        return (std::uint64_t(id) * 0x9E3779B97F4A7C15ULL >> 40) & (size - 1);
-    }
+    static constexpr std::uint32_t kNoPlace = ~0u;
     // A radix sort of the upper half's four 8-bit digits for many bodies.
     void sortKeys() {
         const std::size_t n = keys_.size();
@@ -276,29 +272,65 @@ class Sweep {
     }
     std::vector<std::uint64_t> keys_, spare_;
     std::vector<std::uint32_t> previous_;  // the colliders' ids in the order of the last sweep
-    std::vector<Slot> table_;
-    std::vector<char> placed_;
+    std::vector<std::uint32_t> atPlace_;   // the body found at each place of that order
     std::vector<std::uint32_t> counts_;
     std::vector<Span> spans_;
 };
 
 }  // namespace
 
+void Contacts::PairSet::clear() {
+    count_ = 0;
+    if (++filling_ != 0) return;
+    // Once in 2^32 clears the count starts again, from slots all free.
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    filling_ = 1;
+}
+
+std::size_t Contacts::PairSet::slotOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+}
+
+bool Contacts::PairSet::insert(std::uint64_t key) {
+    // At most half full, so that a look-up ends soon.
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    std::size_t h = slotOf(key);
+    for (; slots_[h].filling == filling_; h = (h + 1) & (slots_.size() - 1))
+        if (slots_[h].key == key) return false;
+    slots_[h] = {key, filling_};
+    ++count_;
+    return true;
+}
+
+bool Contacts::PairSet::contains(std::uint64_t key) const {
+    for (std::size_t h = slotOf(key); slots_[h].filling == filling_;
+         h = (h + 1) & (slots_.size() - 1))
+        if (slots_[h].key == key) return true;
+    return false;
+}
+
+void Contacts::PairSet::grow() {
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    count_ = 0;
+    for (const Slot& s : old)
+        if (s.filling == filling_) insert(s.key);
+}
+
 void Contacts::step(World& world) {
     thread_local std::vector<Body2D> bodies;
-    struct Touching {
+    // The pairs of bodies whose bounds overlap, by their index in `bodies`.
+    thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
+    struct Begin {
         std::uint64_t key;
-        std::uint32_t lower, higher;  // the bodies of the lower and the higher id
+        Collider2D *lower, *higher;  // the colliders of the lower and the higher id
     };
-    thread_local std::vector<Touching> current;
-    thread_local std::vector<std::pair<Collider2D*, Collider2D*>> begins;
+    thread_local std::vector<Begin> begins;
     thread_local Grid grid;
     thread_local Sweep sweep;
     // Steps left before a sweep is tried again after one gave up.
     thread_local int gridSteps = 0;
     bodies.clear();
-    current.clear();
-    begins.clear();
 
     // The 3D channel has a handful of colliders, gathered in the same pass.
     thread_local std::vector<Collider3D*> bodies3;
@@ -330,13 +362,8 @@ void Contacts::step(World& world) {
         bodiesSeen.push_back(
             {ObjAccess::handle(*g), {b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY}});
     }
-    auto touching = [&](const Body2D& bi, const Body2D& bj) {
-        if (bi.owner == bj.owner || !overlaps(bi, bj)) return;
-        bool firstIsLower = bi.id < bj.id;
-        current.push_back({pairKey(bi.id, bj.id),
-                           std::uint32_t((firstIsLower ? &bi : &bj) - bodies.data()),
-                           std::uint32_t((firstIsLower ? &bj : &bi) - bodies.data())});
-    };
+    auto candidate = [&](std::uint32_t i, std::uint32_t j) { candidates.emplace_back(i, j); };
+    candidates.clear();
     // The sweep runs along the axis the bodies spread over most.
     bool swept = false;
     if (gridSteps > 0) {
@@ -349,27 +376,34 @@ void Contacts::step(World& world) {
         }
         const double n = double(bodies.size());
         const bool alongX = sxx - sx * sx / n >= syy - sy * sy / n;
-        swept = sweep.pairs(bodies, alongX, 16 * bodies.size() + 64, touching);
+        swept = sweep.pairs(bodies, alongX, 16 * bodies.size() + 64, candidate);
         if (!swept) {
-            current.clear();
+            candidates.clear();
             gridSteps = 15;
         }
     }
-    if (!swept) grid.pairs(bodies, touching);
-    // In the order of the pairs' keys, so that calls go out in a fixed order and runs
-    // repeat exactly; a pair that was not overlapping at the previous step begins.
-    std::sort(current.begin(), current.end(),
-              [](const Touching& x, const Touching& y) { return x.key < y.key; });
-    auto before = contactPairs2D.begin();
-    for (const Touching& t : current) {
-        while (before != contactPairs2D.end() && *before < t.key) ++before;
-        if (before == contactPairs2D.end() || *before != t.key)
-            begins.emplace_back(bodies[t.lower].collider, bodies[t.higher].collider);
-    }
-    contactPairs2D.clear();
-    for (const Touching& t : current) contactPairs2D.push_back(t.key);
+    if (!swept) grid.pairs(bodies, candidate);
 
-    for (auto [a, b] : begins) {
+    // The exact tests; a pair that was not touching at the previous step begins.
+    touching2D.clear();
+    begins.clear();
+    for (auto [i, j] : candidates) {
+        const Body2D &bi = bodies[i], &bj = bodies[j];
+        if (bi.owner == bj.owner || !overlaps(bi, bj)) continue;
+        const std::uint64_t key = pairKey(bi.id, bj.id);
+        if (!touching2D.insert(key) || touched2D.contains(key)) continue;
+        if (bi.id < bj.id)
+            begins.push_back({key, bi.collider, bj.collider});
+        else
+            begins.push_back({key, bj.collider, bi.collider});
+    }
+    std::swap(touched2D, touching2D);
+    // In the order of the pairs' keys, so that calls go out in a fixed order and runs
+    // repeat exactly.
+    std::sort(begins.begin(), begins.end(),
+              [](const Begin& x, const Begin& y) { return x.key < y.key; });
+
+    for (auto [key, a, b] : begins) {
         Obj oa = a->gameObject().handle(), ob = b->gameObject().handle();
         auto call = [](Script& s, Collider2D& other) { s.onContact2D(other); };
         if (oa && ob) notify(*oa, *b, "onContact2D", call);

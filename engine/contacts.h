@@ -1,6 +1,7 @@
 #pragma once
 // Contact detection between colliders, stepped with the fixed physics step.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,30 @@ class Contacts {
         Rect bounds;
     };
     std::vector<BodySeen> bodiesSeen;
-    std::vector<std::uint64_t> contactPairs2D, contactPairs3D;
+    // The keys of the pairs of 2D colliders touching at one step: an open-addressed table,
+    // filled again at every step in the memory of the last. A slot is taken only when it
+    // was filled since the latest clear, which so costs nothing.
+    class PairSet {
+      public:
+        void clear();
+        // False when the key is there already.
+        bool insert(std::uint64_t key);
+        bool contains(std::uint64_t key) const;
+
+      private:
+        struct Slot {
+            std::uint64_t key = 0;
+            std::uint32_t filling = 0;  // the fill it belongs to
+        };
+        std::size_t slotOf(std::uint64_t key) const;
+        void grow();
+        std::vector<Slot> slots_ = std::vector<Slot>(64);
+        std::uint32_t filling_ = 1;
+        std::size_t count_ = 0;
+    };
+    // At the latest step, and at the step being taken.
+    PairSet touched2D, touching2D;
+    std::vector<std::uint64_t> contactPairs3D;
 };
 
 }  // namespace zv::engine

@@ -19,22 +19,26 @@ struct Delivery {
 // Uncaught exceptions end through fatal too.
 void installTerminateHandler();
 
-// What is being delivered now; kept by Delivering.
-extern Delivery gDelivery;
+// What is being delivered now, or null: the innermost Delivering under way.
+extern const Delivery* gDelivery;
 
-// Inline: one of these wraps every call into a script.
+// Inline: one of these wraps every call into a script. It lives on the stack of the call it
+// wraps and links to the delivery outside it, so that entering and leaving copies no record.
 class Delivering {
   public:
-    Delivering(const Script& s, const char* call) : saved_(gDelivery) {
-        gDelivery = {&s, call, {}};
+    Delivering(const Script& s, const char* call) : now_{&s, call, {}}, outer_(gDelivery) {
+        gDelivery = &now_;
     }
-    explicit Delivering(Obj button) : saved_(gDelivery) { gDelivery = {nullptr, nullptr, button}; }
-    ~Delivering() { gDelivery = saved_; }
+    explicit Delivering(Obj button) : now_{nullptr, nullptr, button}, outer_(gDelivery) {
+        gDelivery = &now_;
+    }
+    ~Delivering() { gDelivery = outer_; }
     Delivering(const Delivering&) = delete;
     Delivering& operator=(const Delivering&) = delete;
 
   private:
-    Delivery saved_;
+    Delivery now_;
+    const Delivery* outer_;
 };
 
 }  // namespace zv::engine

@@ -29,10 +29,12 @@ void startPending(World& world) {
 }
 
 void update(World& world) {
-    // A script woken earlier in this pass starts before its first update.
+    // A script woken earlier in this pass starts before its first update; one whose class
+    // has no update is not called for nothing.
     world.forEachActiveScript([](Script& s) {
         if (!s.enabled() || !ObjAccess::awoken(s)) return;
         World::ensureStarted(s);
+        if (!ObjAccess::updates(s)) return;
         if (!s.enabled() || !ObjAccess::activeInHierarchy(s.gameObject())) return;
         Delivering d(s, "update");
         s.update();

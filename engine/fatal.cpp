@@ -22,7 +22,7 @@ namespace zv {
 
 namespace engine {
 
-Delivery gDelivery;
+const Delivery* gDelivery = nullptr;
 
 namespace {
 
@@ -46,7 +46,8 @@ std::string pathOf(const GameObject& g) {
 
 // Where the delivery was going, as "Script.call on object 'a' / 'b'".
 std::string where() {
-    const Delivery& d = gDelivery;
+    static const Delivery none;
+    const Delivery& d = gDelivery ? *gDelivery : none;
     if (d.script) {
         std::string out = readable(typeid(*d.script)) + "." + d.call;
         if (GameObject* g = d.script->object().get()) out += " on object " + pathOf(*g);
@@ -59,7 +60,7 @@ std::string where() {
 // A handle inside the delivering script is one of its fields: say which byte it starts at.
 std::string fieldOf(const void* handle) {
 #ifdef ZV_HAVE_USABLE_SIZE
-    const Script* s = gDelivery.script;
+    const Script* s = gDelivery ? gDelivery->script : nullptr;
     if (!s || !handle) return {};
     auto* base = reinterpret_cast<const char*>(dynamic_cast<const void*>(s));
     auto* at = static_cast<const char*>(handle);

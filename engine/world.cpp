@@ -160,9 +160,10 @@ Vec3 GameObject::parentedScale() const {
     return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
 }
 
-void GameObject::addScriptInstance(std::unique_ptr<Script> script) {
+void GameObject::addScriptInstance(std::unique_ptr<Script> script, bool updates) {
     Script& s = *script;
     ObjAccess::setOwner(s, this);
+    ObjAccess::updates(s) = updates;
     // Room for a few, kept when the object is reused.
     if (scripts_.capacity() < 4) scripts_.reserve(4);
     scripts_.push_back(std::move(script));

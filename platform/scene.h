@@ -180,7 +180,7 @@ class GameObject {
     friend class ObjAccess;
     friend class ObjectNode;
     GameObject() = default;
-    void addScriptInstance(std::unique_ptr<Script> script);
+    void addScriptInstance(std::unique_ptr<Script> script, bool updates);
     // The transform of an object under a parent or placed by a rectangle; a top-level
     // object's is its own, read inline.
     Vec3 placedPosition() const;
@@ -276,7 +276,9 @@ template <class T, class... Args>
 T& GameObject::addScript(Args&&... args) {
     auto script = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *script;
-    addScriptInstance(std::move(script));
+    // Named through T, update is Script's own unless T or a class between declares one.
+    constexpr bool updates = !std::is_same_v<decltype(&T::update), void (Script::*)()>;
+    addScriptInstance(std::move(script), updates);
     return ref;
 }
 

@@ -67,6 +67,7 @@ class Script {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool updates_ = true;  // false when its class declares no update of its own
 };
 
 }  // namespace zv
