@@ -24,8 +24,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 void startPending(World& world) {
     // A start may wake more scripts; they start in the same pass, up to a bound that only
     // a start creating objects without end would reach (the rest start at the next pass).
-    for (int pass = 0; pass < 16 && world.takeStartsPending(); ++pass)
-        world.forEachActiveScript([](Script& s) { World::ensureStarted(s); });
+    for (int pass = 0; pass < 16 && world.takeStartsPending(); ++pass) world.startPass();
 }
 
 void update(World& world) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/internal.h"
 #include "platform/audio.h"
@@ -272,6 +273,7 @@ GameObject& engine::World::create(std::string_view name, Obj parent) {
 }
 
 void engine::World::scriptAdded(Script& s) {
+    lookupsMayChange(s.gameObject());
     if (buildDepth > 0)
         pendingAwake.push_back(&s);
     else if (s.gameObject().activeInHierarchy())
@@ -280,7 +282,7 @@ void engine::World::scriptAdded(Script& s) {
 
 void engine::World::runAwake(Script& s) {
     ObjAccess::awoken(s) = true;
-    startsPending = true;
+    startDue(s.gameObject());
     engine::Delivering d(s, "awake");
     s.awake();
     if (s.gameObject().activeInHierarchy() && !s.gameObject().isDestroyed()) {
@@ -332,6 +334,13 @@ void engine::World::refreshActive(GameObject& g) {
     refreshSubtree(g, activeChanged);
     if (activeChanged.empty()) return;
     activeVersion++;
+    // What became active may change what a look-up finds; and an object woken and hidden
+    // before its start may come back without an enable (under a new parent).
+    for (GameObject* o : activeChanged)
+        if (ObjAccess::activeInHierarchy(*o)) {
+            startsFrom = std::min(startsFrom, ObjAccess::order(*o));
+            lookupsMayChange(*o);
+        }
     // A whole panel is cheaper to gather again from the live objects than to splice in.
     if (activeChanged.size() > 16) {
         active.clear();
@@ -349,6 +358,24 @@ void engine::World::refreshActive(GameObject& g) {
     }
 }
 
+void engine::World::startPass() {
+    const std::uint64_t from = startsFrom;
+    // Lowered again by whatever wakes during the pass, and by a script that stays waiting.
+    startsFrom = std::numeric_limits<std::uint64_t>::max();
+    forEachActiveObject(
+        [&](GameObject& g) {
+            for (std::size_t k = 0; k < g.scripts().size(); ++k) {
+                if (!ObjAccess::activeInHierarchy(g)) break;
+                Script& s = *g.scripts()[k];
+                ensureStarted(s);
+                // Disabled: it starts at a pass after it is enabled.
+                if (ObjAccess::awoken(s) && !ObjAccess::started(s))
+                    startsFrom = std::min(startsFrom, ObjAccess::order(g));
+            }
+        },
+        from);
+}
+
 void engine::World::becameActive(GameObject& g) {
     if (buildDepth == 0) {
         for (std::size_t i = 0; i < g.scripts().size(); ++i) {
@@ -356,7 +383,7 @@ void engine::World::becameActive(GameObject& g) {
             if (!ObjAccess::awoken(s)) {
                 runAwake(s);
             } else {
-                if (!ObjAccess::started(s)) startsPending = true;
+                if (!ObjAccess::started(s)) startDue(g);
                 engine::Delivering d(s, "onEnable");
                 s.onEnable();
             }
@@ -521,6 +548,23 @@ Script* detail::findScript(const std::function<bool(Script*)>& matches) {
             if (matches(s.get())) return s.get();
     }
     return nullptr;
+}
+
+Script* detail::stillFound(const FoundScript& found) {
+    // Empty once the object is gone, also when it was of an earlier engine.
+    GameObject* g = found.object.get();
+    return g && g->activeInHierarchy() && found.epoch == impl().world.lookupEpoch() ? found.script
+                                                                                    : nullptr;
+}
+
+void detail::keepFound(FoundScript& found, Script* script) {
+    if (!script) {
+        found = {};
+        return;
+    }
+    auto& w = impl().world;
+    found = {script->object(), script, w.lookupEpoch()};
+    w.answerKept(script->gameObject());
 }
 
 }  // namespace zv

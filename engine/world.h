@@ -63,6 +63,13 @@ class World {
         startsPending = false;
         return was;
     }
+    // Starts every active script that woke and has not started, in creation order.
+    void startPass();
+
+    // Look-ups of scripts by class keep their answers (detail::FoundScript) while this
+    // count stays the same.
+    std::uint64_t lookupEpoch() const { return lookupEpoch_; }
+    void answerKept(GameObject& g) { lookupHorizon = std::max(lookupHorizon, ObjAccess::order(g)); }
     // A script's start runs before anything else of the frame loop reaches it.
     static void ensureStarted(Script& s) {
         if (s.enabled() && ObjAccess::awoken(s) && !ObjAccess::started(s)) {
@@ -71,23 +78,26 @@ class World {
             s.start();
         }
     }
-    // Every active object in creation order, also when the active list changes on the
-    // way (an object activated ahead of the pass is met, one behind it waits); objects
-    // created meanwhile wait for the next pass.
+    // Every active object in creation order from the object made `from`-th on, also when
+    // the active list changes on the way (an object activated ahead of the pass is met, one
+    // behind it waits); objects created meanwhile wait for the next pass.
     template <class F>
-    void forEachActiveObject(F&& f) {
+    void forEachActiveObject(F&& f, std::uint64_t from = 0) {
         const std::uint64_t limit = nextOrder;
-        std::uint64_t version = activeVersion, last = 0;
-        std::size_t i = 0;
+        std::uint64_t version = activeVersion, last = from > 0 ? from - 1 : 0;
+        auto firstAfterLast = [&] {
+            return static_cast<std::size_t>(std::partition_point(active.begin(), active.end(),
+                                                                 [last](GameObject* g) {
+                                                                     return ObjAccess::order(*g) <=
+                                                                            last;
+                                                                 }) -
+                                            active.begin());
+        };
+        std::size_t i = from > 0 ? firstAfterLast() : 0;
         for (;;) {
             if (version != activeVersion) {
                 version = activeVersion;
-                i = static_cast<std::size_t>(std::partition_point(active.begin(), active.end(),
-                                                                  [last](GameObject* g) {
-                                                                      return ObjAccess::order(*g) <=
-                                                                             last;
-                                                                  }) -
-                                             active.begin());
+                i = firstAfterLast();
             }
             if (i >= active.size()) return;
             GameObject* g = active[i];
@@ -110,6 +120,18 @@ class World {
 
   private:
     void runAwake(Script& s);
+    // An object that becomes active or gains a script changes the answers of the look-ups
+    // that found an object made later: those are no longer kept.
+    void lookupsMayChange(GameObject& g) {
+        if (ObjAccess::order(g) > lookupHorizon) return;
+        ++lookupEpoch_;
+        lookupHorizon = 0;
+    }
+    // A script of `g` may wait for its start: the next start pass has work, from `g` on.
+    void startDue(GameObject& g) {
+        startsPending = true;
+        startsFrom = std::min(startsFrom, ObjAccess::order(g));
+    }
     void destroyNow(GameObject& g);
 
     Engine& engine_;
@@ -145,6 +167,11 @@ class World {
     std::deque<std::vector<Script*>> awakeBuffers;  // one per nested end of a build
     std::size_t awakeNesting = 0;
     bool startsPending = false;
+    // No active object made before this one has a script waiting for its start, so that a
+    // start pass, which most frames have for a few new objects, begins there.
+    std::uint64_t startsFrom = 0;
+    std::uint64_t lookupEpoch_ = 1;
+    std::uint64_t lookupHorizon = 0;  // the latest made of the objects of kept answers
 };
 
 }  // namespace zv::engine

@@ -227,7 +227,16 @@ Obj findObjectIncludingInactive(std::string_view name);
 
 namespace detail {
 Script* findScript(const std::function<bool(Script*)>& matches);
-}
+// The answer of a look-up by class, kept while it must stay the answer: until its object is
+// gone or inactive, or an object made no later than it becomes active or gains a script.
+struct FoundScript {
+    Obj object;
+    Script* script = nullptr;
+    std::uint64_t epoch = 0;
+};
+Script* stillFound(const FoundScript& found);
+void keepFound(FoundScript& found, Script* script);
+}  // namespace detail
 
 }  // namespace zv
 
@@ -236,16 +245,21 @@ Script* findScript(const std::function<bool(Script*)>& matches);
 namespace zv {
 
 // The first active, enabled-or-not script of class T on an active object, or null. It stands
-// after script.h, which asking a script's type needs whole.
+// after script.h, which asking a script's type needs whole. Every bullet asks for the HUD, so
+// the answer is kept for as long as no change in the world can alter it.
 template <class T>
 T* findObjectOfType() {
-    return static_cast<T*>(detail::findScript([](Script* s) {
+    static detail::FoundScript found;
+    if (Script* s = detail::stillFound(found)) return static_cast<T*>(s);
+    Script* s = detail::findScript([](Script* s) {
         // A class with no subclasses is known by its type alone, which costs less to ask.
         if constexpr (std::is_final_v<T>)
             return typeid(*s) == typeid(T);
         else
             return dynamic_cast<T*>(s) != nullptr;
-    }));
+    });
+    detail::keepFound(found, s);
+    return static_cast<T*>(s);
 }
 
 template <class T>

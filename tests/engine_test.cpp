@@ -320,6 +320,100 @@ TEST(Lifecycle, StartComesFirstWhateverWokeTheScript) {
     }
 }
 
+namespace {
+// A crowd that changes itself: objects shown, hidden, made (some under another, some hidden
+// at once) and destroyed, from updates, starts and routines, at random.
+struct Stage {
+    std::mt19937 rng;
+    std::vector<Obj> made;
+    void shuffle();
+};
+Stage* gStage = nullptr;
+
+class Actor : public Script {
+  public:
+    bool woke = false, started = false;
+    void awake() override { woke = true; }
+    void start() override {
+        started = true;
+        if (gStage->rng() % 4 == 0) gStage->shuffle();
+    }
+    void update() override {
+        EXPECT_TRUE(started) << "an update before the start";
+        if (gStage->rng() % 16 == 0) gStage->shuffle();
+        if (gStage->rng() % 32 == 0) startRoutine(shuffleNextFrame());
+    }
+    Routine shuffleNextFrame() {
+        co_await nextFrame();
+        gStage->shuffle();
+    }
+};
+
+void Stage::shuffle() {
+    Obj o = made[rng() % made.size()];
+    switch (rng() % 4) {
+        case 0:
+        case 1:
+            if (o) o->setActive(!o->activeSelf());
+            break;
+        case 2: {
+            Obj parent = rng() % 3 == 0 && o && !o->isDestroyed() ? o : Obj{};
+            Obj n = createObject("Actor", parent);
+            n->addScript<Actor>();
+            if (rng() % 2) n->setActive(false);
+            made.push_back(n);
+            break;
+        }
+        case 3:
+            if (o && rng() % 2) destroy(o);
+            break;
+    }
+}
+}  // namespace
+
+// Whichever objects, older or newer, wake from whatever call, every script awake on an
+// active object has started by the end of its frame, and none updates before its start.
+TEST(Lifecycle, EveryAwakeScriptOfAnActiveObjectHasStartedByTheEndOfTheFrame) {
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Stage stage{std::mt19937(seed), {}};
+        gStage = &stage;
+        World world([&] {
+            for (int i = 0; i < 10; ++i) {
+                Obj o = createObject("Actor");
+                o->addScript<Actor>();
+                stage.made.push_back(o);
+            }
+        });
+        for (int frame = 1; frame <= 120; ++frame) {
+            world.frames(1);
+            for (Obj o : stage.made) {
+                if (!o || !o->activeInHierarchy()) continue;
+                for (const auto& s : o->scripts()) {
+                    auto* a = dynamic_cast<Actor*>(s.get());
+                    ASSERT_TRUE(!a || !a->woke || a->started) << "at frame " << frame;
+                }
+            }
+        }
+        gStage = nullptr;
+    }
+}
+
+namespace {
+struct Stepper : Script {
+    int updates = 0;
+    void update() override { updates++; }
+};
+struct SteppingSubclass : Stepper {};
+}  // namespace
+
+TEST(Lifecycle, AClassUpdatesThroughTheUpdateItInherits) {
+    SteppingSubclass* s = nullptr;
+    World world([&] { s = &createObject("S")->addScript<SteppingSubclass>(); });
+    world.frames(3);
+    EXPECT_EQ(s->updates, 3);
+}
+
 TEST(Destruction, TakesEffectAfterTheFrameAndDelayedDestructionWaits) {
     struct Killer : Script {
         Obj victim;
@@ -367,6 +461,68 @@ TEST(Lookups, InactiveObjectsAreNotFound) {
     EXPECT_EQ(findObject("Thing"), a);
     EXPECT_NE(findObjectOfType<Counter>(), nullptr);
     EXPECT_EQ(findObjectIncludingInactive("Nested"), b);
+}
+
+namespace {
+class Tally : public Counter {};
+}  // namespace
+
+// The look-up keeps its answer between calls: whatever changed in between (objects made
+// earlier or later activated and deactivated, scripts added, objects destroyed, moved under
+// another parent), it is the first active script of the class in creation order.
+TEST(Lookups, TheFirstActiveScriptOfAClassIsFoundWhateverChangedSinceTheLastLookUp) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::vector<Obj> made;  // creation order
+        World world([&] {
+            for (int i = 0; i < 12; ++i) made.push_back(createObject("Thing"));
+        });
+        auto firstMade = [&]() -> Tally* {
+            for (Obj o : made)
+                if (o && o->activeInHierarchy())
+                    if (Tally* t = o->getScript<Tally>()) return t;
+            return nullptr;
+        };
+        // A parent for `o` that is not `o` itself nor under it.
+        auto parentFor = [&](Obj o) {
+            Obj p = made[rng() % made.size()];
+            for (Obj up = p; up; up = up->parent())
+                if (up == o) return Obj{};
+            return p;
+        };
+        for (int change = 0; change < 300; ++change) {
+            const std::size_t k = rng() % made.size();
+            Obj o = made[k];
+            if (!o) {
+                made.erase(made.begin() + std::ptrdiff_t(k));
+                made.push_back(createObject("Thing"));
+                continue;
+            }
+            switch (rng() % 6) {
+                case 0:
+                    o->setActive(!o->activeSelf());
+                    break;
+                case 1:
+                    o->addScript<Tally>();
+                    break;
+                case 2:
+                    o->addScript<Counter>();
+                    break;
+                case 3:
+                    destroy(o);
+                    break;
+                case 4:
+                    o->setParent(parentFor(o));
+                    break;
+                case 5:
+                    world.frames(1);
+                    break;
+            }
+            // Destruction takes effect at the end of a frame; until then the object is found.
+            ASSERT_EQ(findObjectOfType<Tally>(), firstMade()) << "after change " << change;
+        }
+    }
 }
 
 TEST(Scenes, SingleLoadsKeepOnlySurvivorsAndAsyncLoadsTakeAFrame) {
@@ -502,8 +658,9 @@ enum class Crowd { Spread, Column, ColumnAndRow, Clump };
 }  // namespace
 
 // However the bodies crowd (spread along a field, stacked in a column, a column crossing a
-// row, a clump under one body far larger than the rest), the contacts that begin at each
-// step are exactly the new overlaps that testing every pair finds.
+// row, a clump under one body far larger than the rest), and as bodies come, go and have
+// their colliders turned off and on, the contacts that begin at each step are exactly the
+// new overlaps that testing every pair finds.
 TEST(Contacts, CrowdsBeginTheSameContactsAsTestingEveryPair) {
     struct Case {
         Crowd crowd;
@@ -518,8 +675,12 @@ TEST(Contacts, CrowdsBeginTheSameContactsAsTestingEveryPair) {
         SCOPED_TRACE("crowd " + std::to_string(int(c.crowd)) + ", " + std::to_string(c.bodies) +
                      " bodies, seed " + std::to_string(c.seed));
         std::vector<std::pair<int, int>> begun;
-        std::vector<Obj> objects;
-        std::vector<Shape> shapes;
+        struct Body {
+            Obj object;
+            Shape shape;
+            bool taking = true;  // alive, with its collider on
+        };
+        std::vector<Body> bodies;
         std::mt19937 rng(c.seed);
         auto uniform = [&](float lo, float hi) {
             return std::uniform_real_distribution<float>(lo, hi)(rng);
@@ -539,23 +700,24 @@ TEST(Contacts, CrowdsBeginTheSameContactsAsTestingEveryPair) {
             }
             return Vec2{};
         };
+        auto add = [&] {
+            const int i = int(bodies.size());
+            Obj o = createObject("Body");
+            bool circle = rng() % 2;
+            float half = c.crowd == Crowd::Clump && i == 0 ? 40.0f : uniform(0.1f, 0.5f);
+            Shape s{place(i), half, circle};
+            o->setPosition({s.at.x, s.at.y, 0});
+            if (circle)
+                o->addCircleCollider2D(half);
+            else
+                o->addBoxCollider2D({2 * half, 2 * half});
+            PairLog& log = o->addScript<PairLog>();
+            log.index = i;
+            log.begun = &begun;
+            bodies.push_back({o, s});
+        };
         World world([&] {
-            for (int i = 0; i < c.bodies; ++i) {
-                Obj o = createObject("Body");
-                bool circle = rng() % 2;
-                float half = c.crowd == Crowd::Clump && i == 0 ? 40.0f : uniform(0.1f, 0.5f);
-                Shape s{place(i), half, circle};
-                o->setPosition({s.at.x, s.at.y, 0});
-                if (circle)
-                    o->addCircleCollider2D(half);
-                else
-                    o->addBoxCollider2D({2 * half, 2 * half});
-                PairLog& log = o->addScript<PairLog>();
-                log.index = i;
-                log.begun = &begun;
-                objects.push_back(o);
-                shapes.push_back(s);
-            }
+            for (int i = 0; i < c.bodies; ++i) add();
         });
         world.step = 1.0 / 50;  // one physics step a frame
         std::set<std::pair<int, int>> before;
@@ -564,22 +726,37 @@ TEST(Contacts, CrowdsBeginTheSameContactsAsTestingEveryPair) {
             world.frames(1);
             std::set<std::pair<int, int>> now;
             std::vector<std::pair<int, int>> expected;
-            for (int i = 0; i < c.bodies; ++i)
-                for (int j = i + 1; j < c.bodies; ++j)
-                    if (touchesExactly(shapes[i], shapes[j])) {
+            for (int i = 0; i < int(bodies.size()); ++i)
+                for (int j = i + 1; j < int(bodies.size()); ++j)
+                    if (bodies[i].taking && bodies[j].taking &&
+                        touchesExactly(bodies[i].shape, bodies[j].shape)) {
                         now.insert({i, j});
                         if (!before.count({i, j})) expected.emplace_back(i, j);
                     }
             std::sort(begun.begin(), begun.end());
             ASSERT_EQ(begun, expected) << "at frame " << frame;
             before = std::move(now);
-            // Each body moves a little, some jump across the field.
-            for (int i = 0; i < c.bodies; ++i) {
-                Shape& s = shapes[i];
+            // Each body moves a little, some jump across the field; a few leave and as many
+            // come, and a few have their collider turned off or back on.
+            const int count = int(bodies.size());
+            for (int i = 0; i < count; ++i) {
+                Body& b = bodies[i];
+                if (!b.object) continue;
+                if (rng() % 40 == 0) {
+                    destroy(b.object);
+                    b.taking = false;
+                    add();
+                    continue;
+                }
+                if (rng() % 40 == 0) {
+                    b.taking = !b.taking;
+                    b.object->collider2D()->setEnabled(b.taking);
+                }
+                Shape& s = b.shape;
                 s.at = rng() % 10 == 0
                            ? place(i)
                            : Vec2{s.at.x + uniform(-0.3f, 0.3f), s.at.y + uniform(-0.3f, 0.3f)};
-                objects[i]->setPosition({s.at.x, s.at.y, 0});
+                b.object->setPosition({s.at.x, s.at.y, 0});
             }
         }
     }
