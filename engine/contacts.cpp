@@ -15,19 +15,6 @@ namespace zv::engine {
 
 namespace {
 
-// What the pair tests read of a 2D collider, gathered once a step so that they touch
-// nothing else.
-struct Body2D {
-    float minX, minY, maxX, maxY;
-    Vec2 centre;
-    float radius;  // circles only
-    std::uint32_t id;
-    GameObject* owner;
-    Collider2D* collider;
-    int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the grid cells the bounds cover
-    bool circle = false;
-};
-
 inline bool overlaps(const Body2D& a, const Body2D& b) {
     if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return false;
     if (a.circle && b.circle) {
@@ -170,13 +157,6 @@ class Sweep {
     bool pairs(const std::vector<Body2D>& bodies, bool alongX, std::size_t budget, Found found) {
         const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
         order(bodies, alongX);
-        spans_.resize(n);
-        for (std::uint32_t k = 0; k < n; ++k) {
-            const std::uint32_t i = std::uint32_t(keys_[k]);
-            const Body2D& b = bodies[i];
-            spans_[k] = alongX ? Span{b.minX, b.maxX, b.minY, b.maxY, i}
-                               : Span{b.minY, b.maxY, b.minX, b.maxX, i};
-        }
         std::size_t tests = 0;
         for (std::uint32_t a = 0; a < n; ++a) {
             const Span sa = spans_[a];
@@ -202,30 +182,30 @@ class Sweep {
         std::memcpy(&u, &v, sizeof u);
         return u & 0x80000000u ? ~u : u | 0x80000000u;
     }
-    // Sorts the keys of the bodies: where a body starts in their upper half, the body in
-    // the lower. The bodies move little from one step to the next, so they are laid out in
-    // the order of the previous step and an insertion sort finishes the work; when it finds
-    // much to do, a full sort does it. Each collider keeps its place in that order, which
-    // finds it again at no cost; the id kept at the place tells a collider that was in the
-    // sweep from one that came since.
+    // Lays the bodies' spans out in the order of where they start. They are sorted by keys:
+    // where a body starts in the upper half, the body in the lower. The bodies move little
+    // from one step to the next, so they are laid out in the order of the previous step and
+    // an insertion sort finishes the work; when it finds much to do, a full sort does it.
+    // Each collider keeps its place in that order, which finds it again at no cost; the id
+    // kept at the place tells a collider that was in the sweep from one that came since.
     void order(const std::vector<Body2D>& bodies, bool alongX) {
         const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
         const std::uint32_t was = static_cast<std::uint32_t>(previous_.size());
-        auto key = [&](std::uint32_t i) {
-            return std::uint64_t(orderable(alongX ? bodies[i].minX : bodies[i].minY)) << 32 | i;
-        };
-        auto keptPlace = [&](std::uint32_t i) {
-            const std::uint32_t rank = ObjAccess::sweepRank(*bodies[i].collider);
-            return rank < was && previous_[rank] == bodies[i].id ? rank : kNoPlace;
-        };
-        atPlace_.assign(was, kNoPlace);
-        for (std::uint32_t i = 0; i < n; ++i)
-            if (const std::uint32_t rank = keptPlace(i); rank != kNoPlace) atPlace_[rank] = i;
+        atPlace_.assign(was, kNoKey);
+        newcomers_.clear();
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const Body2D& b = bodies[i];
+            const std::uint64_t key = std::uint64_t(orderable(alongX ? b.minX : b.minY)) << 32 | i;
+            const std::uint32_t place = ObjAccess::sweepRank(*b.collider);
+            if (place < was && previous_[place] == b.id)
+                atPlace_[place] = key;
+            else
+                newcomers_.push_back(key);
+        }
         keys_.clear();
-        for (std::uint32_t i : atPlace_)
-            if (i != kNoPlace) keys_.push_back(key(i));
-        for (std::uint32_t i = 0; i < n; ++i)
-            if (keptPlace(i) == kNoPlace) keys_.push_back(key(i));
+        for (std::uint64_t key : atPlace_)
+            if (key != kNoKey) keys_.push_back(key);
+        keys_.insert(keys_.end(), newcomers_.begin(), newcomers_.end());
         std::size_t moves = 0;
         const std::size_t moveBudget = 8 * std::size_t(n) + 64;
         for (std::size_t k = 1; k < keys_.size() && moves <= moveBudget; ++k) {
@@ -237,13 +217,17 @@ class Sweep {
         }
         if (moves > moveBudget) sortKeys();
         previous_.resize(n);
+        spans_.resize(n);
         for (std::uint32_t k = 0; k < n; ++k) {
-            const Body2D& b = bodies[std::uint32_t(keys_[k])];
+            const std::uint32_t i = std::uint32_t(keys_[k]);
+            const Body2D& b = bodies[i];
             previous_[k] = b.id;
             ObjAccess::sweepRank(*b.collider) = k;
+            spans_[k] = alongX ? Span{b.minX, b.maxX, b.minY, b.maxY, i}
+                               : Span{b.minY, b.maxY, b.minX, b.maxX, i};
         }
     }
-    static constexpr std::uint32_t kNoPlace = ~0u;
+    static constexpr std::uint64_t kNoKey = ~std::uint64_t(0);  // no body has index 2^32 - 1
     // A radix sort of the upper half's four 8-bit digits for many bodies.
     void sortKeys() {
         const std::size_t n = keys_.size();
@@ -272,7 +256,8 @@ class Sweep {
     }
     std::vector<std::uint64_t> keys_, spare_;
     std::vector<std::uint32_t> previous_;  // the colliders' ids in the order of the last sweep
-    std::vector<std::uint32_t> atPlace_;   // the body found at each place of that order
+    std::vector<std::uint64_t> atPlace_;   // the key of the body found at each place of it
+    std::vector<std::uint64_t> newcomers_;
     std::vector<std::uint32_t> counts_;
     std::vector<Span> spans_;
 };
@@ -318,7 +303,6 @@ void Contacts::PairSet::grow() {
 }
 
 void Contacts::step(World& world) {
-    thread_local std::vector<Body2D> bodies;
     // The pairs of bodies whose bounds overlap, by their index in `bodies`.
     thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
     struct Begin {
@@ -332,10 +316,11 @@ void Contacts::step(World& world) {
     thread_local int gridSteps = 0;
     bodies.clear();
 
-    // The 3D channel has a handful of colliders, gathered in the same pass.
+    // The 3D channel has a handful of colliders, gathered in the same pass; and so are the
+    // sums that choose the sweep's axis.
     thread_local std::vector<Collider3D*> bodies3;
     bodies3.clear();
-    bodiesSeen.clear();
+    double sx = 0, sy = 0, sxx = 0, syy = 0;
     for (GameObject* g : world.activeObjects()) {
         if (ObjAccess::destroyPending(*g)) continue;
         if (Collider3D* c = g->collider3D(); c && c->enabled()) bodies3.push_back(c);
@@ -344,7 +329,7 @@ void Contacts::step(World& world) {
         Vec3 p = g->position();
         Vec3 s = g->lossyScale();
         Vec2 centre{p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
-        Body2D b{0, 0, 0, 0, centre, 0, ObjAccess::id(*c), g, c};
+        Body2D b{0, 0, 0, 0, centre, 0, ObjAccess::id(*c), ObjAccess::handle(*g), g, c};
         if (c->shape() == Shape2D::Box) {
             auto* box = static_cast<BoxCollider2D*>(c);
             float hx = std::fabs(box->size.x * s.x) * 0.5f,
@@ -359,8 +344,8 @@ void Contacts::step(World& world) {
             b.minY = centre.y - b.radius, b.maxY = centre.y + b.radius;
         }
         bodies.push_back(b);
-        bodiesSeen.push_back(
-            {ObjAccess::handle(*g), {b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY}});
+        sx += centre.x, sy += centre.y;
+        sxx += double(centre.x) * centre.x, syy += double(centre.y) * centre.y;
     }
     auto candidate = [&](std::uint32_t i, std::uint32_t j) { candidates.emplace_back(i, j); };
     candidates.clear();
@@ -369,11 +354,6 @@ void Contacts::step(World& world) {
     if (gridSteps > 0) {
         --gridSteps;
     } else if (bodies.size() > 1) {
-        double sx = 0, sy = 0, sxx = 0, syy = 0;
-        for (const Body2D& b : bodies) {
-            sx += b.centre.x, sy += b.centre.y;
-            sxx += double(b.centre.x) * b.centre.x, syy += double(b.centre.y) * b.centre.y;
-        }
         const double n = double(bodies.size());
         const bool alongX = sxx - sx * sx / n >= syy - sy * sy / n;
         swept = sweep.pairs(bodies, alongX, 16 * bodies.size() + 64, candidate);
@@ -455,9 +435,9 @@ void Contacts::step(World& world) {
 
 void Contacts::bodiesIn(const World& world, Rect area, std::vector<GameObject*>& out) const {
     out.clear();
-    for (const BodySeen& b : bodiesSeen)
-        if (b.bounds.x <= area.x + area.w && area.x <= b.bounds.x + b.bounds.w &&
-            b.bounds.y <= area.y + area.h && area.y <= b.bounds.y + b.bounds.h)
+    for (const Body2D& b : bodies)
+        if (b.minX <= area.x + area.w && area.x <= b.maxX && b.minY <= area.y + area.h &&
+            area.y <= b.maxY)
             if (GameObject* g = world.resolve(b.object.slot(), ObjAccess::generation(b.object));
                 g && ObjAccess::activeInHierarchy(*g) && !ObjAccess::destroyPending(*g))
                 out.push_back(g);

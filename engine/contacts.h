@@ -12,6 +12,20 @@ namespace zv::engine {
 
 class World;
 
+// What the pair tests read of a 2D collider, gathered once a step so that they touch
+// nothing else.
+struct Body2D {
+    float minX, minY, maxX, maxY;
+    Vec2 centre;
+    float radius;  // circles only
+    std::uint32_t id;
+    Obj object;
+    GameObject* owner;
+    Collider2D* collider;
+    int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the grid cells the bounds cover
+    bool circle = false;
+};
+
 class Contacts {
   public:
     // The number of a new collider: pairs are keyed and ordered by these.
@@ -24,12 +38,8 @@ class Contacts {
 
   private:
     std::uint32_t nextColliderId_ = 1;
-    // The 2D bodies of the latest physics step, in creation order, for bodiesIn.
-    struct BodySeen {
-        Obj object;
-        Rect bounds;
-    };
-    std::vector<BodySeen> bodiesSeen;
+    // The 2D bodies of the latest physics step, in creation order; bodiesIn reads them too.
+    std::vector<Body2D> bodies;
     // The keys of the pairs of 2D colliders touching at one step: an open-addressed table,
     // filled again at every step in the memory of the last. A slot is taken only when it
     // was filled since the latest clear, which so costs nothing.

@@ -455,12 +455,28 @@ void engine::World::applyDestructions() {
     pendingDestroy.clear();
     for (Obj o : batch)
         if (GameObject* g = o.get()) destroyNow(*g);
-    reapScratch.assign(slots.size(), 0);
-    for (Obj o : batch)
-        if (o.get()) reapScratch[o.slot()] = 1;
-    auto reaped = [&](GameObject* g) { return reapScratch[ObjAccess::handle(*g).slot()] != 0; };
-    std::erase_if(live, reaped);
-    if (std::erase_if(active, reaped) > 0) activeVersion++;
+    // A few objects (a play's shots and aliens, the newest of all) are found in the lists by
+    // their creation order; a whole scene's are cheaper to sweep out in one pass.
+    if (batch.size() <= 16) {
+        auto remove = [](std::vector<GameObject*>& list, GameObject* g) {
+            auto at = std::lower_bound(list.begin(), list.end(), g, earlier);
+            if (at == list.end() || *at != g) return false;
+            list.erase(at);
+            return true;
+        };
+        for (Obj o : batch)
+            if (GameObject* g = o.get()) {
+                remove(live, g);
+                if (remove(active, g)) activeVersion++;
+            }
+    } else {
+        reapScratch.assign(slots.size(), 0);
+        for (Obj o : batch)
+            if (o.get()) reapScratch[o.slot()] = 1;
+        auto reaped = [&](GameObject* g) { return reapScratch[ObjAccess::handle(*g).slot()] != 0; };
+        std::erase_if(live, reaped);
+        if (std::erase_if(active, reaped) > 0) activeVersion++;
+    }
     for (Obj o : batch) {
         if (!o.get()) continue;
         Slot& s = slots[o.slot()];
