@@ -157,14 +157,17 @@ class Sweep {
     bool pairs(const std::vector<Body2D>& bodies, bool alongX, std::size_t budget, Found found) {
         const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
         order(bodies, alongX);
+        // Read through a pointer and locals: what `found` writes cannot be these.
+        const Span* const spans = spans_.data();
         std::size_t tests = 0;
         for (std::uint32_t a = 0; a < n; ++a) {
-            const Span sa = spans_[a];
+            const float end = spans[a].end, crossStart = spans[a].crossStart,
+                        crossEnd = spans[a].crossEnd;
+            const std::uint32_t body = spans[a].body;
             std::uint32_t c = a + 1;
-            for (; c < n && spans_[c].start <= sa.end; ++c) {
-                const Span& sc = spans_[c];
-                if (sc.crossEnd < sa.crossStart || sa.crossEnd < sc.crossStart) continue;
-                found(sa.body, sc.body);
+            for (; c < n && spans[c].start <= end; ++c) {
+                if (spans[c].crossEnd < crossStart || crossEnd < spans[c].crossStart) continue;
+                found(body, spans[c].body);
             }
             tests += c - a - 1;
             if (tests > budget) return false;
