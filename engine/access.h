@@ -94,7 +94,7 @@ class ObjAccess {
     static RectTransform::Placed& placed(const RectTransform& r) { return r.placed_; }
     static std::uint32_t& id(Collider2D& c) { return c.id_; }
     static std::uint32_t& id(Collider3D& c) { return c.id_; }
-    static std::uint32_t& sweepRank(Collider2D& c) { return c.sweepRank_; }
+    static std::uint32_t& sweepPlace(Collider2D& c) { return c.sweepPlace_; }
     static void finish(AsyncLoad& op) {
         op.progress_ = 1;
         op.done_ = true;

@@ -199,7 +199,7 @@ class Sweep {
         for (std::uint32_t i = 0; i < n; ++i) {
             const Body2D& b = bodies[i];
             const std::uint64_t key = std::uint64_t(orderable(alongX ? b.minX : b.minY)) << 32 | i;
-            const std::uint32_t place = ObjAccess::sweepRank(*b.collider);
+            const std::uint32_t place = ObjAccess::sweepPlace(*b.collider);
             if (place < was && previous_[place] == b.id)
                 atPlace_[place] = key;
             else
@@ -225,7 +225,7 @@ class Sweep {
             const std::uint32_t i = std::uint32_t(keys_[k]);
             const Body2D& b = bodies[i];
             previous_[k] = b.id;
-            ObjAccess::sweepRank(*b.collider) = k;
+            ObjAccess::sweepPlace(*b.collider) = k;
             spans_[k] = alongX ? Span{b.minX, b.maxX, b.minY, b.maxY, i}
                                : Span{b.minY, b.maxY, b.minX, b.maxX, i};
         }

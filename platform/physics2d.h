@@ -34,7 +34,7 @@ class Collider2D {
     GameObject* owner_;
     bool enabled_ = true;
     std::uint32_t id_ = 0;
-    std::uint32_t sweepRank_ = ~0u;  // its place in the contacts' latest sweep order
+    std::uint32_t sweepPlace_ = ~0u;  // its place in the contacts' latest sweep order
 };
 
 class BoxCollider2D : public Collider2D {
