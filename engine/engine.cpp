@@ -29,7 +29,7 @@ void startPending(World& world) {
 
 void update(World& world) {
     // A script woken earlier in this pass starts before its first update; one whose class
-    // has no update is not called for nothing.
+    // has no update of its own is not called.
     world.forEachActiveScript([](Script& s) {
         if (!s.enabled() || !ObjAccess::awoken(s)) return;
         World::ensureStarted(s);
