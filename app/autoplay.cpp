@@ -68,10 +68,14 @@ Vec2 halfExtent(const GameObject& g) {
 // The part of the world the bot watches: the field and what is about to enter it.
 constexpr Rect kWatched{fieldUnits(-20), fieldUnits(-10), fieldUnits(45), fieldUnits(20)};
 
+// What the bot looks for, by tag: the dragon's own shots go by unseen.
+constexpr std::string_view kWatchedTags[] = {Tags::Enemy, Tags::EnemyBullet, Tags::Coin1,
+                                             Tags::Life, Tags::PowerBullet};
+
 // Everything on the field that moves toward the dragon, told apart by its tag.
 void look(engine::Engine& engine, std::vector<GameObject*>& bodies, std::vector<Seen>& seen) {
     seen.clear();
-    engine.bodiesIn(kWatched, bodies);  // what is still active and not being destroyed
+    engine.bodiesIn(kWatched, kWatchedTags, bodies);  // still active and not being destroyed
     for (GameObject* g : bodies) {
         Seen::Kind kind;
         if (g->compareTag(Tags::Enemy))
@@ -141,21 +145,57 @@ void threats(const std::vector<Seen>& seen, Vec3 dragon, std::vector<Threat>& ou
     }
 }
 
-// How bad it is to head for height `to`: a large cost for every hazard met on the way.
-float danger(const std::vector<Threat>& threats, Vec3 dragon, float to) {
-    float cost = 0;
-    for (const Threat& h : threats) {
+// The heights the bot scores, lowest first, as a loop stepping up by 0.1 reaches them.
+std::vector<float> scoredHeights() {
+    std::vector<float> heights;
+    for (float to = kLowest; to <= kHighest + 1e-3f; to += 0.1f) heights.push_back(to);
+    return heights;
+}
+
+// The first of the heights from `first` on at which `holds` is true, for a `holds` that is
+// false below some height and true from it up.
+template <typename Holds>
+std::size_t firstWhere(const std::vector<float>& heights, std::size_t first, Holds holds) {
+    return std::size_t(std::partition_point(heights.begin() + long(first), heights.end(),
+                                            [&](float to) { return !holds(to); }) -
+                       heights.begin());
+}
+
+// How bad it is to head for each of `heights`: a large cost for every hazard met on the
+// way, into `costs`.
+//
+// Where the dragon is after a step never goes down as the height it heads for goes up, so
+// the heights at which one step of one hazard meets it are a run, found by halving, and
+// so are those a bullet on the fire line spares. A height's cost is summed over the
+// hazards in their order, as scoring one height at a time would.
+void danger(const std::vector<Threat>& threats, Vec3 dragon, const std::vector<float>& heights,
+            std::vector<float>& costs, std::vector<std::size_t>& chargedBy) {
+    costs.assign(heights.size(), 0.0f);
+    chargedBy.assign(heights.size(), 0);  // the number of the hazard a height last paid for
+    for (std::size_t n = 1; n <= threats.size(); ++n) {
+        const Threat& h = threats[n - 1];
         // Shot down on the way, so long as the dragon holds its line.
-        if (h.onFireLine && std::fabs(to - dragon.y) < 0.15f) continue;
+        std::size_t sparedFrom = 0, sparedTo = 0;
+        if (h.onFireLine) {
+            sparedFrom = firstWhere(heights, 0, [&](float to) { return to - dragon.y > -0.15f; });
+            sparedTo =
+                firstWhere(heights, sparedFrom, [&](float to) { return to - dragon.y >= 0.15f; });
+        }
         for (float step : h.travel) {
-            float y = heightAfter(dragon.y, to, step) + kBodyOffsetY;
-            if (std::fabs(y - h.y) < h.gap) {
-                cost += h.cost;
-                break;
+            auto offset = [&](float to) {
+                return heightAfter(dragon.y, to, step) + kBodyOffsetY - h.y;
+            };
+            const std::size_t from =
+                firstWhere(heights, 0, [&](float to) { return offset(to) > -h.gap; });
+            const std::size_t to =
+                firstWhere(heights, from, [&](float to) { return offset(to) >= h.gap; });
+            for (std::size_t i = from; i < to; ++i) {
+                if (chargedBy[i] == n || (i >= sparedFrom && i < sparedTo)) continue;
+                chargedBy[i] = n;
+                costs[i] += h.cost;
             }
         }
     }
-    return cost;
 }
 
 // The height the bot would like to hold: in line with a pick-up worth having, else with
@@ -259,6 +299,9 @@ struct Bot {
     std::vector<GameObject*> bodies;
     std::vector<Seen> seen;
     std::vector<Threat> threatList;
+    const std::vector<float> heights = scoredHeights();
+    std::vector<float> costs;  // of heading for each of the heights
+    std::vector<std::size_t> chargedBy;
 
     // Where a finger would press the button, when the player can see it and nothing lies
     // on it.
@@ -357,12 +400,13 @@ struct Bot {
         look(engine, bodies, seen);
         threats(seen, at, threatList);
         const float goal = std::clamp(wanted(seen, at), kLowest, kHighest);
+        danger(threatList, at, heights, costs, chargedBy);
         float bestHeight = at.y, bestCost = std::numeric_limits<float>::max();
-        for (float to = kLowest; to <= kHighest + 1e-3f; to += 0.1f) {
-            float cost = danger(threatList, at, to) + std::fabs(to - goal);
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            float cost = costs[i] + std::fabs(heights[i] - goal);
             if (cost < bestCost) {
                 bestCost = cost;
-                bestHeight = to;
+                bestHeight = heights[i];
             }
         }
         engine.input().setTouchCount(bestHeight > at.y + 0.02f ? 1 : 0);

@@ -332,7 +332,9 @@ void Contacts::step(World& world) {
         Vec3 p = g->position();
         Vec3 s = g->lossyScale();
         Vec2 centre{p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
-        Body2D b{0, 0, 0, 0, centre, 0, ObjAccess::id(*c), ObjAccess::handle(*g), g, c};
+        Body2D b{
+            0, 0, 0, 0, centre, 0, ObjAccess::id(*c), ObjAccess::tagKey(*g), ObjAccess::handle(*g),
+            g, c};
         if (c->shape() == Shape2D::Box) {
             auto* box = static_cast<BoxCollider2D*>(c);
             float hx = std::fabs(box->size.x * s.x) * 0.5f,
@@ -436,18 +438,37 @@ void Contacts::step(World& world) {
     }
 }
 
-void Contacts::bodiesIn(const World& world, Rect area, std::vector<GameObject*>& out) const {
+void Contacts::bodiesIn(const World& world, Rect area, std::span<const std::string_view> tags,
+                        std::vector<GameObject*>& out) const {
     out.clear();
-    for (const Body2D& b : bodies)
-        if (b.minX <= area.x + area.w && area.x <= b.maxX && b.minY <= area.y + area.h &&
-            area.y <= b.maxY)
-            if (GameObject* g = world.resolve(b.object.slot(), ObjAccess::generation(b.object));
-                g && ObjAccess::activeInHierarchy(*g) && !ObjAccess::destroyPending(*g))
-                out.push_back(g);
+    // The tags' keys, so that a body of another tag costs a bit test, mostly (past 16 tags,
+    // only the texts are compared).
+    std::uint64_t keys[16], bits = 0;
+    const bool byKey = !tags.empty() && tags.size() <= std::size(keys);
+    const std::size_t keyed = byKey ? tags.size() : 0;
+    for (std::size_t i = 0; i < keyed; ++i) {
+        keys[i] = GameObject::tagKey(tags[i]);
+        bits |= std::uint64_t(1) << (keys[i] & 63);
+    }
+    for (const Body2D& b : bodies) {
+        if (!(b.minX <= area.x + area.w && area.x <= b.maxX && b.minY <= area.y + area.h &&
+              area.y <= b.maxY))
+            continue;
+        if (byKey && (!(bits >> (b.tagKey & 63) & 1) ||
+                      std::find(keys, keys + keyed, b.tagKey) == keys + keyed))
+            continue;
+        GameObject* g = world.resolve(b.object.slot(), ObjAccess::generation(b.object));
+        if (!g || !ObjAccess::activeInHierarchy(*g) || ObjAccess::destroyPending(*g)) continue;
+        if (!tags.empty() && std::none_of(tags.begin(), tags.end(),
+                                          [&](std::string_view tag) { return g->compareTag(tag); }))
+            continue;
+        out.push_back(g);
+    }
 }
 
-void Engine::bodiesIn(Rect area, std::vector<GameObject*>& out) const {
-    impl_->contacts.bodiesIn(impl_->world, area, out);
+void Engine::bodiesIn(Rect area, std::span<const std::string_view> tags,
+                      std::vector<GameObject*>& out) const {
+    impl_->contacts.bodiesIn(impl_->world, area, tags, out);
 }
 
 }  // namespace zv::engine

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -19,6 +21,7 @@ struct Body2D {
     Vec2 centre;
     float radius;  // circles only
     std::uint32_t id;
+    std::uint64_t tagKey;  // of its object's tag
     Obj object;
     GameObject* owner;
     Collider2D* collider;
@@ -34,7 +37,8 @@ class Contacts {
     void step(World& world);
     // The objects of the latest step's 2D bodies inside `area` that are still active and
     // not being destroyed, in creation order.
-    void bodiesIn(const World& world, Rect area, std::vector<GameObject*>& out) const;
+    void bodiesIn(const World& world, Rect area, std::span<const std::string_view> tags,
+                  std::vector<GameObject*>& out) const;
 
   private:
     std::uint32_t nextColliderId_ = 1;

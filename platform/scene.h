@@ -94,8 +94,18 @@ class GameObject {
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag) {
+        tag_ = std::move(tag);
+        tagKey_ = tagKey(tag_);
+    }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // A number for a tag, the same for the same text (FNV-1a): queries by tag compare these
+    // before they compare the texts.
+    static constexpr std::uint64_t tagKey(std::string_view tag) {
+        std::uint64_t key = 0xcbf29ce484222325ull;
+        for (char c : tag) key = (key ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        return key;
+    }
 
     // Activation: active in hierarchy means it and all its parents are active.
     bool activeSelf() const;
@@ -192,6 +202,7 @@ class GameObject {
     bool destroyPending_ = false;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::uint64_t tagKey_ = tagKey("Untagged");
     Obj parent_;
     std::vector<Obj> children_;
     Vec3 localPosition_;

@@ -762,6 +762,80 @@ TEST(Contacts, CrowdsBeginTheSameContactsAsTestingEveryPair) {
     }
 }
 
+// A watcher asks for the bodies of some tags in an area: it gets, in creation order, those
+// of the latest step inside the area, with one of the tags, and still active and not being
+// destroyed; and every one of them, with no tags given. Tags, places and activity vary at
+// random, and some objects are turned off or destroyed between the step and the question.
+TEST(Contacts, BodiesInAnAreaAreTheTaggedOnesAScanOfTheObjectsFinds) {
+    const std::string_view kTags[] = {"Enemy", "EnemyBullet", "Coin1", "Life", "Untagged"};
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto uniform = [&](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(rng);
+        };
+        struct Body {
+            Obj object;
+            Vec2 at;
+            std::string_view tag;
+            bool atTheStep = false;  // active with its collider on when the step ran
+        };
+        std::vector<Body> bodies;
+        auto add = [&] {
+            Body b{createObject("Body"), {uniform(-10, 10), uniform(-6, 6)}, kTags[rng() % 5]};
+            b.object->setTag(std::string(b.tag));
+            b.object->setPosition({b.at.x, b.at.y, 0});
+            b.object->addBoxCollider2D({0.5f, 0.5f});
+            bodies.push_back(b);
+        };
+        World world([&] {
+            for (int i = 0; i < 150; ++i) add();
+        });
+        world.step = 1.0 / 50;  // one physics step a frame
+        for (int frame = 0; frame < 10; ++frame) {
+            world.frames(1);
+            std::erase_if(bodies, [](const Body& b) { return !b.object; });
+            for (Body& b : bodies) b.atTheStep = b.object->activeInHierarchy();
+            for (Body& b : bodies) {
+                if (rng() % 15 == 0) destroy(b.object);
+                if (rng() % 15 == 0) b.object->setActive(!b.object->activeSelf());
+            }
+            for (int question = 0; question < 8; ++question) {
+                std::vector<std::string_view> asked;
+                for (std::string_view tag : kTags)
+                    if (rng() % 3 == 0) asked.push_back(tag);
+                const Rect area{uniform(-12, 4), uniform(-8, 2), uniform(0, 16), uniform(0, 12)};
+                std::vector<GameObject*> expected, found;
+                for (const Body& b : bodies) {
+                    const bool inside =
+                        b.at.x + 0.25f >= area.x && b.at.x - 0.25f <= area.x + area.w &&
+                        b.at.y + 0.25f >= area.y && b.at.y - 0.25f <= area.y + area.h;
+                    const bool tagged = asked.empty() ||
+                                        std::find(asked.begin(), asked.end(), b.tag) != asked.end();
+                    if (b.atTheStep && inside && tagged && b.object->activeInHierarchy() &&
+                        !b.object->isDestroyed())
+                        expected.push_back(b.object.get());
+                }
+                world.engine.bodiesIn(area, asked, found);
+                ASSERT_EQ(found, expected) << "frame " << frame << ", question " << question;
+            }
+            // Some move, some change their tag, a few come, before the next step.
+            for (Body& b : bodies) {
+                if (!b.object || b.object->isDestroyed()) continue;
+                if (rng() % 4 == 0) {
+                    b.at = {uniform(-10, 10), uniform(-6, 6)};
+                    b.object->setPosition({b.at.x, b.at.y, 0});
+                }
+                if (rng() % 10 == 0) {
+                    b.tag = kTags[rng() % 5];
+                    b.object->setTag(std::string(b.tag));
+                }
+            }
+            for (int i = 0; i < 5; ++i) add();
+        }
+    }
+}
+
 namespace {
 double sampleAt(World& world, Obj o, double t, const std::function<float(Obj)>& read) {
     int target = static_cast<int>(std::lround(t * 60));
