@@ -20,10 +20,12 @@ namespace zv::engine {
 namespace {
 
 // Glyph pages: new glyphs are packed in rows, a page after another; past the budget the
-// pages are emptied between two frames and filled again with what is still drawn.
-constexpr int kPageSize = 1024;
+// pages are emptied between two frames and filled again with what is still drawn. A menu's
+// text fills about one page of 512² at 720p: a larger page would mostly hold nothing, twice
+// over (here and in the GL driver's copy).
+constexpr int kPageSize = 512;
 constexpr int kPadding = 1;
-constexpr std::size_t kPageBudget = 6;
+constexpr std::size_t kPageBudget = 24;
 // Glyphs bigger than this are rasterised at this size and magnified: a page must hold a few.
 constexpr int kLargestRaster = 420;
 

@@ -290,6 +290,10 @@ class DesktopLoop {
                     releaseAt(fingerToCanvas(e.tfinger.x, e.tfinger.y));
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                drawer_.targetsLost();
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 device_.controllerAdded(e.cdevice.which);
                 break;

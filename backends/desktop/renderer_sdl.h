@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -28,6 +30,9 @@ class Renderer {
     // `font` supplies the glyph pages.
     void draw(const engine::DrawList& list, const engine::Font* font);
     SDL_Rect viewport() const;
+    // The output lost what was drawn into textures (SDL_RENDER_TARGETS_RESET or
+    // SDL_RENDER_DEVICE_RESET): the kept quads are made again.
+    void targetsLost();
 
   private:
     struct Uploaded {
@@ -35,8 +40,35 @@ class Renderer {
         const void* pixels = nullptr;  // the data it was made from, to notice replacements
         int width = 0, height = 0;
         std::uint32_t revision = 0;
-        bool opaque = false;  // every texel fully opaque
+        std::uint64_t upload = 0;  // which upload put the pixels there, to tell art apart
+        bool opaque = false;       // every texel fully opaque
+        bool smooth = false;       // filtered when scaled
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    };
+    struct Batch {
+        Uploaded* art;
+        int start, count;
+        SDL_Rect clip;
+        bool keepable;  // smooth art that is not a glyph page, in whole quads
+    };
+    // Smooth art drawn as an upright quad that stays put (or moves by whole pixels): filtered
+    // once, as it lands on the output's pixels, into a texture of its own and then copied
+    // texel for pixel. Software GL drivers spend most of a menu's frame filtering art up or
+    // down; a copy costs them about half. The vertices are kept relative to `x`, `y`.
+    struct Kept {
+        std::uint64_t art = 0;  // the upload it was drawn from
+        SDL_Vertex corners[6]{};
+        SDL_Texture* texture = nullptr;  // null: it could not be made, drawn as it is
+        int width = 0, height = 0;
+        bool solid = false;  // covers its rectangle opaquely: copied without blending
+        std::uint64_t usedFrame = 0;
+    };
+    // Where quad `index` of the frame's list comes from: its own vertices, or a kept copy
+    // at `x`, `y`.
+    struct Plan {
+        const Kept* kept = nullptr;
+        int x = 0, y = 0;
+        bool hidden = false;  // wholly outside the view
     };
     Uploaded* texture(TextureId id, const engine::Font* font);
     Uploaded* upload(Uploaded& slot, const engine::TextureData& data);
@@ -45,10 +77,26 @@ class Renderer {
     bool covers(const Uploaded* art, int start, int count, const SDL_Rect& clip,
                 const SDL_Rect& view) const;
     void drawBatch(Uploaded* art, int start, int count, const SDL_Rect& clip);
+    void drawPlanned(const Batch& batch);
+    void planQuads(const Batch& batch, const SDL_Rect& view);
+    Kept* keep(std::uint64_t key, const Uploaded& art, const SDL_Vertex* at, int width,
+               int height, bool solid);
+    void forgetUnused();
 
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, Uploaded> textures_;
     std::vector<SDL_Vertex> vertices_;
+    std::uint64_t uploads_ = 0;
+    std::vector<Batch> batches_;
+    std::vector<Plan> plans_;  // one for every six vertices
+    std::vector<SDL_Vertex> copies_;
+    std::unordered_map<std::uint64_t, Kept> kept_;
+    // Quads seen last frame and this one that are not kept: a quad is kept once it comes
+    // twice running, so that one that moves or turns every frame is not filtered twice.
+    std::unordered_set<std::uint64_t> seenBefore_, seenNow_;
+    std::uint64_t frame_ = 0;
+    long keptTexels_ = 0;
+    bool targetsWork_ = true;
 };
 
 }  // namespace zv::desktop
