@@ -284,8 +284,8 @@ void Renderer::planQuads(const Batch& batch, const SDL_Rect& view) {
         // Copied without blending only if its pixels fill the rectangle.
         int fx = 0, ex = 0, fy = 0, ey = 0;
         const bool solid = opaque(batch.art, q, 6) && coveredPixels(minX, maxX, fx, ex) &&
-                           coveredPixels(minY, maxY, fy, ey) && fx == x0 && ex == x1 &&
-                           fy == y0 && ey == y1;
+                           coveredPixels(minY, maxY, fy, ey) && fx == x0 && ex == x1 && fy == y0 &&
+                           ey == y1;
         SDL_Vertex at[6];
         for (int i = 0; i < 6; ++i) {
             at[i] = vertices_[q + i];

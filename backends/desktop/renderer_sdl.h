@@ -79,8 +79,8 @@ class Renderer {
     void drawBatch(Uploaded* art, int start, int count, const SDL_Rect& clip);
     void drawPlanned(const Batch& batch);
     void planQuads(const Batch& batch, const SDL_Rect& view);
-    Kept* keep(std::uint64_t key, const Uploaded& art, const SDL_Vertex* at, int width,
-               int height, bool solid);
+    Kept* keep(std::uint64_t key, const Uploaded& art, const SDL_Vertex* at, int width, int height,
+               bool solid);
     void forgetUnused();
 
     SDL_Renderer* renderer_;
