@@ -238,18 +238,16 @@ Renderer::Kept* Renderer::keep(std::uint64_t key, const Uploaded& art, const SDL
     k.height = height;
     k.solid = solid;
     k.usedFrame = frame_;
-    k.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                  width, height);
-    if (!k.texture || SDL_SetRenderTarget(renderer_, k.texture) != 0) {
+    // Drawn on a target of its own and read back into a plain texture: software GL drivers
+    // finish all the drawing queued so far each time a frame samples a render target.
+    SDL_Texture* easel = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!easel || SDL_SetRenderTarget(renderer_, easel) != 0) {
         // Drawn as it is from now on; the entry stays so that it is not tried every frame.
-        if (k.texture) SDL_DestroyTexture(k.texture);
-        k.texture = nullptr;
+        if (easel) SDL_DestroyTexture(easel);
         targetsWork_ = SDL_RenderTargetSupported(renderer_);
         return &k;
     }
-    keptTexels_ += texels;
-    SDL_SetTextureBlendMode(k.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(k.texture, SDL_ScaleModeNearest);
     // The quad's own colours, alpha and all: copied over the frame with blending, it gives
     // the pixels that drawing it there would.
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -259,7 +257,19 @@ Renderer::Kept* Renderer::keep(std::uint64_t key, const Uploaded& art, const SDL
     SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, art.texture, k.corners, 6, nullptr, 0);
     SDL_SetTextureBlendMode(art.texture, art.blend);
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                           pixels.data(), width * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(easel);
+    if (!read) return &k;
+    k.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  width, height);
+    if (!k.texture) return &k;
+    SDL_UpdateTexture(k.texture, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(k.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(k.texture, SDL_ScaleModeNearest);
+    keptTexels_ += texels;
     return &k;
 }
 
