@@ -554,6 +554,7 @@ TEST(Renderer, KeptArtShowsEveryChange) {
     ASSERT_TRUE(sdl);
     {
         desktop::Renderer renderer(sdl);
+        renderer.keepStillArt(true);
         Scene scene;
         for (const Change& change : changes) {
             change.apply(scene);

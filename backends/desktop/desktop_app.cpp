@@ -94,6 +94,7 @@ class DesktopLoop {
           device_(device),
           ads_(ads),
           shots_(options.screenshots) {
+        drawer_.keepStillArt(drawnBySoftwareGL(renderer));
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }

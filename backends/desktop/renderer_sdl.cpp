@@ -1,7 +1,12 @@
 #include "backends/desktop/renderer_sdl.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <SDL_opengl.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/resources.h"
 #include "platform/ui.h"
@@ -83,6 +88,27 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 }
 
 }  // namespace
+
+bool drawnBySoftwareGL(SDL_Renderer* renderer) {
+#if defined(__EMSCRIPTEN__)
+    (void)renderer;
+    return false;
+#else
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext())
+        return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (!name) return false;
+    const std::string_view named(reinterpret_cast<const char*>(name));
+    for (std::string_view software :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (named.find(software) != std::string_view::npos) return true;
+    return false;
+#endif
+}
 
 SDL_Rect letterbox(int outputWidth, int outputHeight) {
     int w = outputWidth, h = outputWidth * 9 / 16;
@@ -404,8 +430,9 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
         }
         Uploaded* art = texture(first.texture, font);
         if (first.texture != 0 && !art) continue;  // unknown art draws nothing, not white boxes
-        const bool keepable = art && art->smooth && !engine::isFontPage(first.texture) &&
-                              start % 6 == 0 && count % 6 == 0;
+        const bool keepable = keepStillArt_ && art && art->smooth &&
+                              !engine::isFontPage(first.texture) && start % 6 == 0 &&
+                              count % 6 == 0;
         batches_.push_back({art, start, count, clip, keepable});
         if (keepable) planQuads(batches_.back(), view);
     }

@@ -16,6 +16,10 @@ namespace zv::desktop {
 
 // The largest 16:9 rectangle centred in an output of this size, in output pixels.
 SDL_Rect letterbox(int outputWidth, int outputHeight);
+// Whether the renderer is SDL's OpenGL one on a driver that draws on the processor (Mesa's
+// llvmpipe or softpipe, Windows' own, SwiftShader). Asks the driver: call it on the thread
+// that made the renderer.
+bool drawnBySoftwareGL(SDL_Renderer* renderer);
 // From output pixels to canvas pixels through the letterboxed viewport.
 Vec2 outputToCanvas(const SDL_Rect& viewport, float x, float y);
 
@@ -33,6 +37,10 @@ class Renderer {
     // The output lost what was drawn into textures (SDL_RENDER_TARGETS_RESET or
     // SDL_RENDER_DEVICE_RESET): the kept quads are made again.
     void targetsLost();
+    // Keeps smooth art that stays put filtered to its size on the output (see Kept): worth
+    // it where a software driver draws, where filtering costs most of a frame; a GPU filters
+    // for nothing and would only hold the copies.
+    void keepStillArt(bool on) { keepStillArt_ = on; }
 
   private:
     struct Uploaded {
@@ -97,6 +105,7 @@ class Renderer {
     std::uint64_t frame_ = 0;
     long keptTexels_ = 0;
     bool targetsWork_ = true;
+    bool keepStillArt_ = false;
 };
 
 }  // namespace zv::desktop
