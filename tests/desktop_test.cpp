@@ -588,6 +588,75 @@ TEST(Renderer, KeptArtShowsEveryChange) {
     SDL_FreeSurface(surface);
 }
 
+// A frame that would come out as the last one drawn need not be drawn again; any change
+// to what is drawn, or to the art it samples, must be drawn.
+TEST(Renderer, SeesEveryChangeFromTheLastFrameDrawn) {
+    auto& resources = engine::Resources::get();
+    const TextureId art = resources.addTexture(solid("desktop-test-still-art", 4, 30, 90, 150));
+    const TextureId other = resources.addTexture(solid("desktop-test-still-other", 4, 9, 9, 9));
+    auto font = dejaVu();
+    auto still = [&] {
+        engine::DrawList list;
+        list.clearColor = Color::rgb(0, 0, 40);
+        desktop::addRect(list, {100, 100, 300, 200}, Color{1, 1, 1, 1});
+        list.commands.back().texture = art;
+        desktop::addRect(list, {500, 400, 120, 80}, Color{1, 0, 0, 0.5f});
+        list.commands.back().clipped = true;
+        list.commands.back().clip = {0, 0, 1920, 1080};
+        desktop::addText(list, font.get(), "Paused", {0, 0, 1920, 300}, 80, TextAlign::MiddleCenter,
+                         Color::rgb(255, 255, 255));
+        return list;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(engine::DrawList&)> apply;
+    };
+    const Change changes[] = {
+        {"a corner moved a hair", [](engine::DrawList& l) { l.vertices[2].x += 0.01f; }},
+        {"a colour", [](engine::DrawList& l) { l.vertices[7].color.a = 0.6f; }},
+        {"where the art is sampled", [](engine::DrawList& l) { l.vertices[1].u = 0.5f; }},
+        {"other art", [&](engine::DrawList& l) { l.commands[0].texture = other; }},
+        {"the clip", [](engine::DrawList& l) { l.commands[1].clip.w = 1000; }},
+        {"no clip", [](engine::DrawList& l) { l.commands[1].clipped = false; }},
+        {"the clear colour", [](engine::DrawList& l) { l.clearColor = Color::rgb(0, 0, 41); }},
+        {"one more triangle",
+         [](engine::DrawList& l) {
+             desktop::addRect(l, {0, 0, 1, 1}, Color{1, 1, 1, 0});
+         }},
+        {"the art's texels replaced",
+         [&](engine::DrawList&) {
+             resources.addTexture(solid("desktop-test-still-art", 4, 31, 90, 150));
+         }},
+        {"new glyphs on the text's page",
+         [&](engine::DrawList&) {
+             engine::DrawList elsewhere;
+             const Color white[4] = {{}, {}, {}, {}};
+             font->draw(elsewhere, "\xC3\x86\xC3\x98 new glyphs", {0, 0, 900, 200}, 77,
+                        TextAlign::UpperLeft, white);
+         }},
+    };
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    {
+        desktop::Renderer renderer(sdl);
+        EXPECT_FALSE(renderer.unchanged(still(), font.get())) << "nothing drawn yet";
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            renderer.draw(still(), font.get());
+            EXPECT_TRUE(renderer.unchanged(still(), font.get()));
+            engine::DrawList changed = still();
+            change.apply(changed);
+            EXPECT_FALSE(renderer.unchanged(changed, font.get()));
+            renderer.draw(changed, font.get());
+            EXPECT_TRUE(renderer.unchanged(changed, font.get()));
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
 // --- A whole engine frame off screen -----------------------------------------------
 
 class NullStore final : public engine::StoreBackend {

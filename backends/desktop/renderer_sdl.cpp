@@ -190,6 +190,45 @@ Renderer::Uploaded* Renderer::texture(TextureId id, const engine::Font* font) {
     return upload(textures_[id], *data);
 }
 
+Renderer::ArtState Renderer::artState(TextureId id, const engine::Font* font) {
+    const engine::TextureData* data = nullptr;
+    if (engine::isFontPage(id))
+        data = font ? font->page(static_cast<int>(id - engine::kFontTexture)) : nullptr;
+    else if (id != 0)
+        data = engine::Resources::get().texture(id);
+    if (!data) return {nullptr, 0, nullptr};
+    return {data, data->revision, data->rgba.data()};
+}
+
+bool Renderer::unchanged(const engine::DrawList& list, const engine::Font* font) const {
+    const SDL_Rect view = viewport();
+    if (!drawn_ || !SDL_RectEquals(&view, &lastView_) ||
+        list.vertices.size() != last_.vertices.size() ||
+        list.commands.size() != last_.commands.size())
+        return false;
+    const Color& c = list.clearColor;
+    const Color& lc = last_.clearColor;
+    if (c.r != lc.r || c.g != lc.g || c.b != lc.b || c.a != lc.a) return false;
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const engine::Vertex& a = list.vertices[i];
+        const engine::Vertex& b = last_.vertices[i];
+        if (a.x != b.x || a.y != b.y || a.u != b.u || a.v != b.v || a.color.r != b.color.r ||
+            a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a)
+            return false;
+    }
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const engine::DrawCommand& a = list.commands[i];
+        const engine::DrawCommand& b = last_.commands[i];
+        if (a.texture != b.texture || a.firstVertex != b.firstVertex ||
+            a.vertexCount != b.vertexCount || a.clipped != b.clipped ||
+            (a.clipped && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w ||
+                           a.clip.h != b.clip.h)))
+            return false;
+        if (!(artState(a.texture, font) == lastArt_[i])) return false;
+    }
+    return true;
+}
+
 // One clear a frame. A first batch that is opaque and covers the canvas (the backdrop)
 // hides it, so then only the bars need it; else it is the canvas's clear colour, and the bars
 // of a letterboxed output are filled apart.
@@ -450,6 +489,15 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
     if (!cleared) clearFrame(list, view, false);
     SDL_RenderSetClipRect(renderer_, nullptr);
     forgetUnused();
+
+    last_.clearColor = list.clearColor;
+    last_.vertices.assign(list.vertices.begin(), list.vertices.end());
+    last_.commands.assign(list.commands.begin(), list.commands.end());
+    lastArt_.clear();
+    for (const engine::DrawCommand& command : list.commands)
+        lastArt_.push_back(artState(command.texture, font));
+    lastView_ = view;
+    drawn_ = true;
 }
 
 }  // namespace zv::desktop

@@ -33,6 +33,10 @@ class Renderer {
     // Draws `list` into the whole output (black bars outside the canvas); does not present.
     // `font` supplies the glyph pages.
     void draw(const engine::DrawList& list, const engine::Font* font);
+    // Whether drawing `list` now would give the very frame drawn last: the same triangles,
+    // the same art in its textures, the same output size. A still screen (a paused play)
+    // need not be drawn again.
+    bool unchanged(const engine::DrawList& list, const engine::Font* font) const;
     SDL_Rect viewport() const;
     // The output lost what was drawn into textures (SDL_RENDER_TARGETS_RESET or
     // SDL_RENDER_DEVICE_RESET): the kept quads are made again.
@@ -79,6 +83,13 @@ class Renderer {
         bool hidden = false;  // wholly outside the view
     };
     Uploaded* texture(TextureId id, const engine::Font* font);
+    struct ArtState {
+        const engine::TextureData* data;
+        std::uint32_t revision;
+        const void* pixels;
+        bool operator==(const ArtState&) const = default;
+    };
+    static ArtState artState(TextureId id, const engine::Font* font);
     Uploaded* upload(Uploaded& slot, const engine::TextureData& data);
     void clearFrame(const engine::DrawList& list, const SDL_Rect& view, bool covered);
     bool opaque(const Uploaded* art, int start, int count) const;
@@ -106,6 +117,11 @@ class Renderer {
     long keptTexels_ = 0;
     bool targetsWork_ = true;
     bool keepStillArt_ = false;
+    // The last frame drawn, for unchanged().
+    engine::DrawList last_;
+    std::vector<ArtState> lastArt_;  // one for each of its commands
+    SDL_Rect lastView_{};
+    bool drawn_ = false;
 };
 
 }  // namespace zv::desktop
