@@ -66,7 +66,8 @@ class Renderer {
     // Smooth art drawn as an upright quad that stays put (or moves by whole pixels): filtered
     // once, as it lands on the output's pixels, into a texture of its own and then copied
     // texel for pixel. Software GL drivers spend most of a menu's frame filtering art up or
-    // down; a copy costs them about half. The vertices are kept relative to `x`, `y`.
+    // down; a copy costs them about half. Its vertices are kept relative to the top left
+    // of its rectangle of pixels, so that one moved by whole pixels is the same.
     struct Kept {
         std::uint64_t art = 0;  // the upload it was drawn from
         SDL_Vertex corners[6]{};
@@ -108,7 +109,6 @@ class Renderer {
     std::uint64_t uploads_ = 0;
     std::vector<Batch> batches_;
     std::vector<Plan> plans_;  // one for every six vertices
-    std::vector<SDL_Vertex> copies_;
     std::unordered_map<std::uint64_t, Kept> kept_;
     // Quads seen last frame and this one that are not kept: a quad is kept once it comes
     // twice running, so that one that moves or turns every frame is not filtered twice.
