@@ -20,10 +20,12 @@ namespace zv::engine {
 namespace {
 
 // Glyph pages: new glyphs are packed in rows, a page after another; past the budget the
-// pages are emptied between two frames and filled again with what is still drawn.
-constexpr int kPageSize = 1024;
+// pages are emptied between two frames and filled again with what is still drawn. A menu's
+// text fills about one page of 512² at 720p: a larger page would mostly hold nothing, twice
+// over (here and in the GL driver's copy).
+constexpr int kPageSize = 512;
 constexpr int kPadding = 1;
-constexpr std::size_t kPageBudget = 6;
+constexpr std::size_t kPageBudget = 24;
 // Glyphs bigger than this are rasterised at this size and magnified: a page must hold a few.
 constexpr int kLargestRaster = 420;
 
@@ -232,7 +234,6 @@ void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size
     const float s = outputScale_;
     // Glyphs are rasterised for the pixels they cover and land on whole output pixels.
     const int pixels = rasterSize(size * s);
-    const float k = size / float(pixels);  // canvas units per raster pixel
     auto snap = [s](float v) { return std::round(v * s) / s; };
     const int column = static_cast<int>(align) % 3;  // left, centre, right
     const int row = static_cast<int>(align) / 3;     // upper, middle, lower
@@ -265,10 +266,19 @@ void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size
         const float baseline = snap(top + (index * lineHeight_ + ascent_) * size);
         for (std::size_t i = 0; i < line.size();) {
             const Metrics& m = metrics(nextCodepoint(line, i));
-            const Raster& r = raster(m.glyph, pixels);
+            // A glyph too big for a page (a wide sign in huge text) is rasterised smaller
+            // and magnified.
+            int drawnAt = pixels;
+            const Raster* found = &raster(m.glyph, drawnAt);
+            while (found->page < 0 && found->w > 0 && found->h > 0 && drawnAt > 1) {
+                drawnAt /= 2;
+                found = &raster(m.glyph, drawnAt);
+            }
+            const Raster& r = *found;
             if (r.page >= 0) {
-                const float x0 = snap(x + r.left * k), y0 = baseline + r.top * k;
-                const float x1 = x0 + r.w * k, y1 = y0 + r.h * k;
+                const float kr = size / float(drawnAt);
+                const float x0 = snap(x + r.left * kr), y0 = baseline + r.top * kr;
+                const float x1 = x0 + r.w * kr, y1 = y0 + r.h * kr;
                 const float u0 = r.x * inv, u1 = (r.x + r.w) * inv;
                 const float v0 = r.y * inv, v1 = (r.y + r.h) * inv;
                 Vertex tl{x0, y0, u0, v0, tint(x0, y0)}, tr{x1, y0, u1, v0, tint(x1, y0)};

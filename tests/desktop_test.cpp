@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -171,6 +172,24 @@ TEST(Font, GlyphsAreRasterisedAtTheSizeDrawn) {
         }
     }
     font->setOutputScale(1);
+}
+
+// Huge text is rasterised at most at a size that a few glyphs share a page at; a sign
+// wider than a whole page at that size ("‰" in DejaVu Sans Bold) is drawn all the same.
+TEST(Font, SignsWiderThanAPageAreDrawn) {
+    auto font = dejaVu();
+    const Color white[4] = {{}, {}, {}, {}};
+    font->setOutputScale(1);
+    for (float size : {420.0f, 900.0f}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        engine::DrawList list;
+        font->draw(list, "\xE2\x80\xB0W", {0, 0, 2400, 1000}, size, TextAlign::UpperLeft, white);
+        ASSERT_EQ(list.vertices.size(), 12u);
+        const float measured = font->measure("\xE2\x80\xB0", size).x;
+        EXPECT_NEAR(list.vertices[1].x - list.vertices[0].x, measured, measured * 0.2f);
+        for (const auto& v : list.vertices)
+            EXPECT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1);
+    }
 }
 
 // Where the glyphs of one text land, for every alignment.
@@ -457,6 +476,185 @@ TEST(Renderer, ClearsOnceWhateverTheBackdropLeavesShowing) {
             }
         }
     }
+}
+
+// Smooth art that stays where it is is kept as it was drawn and copied in later frames.
+// Whatever changes from one frame to the next (a move by a whole pixel or by less, a colour,
+// the part of an image shown, its texels, the backdrop under it), each of the frames that
+// follow shows what drawing the list afresh shows, never an older frame.
+TEST(Renderer, KeptArtShowsEveryChange) {
+    auto pattern = [](std::string name, int size, std::uint8_t seed, bool seeThrough) {
+        engine::TextureData t;
+        t.name = std::move(name);
+        t.width = t.height = size;
+        t.smooth = true;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t a = !seeThrough ? 255 : (x + y) % 5 == 0 ? 0 : 60 * (x % 4) + 75;
+                t.rgba.insert(t.rgba.end(),
+                              {std::uint8_t(seed + 23 * x), std::uint8_t(200 - 19 * y),
+                               std::uint8_t(seed * 3 + 7 * x * y), a});
+            }
+        return t;
+    };
+    auto& resources = engine::Resources::get();
+    const TextureId sky = resources.addTexture(pattern("desktop-test-kept-sky", 6, 10, false));
+    const TextureId art = resources.addTexture(pattern("desktop-test-kept-art", 8, 90, true));
+    struct Scene {
+        Rect sky{-30, -20, 1980, 1120};
+        Rect art{300.25f, 200.5f, 420, 300};
+        Color tint{1, 1, 1, 1};
+        float shown = 1;
+    };
+    auto listOf = [&](const Scene& s) {
+        engine::DrawList list;
+        auto image = [&](TextureId id, Rect area, Color tint, float shown) {
+            area.w *= shown;
+            desktop::addRect(list, area, tint);
+            list.commands.back().texture = id;
+            const float uv[6][2] = {{0, 0}, {shown, 0}, {shown, 1}, {0, 0}, {shown, 1}, {0, 1}};
+            for (int k = 0; k < 6; ++k) {
+                engine::Vertex& v = list.vertices[list.vertices.size() - 6 + k];
+                v.u = uv[k][0];
+                v.v = uv[k][1];
+            }
+        };
+        image(sky, s.sky, Color{1, 1, 1, 1}, 1);
+        image(art, s.art, s.tint, s.shown);
+        // The same art twice in a frame, and once where the view cuts it.
+        image(art, {s.art.x + 700, s.art.y + 300, s.art.w, s.art.h}, s.tint, s.shown);
+        image(art, {1800, 900, 420, 300}, s.tint, 1);
+        return list;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Scene&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](Scene&) {}},
+        {"the art moved a whole pixel", [](Scene& s) { s.art.x += 1.5f; }},
+        {"the art moved a third of a pixel", [](Scene& s) { s.art.y += 0.5f; }},
+        {"the art half transparent", [](Scene& s) { s.tint.a = 0.5f; }},
+        {"the art tinted",
+         [](Scene& s) {
+             s.tint = Color{1, 0.5f, 0.25f, 0.5f};
+         }},
+        {"half of the art shown", [](Scene& s) { s.shown = 0.5f; }},
+        {"the art's texels replaced",
+         [&](Scene&) { resources.addTexture(pattern("desktop-test-kept-art", 8, 170, true)); }},
+        {"the backdrop moved", [](Scene& s) { s.sky.x -= 0.7f; }},
+        {"the backdrop's texels replaced",
+         [&](Scene&) { resources.addTexture(pattern("desktop-test-kept-sky", 6, 120, false)); }},
+        {"the art grown", [](Scene& s) { s.art.w += 3; }},
+    };
+    const int w = 1280, h = 720;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    {
+        desktop::Renderer renderer(sdl);
+        renderer.keepStillArt(true);
+        Scene scene;
+        for (const Change& change : changes) {
+            change.apply(scene);
+            const engine::DrawList list = listOf(scene);
+            std::vector<unsigned char> afresh;
+            std::string error;
+            ASSERT_TRUE(desktop::renderListToPixels(list, nullptr, w, h, afresh, &error)) << error;
+            // Drawn, then kept, then copied. Blending in one step or two rounds a little apart;
+            // an older frame is far off.
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(std::string(change.name) + ", frame " + std::to_string(frame));
+                renderer.draw(list, nullptr);
+                SDL_RenderPresent(sdl);
+                int worst = 0, differing = 0;
+                for (int y = 0; y < h; ++y) {
+                    const auto* row =
+                        static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
+                    for (int x = 0; x < w; ++x)
+                        for (int c = 0; c < 3; ++c) {
+                            const int d = std::abs(int(row[x * 4 + c]) -
+                                                   int(afresh[(std::size_t(y) * w + x) * 3 + c]));
+                            worst = std::max(worst, d);
+                            differing += d > 0;
+                        }
+                }
+                EXPECT_LE(worst, 4) << differing << " channels differ";
+            }
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// A frame that would come out as the last one drawn need not be drawn again; any change
+// to what is drawn, or to the art it samples, must be drawn.
+TEST(Renderer, SeesEveryChangeFromTheLastFrameDrawn) {
+    auto& resources = engine::Resources::get();
+    const TextureId art = resources.addTexture(solid("desktop-test-still-art", 4, 30, 90, 150));
+    const TextureId other = resources.addTexture(solid("desktop-test-still-other", 4, 9, 9, 9));
+    auto font = dejaVu();
+    auto still = [&] {
+        engine::DrawList list;
+        list.clearColor = Color::rgb(0, 0, 40);
+        desktop::addRect(list, {100, 100, 300, 200}, Color{1, 1, 1, 1});
+        list.commands.back().texture = art;
+        desktop::addRect(list, {500, 400, 120, 80}, Color{1, 0, 0, 0.5f});
+        list.commands.back().clipped = true;
+        list.commands.back().clip = {0, 0, 1920, 1080};
+        desktop::addText(list, font.get(), "Paused", {0, 0, 1920, 300}, 80, TextAlign::MiddleCenter,
+                         Color::rgb(255, 255, 255));
+        return list;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(engine::DrawList&)> apply;
+    };
+    const Change changes[] = {
+        {"a corner moved a hair", [](engine::DrawList& l) { l.vertices[2].x += 0.01f; }},
+        {"a colour", [](engine::DrawList& l) { l.vertices[7].color.a = 0.6f; }},
+        {"where the art is sampled", [](engine::DrawList& l) { l.vertices[1].u = 0.5f; }},
+        {"other art", [&](engine::DrawList& l) { l.commands[0].texture = other; }},
+        {"the clip", [](engine::DrawList& l) { l.commands[1].clip.w = 1000; }},
+        {"no clip", [](engine::DrawList& l) { l.commands[1].clipped = false; }},
+        {"the clear colour", [](engine::DrawList& l) { l.clearColor = Color::rgb(0, 0, 41); }},
+        {"one more triangle",
+         [](engine::DrawList& l) {
+             desktop::addRect(l, {0, 0, 1, 1}, Color{1, 1, 1, 0});
+         }},
+        {"the art's texels replaced",
+         [&](engine::DrawList&) {
+             resources.addTexture(solid("desktop-test-still-art", 4, 31, 90, 150));
+         }},
+        {"new glyphs on the text's page",
+         [&](engine::DrawList&) {
+             engine::DrawList elsewhere;
+             const Color white[4] = {{}, {}, {}, {}};
+             font->draw(elsewhere, "\xC3\x86\xC3\x98 new glyphs", {0, 0, 900, 200}, 77,
+                        TextAlign::UpperLeft, white);
+         }},
+    };
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    {
+        desktop::Renderer renderer(sdl);
+        EXPECT_FALSE(renderer.unchanged(still(), font.get())) << "nothing drawn yet";
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            renderer.draw(still(), font.get());
+            EXPECT_TRUE(renderer.unchanged(still(), font.get()));
+            engine::DrawList changed = still();
+            change.apply(changed);
+            EXPECT_FALSE(renderer.unchanged(changed, font.get()));
+            renderer.draw(changed, font.get());
+            EXPECT_TRUE(renderer.unchanged(changed, font.get()));
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 // --- A whole engine frame off screen -----------------------------------------------

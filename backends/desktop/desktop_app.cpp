@@ -94,6 +94,7 @@ class DesktopLoop {
           device_(device),
           ads_(ads),
           shots_(options.screenshots) {
+        drawer_.keepStillArt(drawnBySoftwareGL(renderer));
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }
@@ -146,8 +147,12 @@ class DesktopLoop {
         ads_.draw(list_, engine_.font());
         quit_.draw(list_, engine_.font());
         drawNotice(list_, engine_.font(), device_);
-        drawer_.draw(list_, engine_.font());
-        SDL_RenderPresent(renderer_);
+        // A still screen (a paused play) is not drawn again; the loop keeps its pace all
+        // the same. Whatever the window went through (shown, uncovered, resized) redraws.
+        if (std::exchange(redraw_, false) || !drawer_.unchanged(list_, engine_.font())) {
+            drawer_.draw(list_, engine_.font());
+            SDL_RenderPresent(renderer_);
+        }
         speaking(true);
         takeScreenshots();
         speaking(false);
@@ -221,6 +226,7 @@ class DesktopLoop {
                 done_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                redraw_ = true;
                 // A page's tab that is hidden comes as a hidden window.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
@@ -289,6 +295,11 @@ class DesktopLoop {
                     primaryFinger_.reset();
                     releaseAt(fingerToCanvas(e.tfinger.x, e.tfinger.y));
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                drawer_.targetsLost();
+                redraw_ = true;
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 device_.controllerAdded(e.cdevice.which);
@@ -519,6 +530,7 @@ class DesktopLoop {
     // Presses asked for between frames, made at the next frame's time.
     bool backPressed_ = false, focusPressed_ = false, pausePressed_ = false;
     bool done_ = false;
+    bool redraw_ = true;    // the next frame is drawn whatever it shows
     bool inFrame_ = false;  // while the frame's own input is given
     std::optional<bool> cursorShown_;
 };

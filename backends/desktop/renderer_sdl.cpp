@@ -1,7 +1,12 @@
 #include "backends/desktop/renderer_sdl.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <SDL_opengl.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/resources.h"
 #include "platform/ui.h"
@@ -46,12 +51,64 @@ bool quadCorners(const SDL_Vertex* v, SDL_FPoint (&p)[4]) {
     return true;
 }
 
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return samePoint(a, b) && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+// The corners of an upright quad (edges along the axes), else false.
+bool upright(const SDL_FPoint (&p)[4]) {
+    return (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
+           (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+}
+
+// The first and one past the last pixel whose centre lies in [from, to), or false when an
+// edge passes through a centre, where which side gets the pixel is the driver's choice.
+bool coveredPixels(float from, float to, int& first, int& end) {
+    const float a = from - 0.5f, b = to - 0.5f;
+    if (a == std::floor(a) || b == std::floor(b)) return false;
+    first = int(std::ceil(a));
+    end = int(std::ceil(b));
+    return true;
+}
+
+std::uint64_t mixed(std::uint64_t hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+// How long a kept quad that is no longer drawn stays, in frames: a panel that scrolls out
+// and comes back round finds it still there.
+constexpr std::uint64_t kKeptFrames = 180;
+
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
 
 }  // namespace
+
+bool drawnBySoftwareGL(SDL_Renderer* renderer) {
+#if defined(__EMSCRIPTEN__)
+    (void)renderer;
+    return false;
+#else
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext())
+        return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (!name) return false;
+    const std::string_view named(reinterpret_cast<const char*>(name));
+    for (std::string_view software :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (named.find(software) != std::string_view::npos) return true;
+    return false;
+#endif
+}
 
 SDL_Rect letterbox(int outputWidth, int outputHeight) {
     int w = outputWidth, h = outputWidth * 9 / 16;
@@ -69,6 +126,16 @@ Vec2 outputToCanvas(const SDL_Rect& viewport, float x, float y) {
 
 Renderer::~Renderer() {
     for (auto& [id, slot] : textures_) SDL_DestroyTexture(slot.texture);
+    targetsLost();
+}
+
+void Renderer::targetsLost() {
+    for (auto& [key, kept] : kept_)
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
+    kept_.clear();
+    keptTexels_ = 0;
+    seenBefore_.clear();
+    seenNow_.clear();
 }
 
 SDL_Rect Renderer::viewport() const {
@@ -83,6 +150,7 @@ Renderer::Uploaded* Renderer::upload(Uploaded& slot, const engine::TextureData& 
         if (slot.revision != data.revision) {
             SDL_UpdateTexture(slot.texture, nullptr, data.rgba.data(), data.width * 4);
             slot.revision = data.revision;
+            slot.upload = ++uploads_;
             slot.opaque = allOpaque(data);
         }
         return &slot;
@@ -103,7 +171,9 @@ Renderer::Uploaded* Renderer::upload(Uploaded& slot, const engine::TextureData& 
     slot.width = data.width;
     slot.height = data.height;
     slot.revision = data.revision;
+    slot.upload = ++uploads_;
     slot.opaque = allOpaque(data);
+    slot.smooth = data.smooth;
     return &slot;
 }
 
@@ -118,6 +188,45 @@ Renderer::Uploaded* Renderer::texture(TextureId id, const engine::Font* font) {
     }
     if (!data) return nullptr;
     return upload(textures_[id], *data);
+}
+
+Renderer::ArtState Renderer::artState(TextureId id, const engine::Font* font) {
+    const engine::TextureData* data = nullptr;
+    if (engine::isFontPage(id))
+        data = font ? font->page(static_cast<int>(id - engine::kFontTexture)) : nullptr;
+    else if (id != 0)
+        data = engine::Resources::get().texture(id);
+    if (!data) return {nullptr, 0, nullptr};
+    return {data, data->revision, data->rgba.data()};
+}
+
+bool Renderer::unchanged(const engine::DrawList& list, const engine::Font* font) const {
+    const SDL_Rect view = viewport();
+    if (!drawn_ || !SDL_RectEquals(&view, &lastView_) ||
+        list.vertices.size() != last_.vertices.size() ||
+        list.commands.size() != last_.commands.size())
+        return false;
+    const Color& c = list.clearColor;
+    const Color& lc = last_.clearColor;
+    if (c.r != lc.r || c.g != lc.g || c.b != lc.b || c.a != lc.a) return false;
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const engine::Vertex& a = list.vertices[i];
+        const engine::Vertex& b = last_.vertices[i];
+        if (a.x != b.x || a.y != b.y || a.u != b.u || a.v != b.v || a.color.r != b.color.r ||
+            a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a)
+            return false;
+    }
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const engine::DrawCommand& a = list.commands[i];
+        const engine::DrawCommand& b = last_.commands[i];
+        if (a.texture != b.texture || a.firstVertex != b.firstVertex ||
+            a.vertexCount != b.vertexCount || a.clipped != b.clipped ||
+            (a.clipped && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w ||
+                           a.clip.h != b.clip.h)))
+            return false;
+        if (!(artState(a.texture, font) == lastArt_[i])) return false;
+    }
+    return true;
 }
 
 // One clear a frame. A first batch that is opaque and covers the canvas (the backdrop)
@@ -154,10 +263,7 @@ bool Renderer::covers(const Uploaded* art, int start, int count, const SDL_Rect&
     for (int k = start; k < start + count; k += 6) {
         SDL_FPoint p[4];
         if (!quadCorners(vertices_.data() + k, p)) return false;
-        const bool upright =
-            (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
-            (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
-        if (!upright) continue;
+        if (!upright(p)) continue;
         const float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
         const float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
         if (x0 <= view.x && y0 <= view.y && x1 >= view.x + view.w && y1 >= view.y + view.h)
@@ -182,6 +288,146 @@ void Renderer::drawBatch(Uploaded* art, int start, int count, const SDL_Rect& cl
                        nullptr, 0);
 }
 
+// A copy of the quad at `at` (relative to its rectangle of `width` × `height` pixels), made
+// now; null when the output cannot make one or the copies would take too much memory.
+Renderer::Kept* Renderer::keep(std::uint64_t key, const Uploaded& art, const SDL_Vertex* at,
+                               int width, int height, bool solid) {
+    const SDL_Rect view = viewport();
+    const long texels = long(width) * height, screen = long(view.w) * view.h;
+    if (!targetsWork_ || texels > screen * 3 / 2 || keptTexels_ + texels > screen * 3)
+        return nullptr;
+    Kept& k = kept_[key];
+    k.art = art.upload;
+    std::copy_n(at, 6, k.corners);
+    k.width = width;
+    k.height = height;
+    k.solid = solid;
+    k.usedFrame = frame_;
+    // Drawn on a target of its own and read back into a plain texture: software GL drivers
+    // finish all the drawing queued so far each time a frame samples a render target.
+    SDL_Texture* easel = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!easel || SDL_SetRenderTarget(renderer_, easel) != 0) {
+        // Drawn as it is from now on; the entry stays so that it is not tried every frame.
+        if (easel) SDL_DestroyTexture(easel);
+        targetsWork_ = SDL_RenderTargetSupported(renderer_);
+        return &k;
+    }
+    // The quad's own colours, alpha and all: copied over the frame with blending, it gives
+    // the pixels that drawing it there would.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, art.texture, k.corners, 6, nullptr, 0);
+    SDL_SetTextureBlendMode(art.texture, art.blend);
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                           pixels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(easel);
+    if (!read) return &k;
+    k.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  width, height);
+    if (!k.texture) return &k;
+    SDL_UpdateTexture(k.texture, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(k.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(k.texture, SDL_ScaleModeNearest);
+    keptTexels_ += texels;
+    return &k;
+}
+
+// Decides, for each quad of a batch of smooth art, whether it is drawn, skipped or copied
+// from a kept one (made here, before the frame's drawing begins, since that draws into
+// textures of its own).
+void Renderer::planQuads(const Batch& batch, const SDL_Rect& view) {
+    for (int q = batch.start; q < batch.start + batch.count; q += 6) {
+        Plan& plan = plans_[q / 6];
+        SDL_FPoint p[4];
+        if (!quadCorners(vertices_.data() + q, p) || !upright(p)) continue;
+        const float minX = std::min(p[0].x, p[2].x), maxX = std::max(p[0].x, p[2].x);
+        const float minY = std::min(p[0].y, p[2].y), maxY = std::max(p[0].y, p[2].y);
+        if (!std::isfinite(minX + maxX + minY + maxY)) continue;
+        const int x0 = int(std::floor(minX)), y0 = int(std::floor(minY));
+        const int x1 = int(std::ceil(maxX)), y1 = int(std::ceil(maxY));
+        const SDL_Rect bounds{x0, y0, x1 - x0, y1 - y0};
+        if (!SDL_HasIntersection(&bounds, &view)) {
+            plan.hidden = true;
+            continue;
+        }
+        // Copied without blending only if its pixels fill the rectangle.
+        int fx = 0, ex = 0, fy = 0, ey = 0;
+        const bool solid = opaque(batch.art, q, 6) && coveredPixels(minX, maxX, fx, ex) &&
+                           coveredPixels(minY, maxY, fy, ey) && fx == x0 && ex == x1 && fy == y0 &&
+                           ey == y1;
+        SDL_Vertex at[6];
+        for (int i = 0; i < 6; ++i) {
+            at[i] = vertices_[q + i];
+            at[i].position.x -= float(x0);
+            at[i].position.y -= float(y0);
+        }
+        const std::uint64_t key =
+            mixed(mixed(0xcbf29ce484222325ull, &batch.art->upload, sizeof batch.art->upload), at,
+                  sizeof at);
+        Kept* kept = nullptr;
+        if (auto it = kept_.find(key); it != kept_.end()) {
+            kept = &it->second;
+            for (int i = 0; kept && i < 6; ++i)
+                if (kept->art != batch.art->upload || !sameVertex(kept->corners[i], at[i]))
+                    kept = nullptr;
+        } else if (seenBefore_.count(key)) {
+            kept = keep(key, *batch.art, at, bounds.w, bounds.h, solid);
+        } else {
+            seenNow_.insert(key);
+        }
+        if (!kept || !kept->texture) continue;
+        kept->usedFrame = frame_;
+        plan.kept = kept;
+        plan.x = x0;
+        plan.y = y0;
+    }
+}
+
+// A batch with its kept quads copied and its hidden ones left out.
+void Renderer::drawPlanned(const Batch& batch) {
+    const int end = batch.start + batch.count;
+    int run = batch.start;  // the first quad not yet drawn
+    for (int q = batch.start; q < end; q += 6) {
+        const Plan& plan = plans_[q / 6];
+        if (!plan.kept && !plan.hidden) continue;
+        if (q > run) drawBatch(batch.art, run, q - run, batch.clip);
+        run = q + 6;
+        if (!plan.kept) continue;
+        const Kept& k = *plan.kept;
+        const float x0 = float(plan.x), y0 = float(plan.y);
+        const float x1 = x0 + float(k.width), y1 = y0 + float(k.height);
+        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Vertex copy[6] = {{{x0, y0}, white, {0, 0}}, {{x1, y0}, white, {1, 0}},
+                                    {{x1, y1}, white, {1, 1}}, {{x0, y0}, white, {0, 0}},
+                                    {{x1, y1}, white, {1, 1}}, {{x0, y1}, white, {0, 1}}};
+        SDL_RenderSetClipRect(renderer_, &batch.clip);
+        SDL_RenderGeometry(renderer_, k.texture, copy, 6, nullptr, 0);
+    }
+    if (end > run) drawBatch(batch.art, run, end - run, batch.clip);
+}
+
+void Renderer::forgetUnused() {
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (it->second.usedFrame + kKeptFrames >= frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+            keptTexels_ -= long(it->second.width) * it->second.height;
+        }
+        it = kept_.erase(it);
+    }
+    std::swap(seenBefore_, seenNow_);
+    seenNow_.clear();
+}
+
 void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
     const SDL_Rect view = viewport();
     const float sx = float(view.w) / kCanvasWidth, sy = float(view.h) / kCanvasHeight;
@@ -193,7 +439,9 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
 
     const auto& commands = list.commands;
     const int total = static_cast<int>(vertices_.size());
-    bool cleared = false;
+    ++frame_;
+    batches_.clear();
+    plans_.assign(std::size_t(total) / 6 + 1, Plan{});
     for (std::size_t i = 0; i < commands.size();) {
         // Neighbouring commands that differ in nothing but their vertices go out as one call.
         const engine::DrawCommand& first = commands[i];
@@ -221,12 +469,35 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
         }
         Uploaded* art = texture(first.texture, font);
         if (first.texture != 0 && !art) continue;  // unknown art draws nothing, not white boxes
-        if (!cleared) clearFrame(list, view, covers(art, start, count, clip, view));
+        const bool keepable = keepStillArt_ && art && art->smooth &&
+                              !engine::isFontPage(first.texture) && start % 6 == 0 &&
+                              count % 6 == 0;
+        batches_.push_back({art, start, count, clip, keepable});
+        if (keepable) planQuads(batches_.back(), view);
+    }
+
+    bool cleared = false;
+    for (const Batch& batch : batches_) {
+        if (!cleared)
+            clearFrame(list, view, covers(batch.art, batch.start, batch.count, batch.clip, view));
         cleared = true;
-        drawBatch(art, start, count, clip);
+        if (batch.keepable)
+            drawPlanned(batch);
+        else
+            drawBatch(batch.art, batch.start, batch.count, batch.clip);
     }
     if (!cleared) clearFrame(list, view, false);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    forgetUnused();
+
+    last_.clearColor = list.clearColor;
+    last_.vertices.assign(list.vertices.begin(), list.vertices.end());
+    last_.commands.assign(list.commands.begin(), list.commands.end());
+    lastArt_.clear();
+    for (const engine::DrawCommand& command : list.commands)
+        lastArt_.push_back(artState(command.texture, font));
+    lastView_ = view;
+    drawn_ = true;
 }
 
 }  // namespace zv::desktop

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -14,6 +16,10 @@ namespace zv::desktop {
 
 // The largest 16:9 rectangle centred in an output of this size, in output pixels.
 SDL_Rect letterbox(int outputWidth, int outputHeight);
+// Whether the renderer is SDL's OpenGL one on a driver that draws on the processor (Mesa's
+// llvmpipe or softpipe, Windows' own, SwiftShader). Asks the driver: call it on the thread
+// that made the renderer.
+bool drawnBySoftwareGL(SDL_Renderer* renderer);
 // From output pixels to canvas pixels through the letterboxed viewport.
 Vec2 outputToCanvas(const SDL_Rect& viewport, float x, float y);
 
@@ -27,7 +33,18 @@ class Renderer {
     // Draws `list` into the whole output (black bars outside the canvas); does not present.
     // `font` supplies the glyph pages.
     void draw(const engine::DrawList& list, const engine::Font* font);
+    // Whether drawing `list` now would give the very frame drawn last: the same triangles,
+    // the same art in its textures, the same output size. A still screen (a paused play)
+    // need not be drawn again.
+    bool unchanged(const engine::DrawList& list, const engine::Font* font) const;
     SDL_Rect viewport() const;
+    // The output lost what was drawn into textures (SDL_RENDER_TARGETS_RESET or
+    // SDL_RENDER_DEVICE_RESET): the kept quads are made again.
+    void targetsLost();
+    // Keeps smooth art that stays put filtered to its size on the output (see Kept): worth
+    // it where a software driver draws, where filtering costs most of a frame; a GPU filters
+    // for nothing and would only hold the copies.
+    void keepStillArt(bool on) { keepStillArt_ = on; }
 
   private:
     struct Uploaded {
@@ -35,20 +52,76 @@ class Renderer {
         const void* pixels = nullptr;  // the data it was made from, to notice replacements
         int width = 0, height = 0;
         std::uint32_t revision = 0;
-        bool opaque = false;  // every texel fully opaque
+        std::uint64_t upload = 0;  // which upload put the pixels there, to tell art apart
+        bool opaque = false;       // every texel fully opaque
+        bool smooth = false;       // filtered when scaled
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     };
+    struct Batch {
+        Uploaded* art;
+        int start, count;
+        SDL_Rect clip;
+        bool keepable;  // smooth art that is not a glyph page, in whole quads
+    };
+    // Smooth art drawn as an upright quad that stays put (or moves by whole pixels): filtered
+    // once, as it lands on the output's pixels, into a texture of its own and then copied
+    // texel for pixel. Software GL drivers spend most of a menu's frame filtering art up or
+    // down; a copy costs them about half. Its vertices are kept relative to the top left
+    // of its rectangle of pixels, so that one moved by whole pixels is the same.
+    struct Kept {
+        std::uint64_t art = 0;  // the upload it was drawn from
+        SDL_Vertex corners[6]{};
+        SDL_Texture* texture = nullptr;  // null: it could not be made, drawn as it is
+        int width = 0, height = 0;
+        bool solid = false;  // covers its rectangle opaquely: copied without blending
+        std::uint64_t usedFrame = 0;
+    };
+    // Where quad `index` of the frame's list comes from: its own vertices, or a kept copy
+    // at `x`, `y`.
+    struct Plan {
+        const Kept* kept = nullptr;
+        int x = 0, y = 0;
+        bool hidden = false;  // wholly outside the view
+    };
     Uploaded* texture(TextureId id, const engine::Font* font);
+    struct ArtState {
+        const engine::TextureData* data;
+        std::uint32_t revision;
+        const void* pixels;
+        bool operator==(const ArtState&) const = default;
+    };
+    static ArtState artState(TextureId id, const engine::Font* font);
     Uploaded* upload(Uploaded& slot, const engine::TextureData& data);
     void clearFrame(const engine::DrawList& list, const SDL_Rect& view, bool covered);
     bool opaque(const Uploaded* art, int start, int count) const;
     bool covers(const Uploaded* art, int start, int count, const SDL_Rect& clip,
                 const SDL_Rect& view) const;
     void drawBatch(Uploaded* art, int start, int count, const SDL_Rect& clip);
+    void drawPlanned(const Batch& batch);
+    void planQuads(const Batch& batch, const SDL_Rect& view);
+    Kept* keep(std::uint64_t key, const Uploaded& art, const SDL_Vertex* at, int width, int height,
+               bool solid);
+    void forgetUnused();
 
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, Uploaded> textures_;
     std::vector<SDL_Vertex> vertices_;
+    std::uint64_t uploads_ = 0;
+    std::vector<Batch> batches_;
+    std::vector<Plan> plans_;  // one for every six vertices
+    std::unordered_map<std::uint64_t, Kept> kept_;
+    // Quads seen last frame and this one that are not kept: a quad is kept once it comes
+    // twice running, so that one that moves or turns every frame is not filtered twice.
+    std::unordered_set<std::uint64_t> seenBefore_, seenNow_;
+    std::uint64_t frame_ = 0;
+    long keptTexels_ = 0;
+    bool targetsWork_ = true;
+    bool keepStillArt_ = false;
+    // The last frame drawn, for unchanged().
+    engine::DrawList last_;
+    std::vector<ArtState> lastArt_;  // one for each of its commands
+    SDL_Rect lastView_{};
+    bool drawn_ = false;
 };
 
 }  // namespace zv::desktop
