@@ -80,7 +80,7 @@ class ObjAccess {
     static bool& survives(GameObject& g) { return record(g).survivesLoads; }
     static bool& destroyPending(GameObject& g) { return g.destroyPending_; }
     static bool destroyPending(const GameObject& g) { return g.destroyPending_; }
-    static std::uint64_t tagKey(const GameObject& g) { return g.tagKey_; }
+    static std::uint32_t tagKey(const GameObject& g) { return g.tagKey_; }
     static std::uint64_t& order(GameObject& g) { return record(g).order; }
     static std::vector<Obj>& children(GameObject& g) { return g.children_; }
     static Obj& parent(GameObject& g) { return g.parent_; }

@@ -332,9 +332,8 @@ void Contacts::step(World& world) {
         Vec3 p = g->position();
         Vec3 s = g->lossyScale();
         Vec2 centre{p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
-        Body2D b{
-            0, 0, 0, 0, centre, 0, ObjAccess::id(*c), ObjAccess::tagKey(*g), ObjAccess::handle(*g),
-            g, c};
+        Body2D b{0, 0, 0, 0, centre, 0, ObjAccess::id(*c), ObjAccess::handle(*g), g, c};
+        b.tagKey = ObjAccess::tagKey(*g);
         if (c->shape() == Shape2D::Box) {
             auto* box = static_cast<BoxCollider2D*>(c);
             float hx = std::fabs(box->size.x * s.x) * 0.5f,
@@ -443,7 +442,8 @@ void Contacts::bodiesIn(const World& world, Rect area, std::span<const std::stri
     out.clear();
     // The tags' keys, so that a body of another tag costs a bit test, mostly (past 16 tags,
     // only the texts are compared).
-    std::uint64_t keys[16], bits = 0;
+    std::uint32_t keys[16];
+    std::uint64_t bits = 0;
     const bool byKey = !tags.empty() && tags.size() <= std::size(keys);
     const std::size_t keyed = byKey ? tags.size() : 0;
     for (std::size_t i = 0; i < keyed; ++i) {

@@ -21,12 +21,12 @@ struct Body2D {
     Vec2 centre;
     float radius;  // circles only
     std::uint32_t id;
-    std::uint64_t tagKey;  // of its object's tag
     Obj object;
     GameObject* owner;
     Collider2D* collider;
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the grid cells the bounds cover
     bool circle = false;
+    std::uint32_t tagKey = 0;  // of its object's tag
 };
 
 class Contacts {

@@ -101,9 +101,9 @@ class GameObject {
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     // A number for a tag, the same for the same text (FNV-1a): queries by tag compare these
     // before they compare the texts.
-    static constexpr std::uint64_t tagKey(std::string_view tag) {
-        std::uint64_t key = 0xcbf29ce484222325ull;
-        for (char c : tag) key = (key ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    static constexpr std::uint32_t tagKey(std::string_view tag) {
+        std::uint32_t key = 2166136261u;
+        for (char c : tag) key = (key ^ static_cast<unsigned char>(c)) * 16777619u;
         return key;
     }
 
@@ -202,7 +202,7 @@ class GameObject {
     bool destroyPending_ = false;
     std::string name_;
     std::string tag_ = "Untagged";
-    std::uint64_t tagKey_ = tagKey("Untagged");
+    std::uint32_t tagKey_ = tagKey("Untagged");
     Obj parent_;
     std::vector<Obj> children_;
     Vec3 localPosition_;
