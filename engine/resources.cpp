@@ -86,6 +86,10 @@ const ClipData* Resources::clip(ClipId id) const {
     return id >= 1 && id <= clips_.size() ? &clips_[id - 1]->ready() : nullptr;
 }
 
+std::string Resources::clipName(ClipId id) const {
+    return id >= 1 && id <= clips_.size() ? clips_[id - 1]->data.name : std::string();
+}
+
 double Resources::clipSeconds(ClipId id) const {
     if (id < 1 || id > clips_.size()) return 0;
     const Clip& c = *clips_[id - 1];

@@ -66,6 +66,8 @@ class Resources {
     const TextureData* texture(TextureId id) const;
     // The whole clip; a recipe's samples are made here the first time.
     const ClipData* clip(ClipId id) const;
+    // The clip's name, whether or not its samples are made yet (empty for none).
+    std::string clipName(ClipId id) const;
     // The clip's length, whether or not its samples are made yet (0 for none).
     double clipSeconds(ClipId id) const;
     bool clipMade(ClipId id) const;
