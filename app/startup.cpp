@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <chrono>
 #include <iostream>
 #include <map>
 
@@ -108,9 +109,13 @@ engine::Engine& Startup::makeEngine(const Faces& faces) {
     return engine;
 }
 
-void Startup::boot() {
-    // The layouts look their clips and textures up by name, so the art exists before boot.
-    assets::makeAll();
+void Startup::boot(Art art) {
+    // The layouts look their clips and textures up by name, so the art exists before boot
+    // (made in slices, it is finished by the first look-up).
+    if (art == Art::InSlices)
+        assets::makeAllInSlices();
+    else
+        assets::makeAll();
     firstScene_ = registerGameScenes();
     installGameStateWriter(*engine_);
     engine_->boot(firstScene_);
@@ -120,6 +125,10 @@ namespace {
 // The menu starts the play music; the short sounds come before the other loops.
 constexpr const char* kMenuMusic = "music_background";
 constexpr double kLongClipSeconds = 2;
+// What a frame without a thread spends making ahead, in slices of a few milliseconds. The first
+// scene only waits: its frames may be longer, as long as none comes near the longest frame the
+// clock counts in full (0.1 s). The play's may not.
+constexpr std::chrono::milliseconds kBootFrameWork{20}, kPlayFrameWork{6};
 }  // namespace
 
 void Startup::makeSoundsAhead() {
@@ -144,23 +153,30 @@ void Startup::makeSoundsAhead() {
 #if !defined(__EMSCRIPTEN__)
     soundThread_ = std::thread([this] {
         for (auto& make : soundMakers_) {
-            if (stopSounds_) return;
-            make();
+            do {
+                if (stopSounds_) return;
+            } while (!make());
         }
     });
 #endif
 }
 
-void Startup::soundFrame() {
-    if (soundThread_.joinable() || nextSound_ >= soundMakers_.size()) return;
-    // The first frame is drawn before any sound is made: the page shows itself at once.
-    if (soundFrames_++ == 0) return;
-    // A long loop made in a frame holds that frame's clock back, and with it the menu: the ones
-    // the menu does not play wait until it shows. The menu's sounds are ready before it, so that
-    // no play meets a frame spent making one.
-    const bool waits =
-        nextSound_ >= soundsForTheBoot_ && SceneManager::activeSceneName() == firstScene_;
-    if (!waits) soundMakers_[nextSound_++]();
+void Startup::makeAheadFrame() {
+    if (soundThread_.joinable()) return;
+    // The first frame is drawn before anything is made: the page shows itself at once.
+    if (aheadFrames_++ == 0) return;
+    engine::Resources& resources = engine::Resources::get();
+    const bool booting = SceneManager::activeSceneName() == firstScene_;
+    const auto budget = booting ? kBootFrameWork : kPlayFrameWork;
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        if (resources.makeNextTextures()) continue;
+        if (nextSound_ >= soundMakers_.size()) return;
+        // The long loops the menu does not play wait until it shows, so that the boot's time
+        // goes to what the menu needs.
+        if (nextSound_ >= soundsForTheBoot_ && booting) return;
+        if (soundMakers_[nextSound_]()) ++nextSound_;
+    } while (std::chrono::steady_clock::now() - start < budget);
 }
 
 void Startup::closeEngine() {

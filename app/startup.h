@@ -61,16 +61,19 @@ class Startup {
     // The engine on `faces`, with the trace attached, the internet check's timeout set
     // and the reports made before it existed in its log.
     engine::Engine& makeEngine(const Faces& faces);
+    // How the art is made at boot: at once, or left to makeAheadFrame() a texture at a time.
+    enum class Art { AtOnce, InSlices };
     // Makes the art, registers the game's scenes, adds the game's state to the state
     // records and boots the first scene.
-    void boot();
+    void boot(Art art = Art::AtOnce);
 
     // For a game that is heard: makes the sounds not made yet while the game runs, the menu's
-    // music first, on a thread of its own where there are threads. Without one, each
-    // soundFrame() after the first makes the next: the menu's music and the short sounds while
-    // the first scene shows, the long loops once it is left.
+    // music first, on a thread of its own where there are threads.
     void makeSoundsAhead();
-    void soundFrame();
+    // Without a thread, each frame after the first spends some milliseconds on what is left,
+    // more while the first scene shows than in play: the art, then the menu's music and the
+    // short sounds while the first scene shows, the long loops once it is left.
+    void makeAheadFrame();
 
     // Ends the engine before the faces it was made on go.
     void closeEngine();
@@ -103,10 +106,10 @@ class Startup {
     std::optional<engine::Engine> engine_;
     std::string firstScene_;
     // The sounds still to make, in order, and the thread making them where there is one.
-    std::vector<std::function<void()>> soundMakers_;
+    std::vector<std::function<bool()>> soundMakers_;
     std::size_t soundsForTheBoot_ = 0;
     std::size_t nextSound_ = 0;
-    int soundFrames_ = 0;
+    int aheadFrames_ = 0;
     std::atomic<bool> stopSounds_{false};
     std::thread soundThread_;
 };

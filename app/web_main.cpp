@@ -49,6 +49,10 @@ EM_JS(void, zvGameOver, (), {
     if (Module.onGameOver) Module.onGameOver();
 });
 EM_JS(void, zvLeave, (), { history.back(); });
+// The store is open: its file is synced to IndexedDB from here on (see pre.js).
+EM_JS(void, zvStoreOpened, (), {
+    if (Module.zvStoreOpened) Module.zvStoreOpened();
+});
 EM_JS(void, zvBackTaken, (), {
     if (Module.zvBackTaken) Module.zvBackTaken();
 });
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
     static app::Startup startup(run, std::filesystem::path(web::kDataDir) / "settings.ini");
     if (std::string why; !startup.openTrace(&why)) std::cerr << "zarvella: " << why << "\n";
     startup.openStore();
+    web::zvStoreOpened();
     std::string message;
     std::shared_ptr<const engine::Font> font = startup.loadFont(&message);
     if (!font) {

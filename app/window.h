@@ -42,7 +42,12 @@ inline desktop::WindowGame windowGame(Startup& startup,
     // A game that is heard makes its sounds while it runs, not before its first frame.
     game.boot = [&startup, recording] {
         if (recording) recording->boot();
+#if defined(__EMSCRIPTEN__)
+        // The page has no thread: its first frame comes before the art, made between frames.
+        startup.boot(Startup::Art::InSlices);
+#else
         startup.boot();
+#endif
         startup.makeSoundsAhead();
     };
     game.end = [&startup, recording] {
@@ -52,7 +57,7 @@ inline desktop::WindowGame windowGame(Startup& startup,
 #if defined(__EMSCRIPTEN__)
     // The page has no thread to make them on: it makes them between its frames.
     game.beforeFrame = [&startup, beforeFrame = std::move(beforeFrame)](engine::Engine& engine) {
-        startup.soundFrame();
+        startup.makeAheadFrame();
         if (beforeFrame) beforeFrame(engine);
     };
 #else

@@ -1,5 +1,7 @@
 #include "assets/assets.h"
 
+#include <utility>
+
 #include "assets/art_cache.h"
 #include "assets/generate.h"
 #include "engine/resources.h"
@@ -45,16 +47,47 @@ void keepArtIn(std::filesystem::path file, std::function<void(const std::string&
     keeping() = {std::move(file), std::move(tell)};
 }
 
-void makeAll() {
+namespace {
+
+// The art in the order drawArt() makes it, for Resources to make a piece at a time.
+std::vector<std::function<void()>> artMakers() {
+    auto add = [](engine::TextureData tex) { engine::Resources::get().addTexture(std::move(tex)); };
+    std::vector<std::function<void()>> makers;
+    makers.push_back([add] {
+        for (auto& tex : makeSprites()) add(std::move(tex));
+    });
+    for (auto* kind : {backdropMakers, interfaceArtMakers})
+        for (TextureMaker& make : kind())
+            makers.push_back([add, make = std::move(make)] { add(make()); });
+    return makers;
+}
+
+bool registerOnce() {
     static bool made = false;
-    if (made) return;
-    made = true;
+    return !std::exchange(made, true);
+}
+
+// The sounds are made when first played: a run that plays none makes none.
+void registerSounds() {
     auto& resources = engine::Resources::get();
-    for (auto& tex : art()) resources.addTexture(std::move(tex));
-    // The sounds are made when first played: a run that plays none makes none.
     for (auto* recipes : {soundRecipes, musicRecipes}) {
         for (auto& clip : recipes()) resources.addClip(std::move(clip));
     }
+}
+
+}  // namespace
+
+void makeAll() {
+    if (!registerOnce()) return;
+    auto& resources = engine::Resources::get();
+    for (auto& tex : art()) resources.addTexture(std::move(tex));
+    registerSounds();
+}
+
+void makeAllInSlices() {
+    if (!registerOnce()) return;
+    engine::Resources::get().addTextureMakers(artMakers());
+    registerSounds();
 }
 
 std::string dragonTexture(int skin, int frame) {

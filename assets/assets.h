@@ -13,6 +13,10 @@ namespace zv::assets {
 // Makes and registers every texture and clip. Idempotent: a second call does nothing. The
 // clips are registered as recipes, made when first played.
 void makeAll();
+// The same with the art left to Resources::makeNextTextures(), a texture at a time, for a
+// start-up without a thread: its first frames need none of it, and the art is all there before
+// anything looks a texture up. Not kept between starts.
+void makeAllInSlices();
 
 // Where makeAll() keeps the art for the next start and finds it from the last; `tell` hears
 // what the player should know (a damaged file, one that cannot be written). Set before the

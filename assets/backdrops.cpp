@@ -249,14 +249,13 @@ engine::TextureData cloudsPanel() {
 
 }  // namespace
 
+std::vector<TextureMaker> backdropMakers() {
+    return {nightSky, sunset, nebula, alienPlanet, hillsPanel, cloudsPanel};
+}
+
 std::vector<engine::TextureData> makeBackdrops() {
     std::vector<engine::TextureData> out;
-    out.push_back(nightSky());
-    out.push_back(sunset());
-    out.push_back(nebula());
-    out.push_back(alienPlanet());
-    out.push_back(hillsPanel());
-    out.push_back(cloudsPanel());
+    for (const TextureMaker& make : backdropMakers()) out.push_back(make());
     return out;
 }
 

@@ -20,7 +20,12 @@ struct Biquad {
 
 // The two K-weighting stages for any sample rate: a +4 dB shelf above about 1.7 kHz (the head),
 // then a high-pass at about 38 Hz.
-std::vector<double> kWeighted(const std::vector<float>& in, std::size_t extra, int rate) {
+struct KWeighting {
+    Biquad shelf, high;
+    double run(double x) { return high.run(shelf.run(x)); }
+};
+
+KWeighting kWeighting(int rate) {
     const double pi = std::numbers::pi;
     double w = 2 * pi * 1681.974450955533 / rate;
     const double A = std::pow(10.0, 3.99984385397 / 40);
@@ -36,11 +41,19 @@ std::vector<double> kWeighted(const std::vector<float>& in, std::size_t extra, i
     const double cw = std::cos(w);
     Biquad high{(1 + cw) / 2 / a0, -(1 + cw) / a0, (1 + cw) / 2 / a0, -2 * cw / a0,
                 (1 - alpha) / a0};
+    return {shelf, high};
+}
+
+std::vector<double> kWeighted(const std::vector<float>& in, std::size_t extra, int rate) {
+    KWeighting k = kWeighting(rate);
     std::vector<double> out(in.size() + extra);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = high.run(shelf.run(i < in.size() ? in[i] : 0.0));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = k.run(i < in.size() ? in[i] : 0.0);
     return out;
 }
+
+// The work of a slice: filtering this many samples, or measuring this many 400 ms blocks.
+constexpr std::size_t kSliceSamples = 1 << 14;
+constexpr std::size_t kBlocksASlice = 2;
 
 double lufs(double meanSquare) {
     return meanSquare > 1e-10 ? -0.691 + 10 * std::log10(meanSquare) : -100;
@@ -63,18 +76,30 @@ float momentaryMax(const std::vector<float>& samples, int rate) {
 }
 
 float integrated(const std::vector<float>& samples, int rate, bool loop) {
-    if (samples.empty()) return -100;
-    std::vector<double> k;
-    if (loop) {
-        // Twice round, keeping the second: the filters have settled by the seam.
-        std::vector<float> twice(samples);
-        twice.insert(twice.end(), samples.begin(), samples.end());
-        k = kWeighted(twice, 0, rate);
-        k.erase(k.begin(), k.begin() + std::ptrdiff_t(samples.size()));
-    } else {
-        k = kWeighted(samples, 0, rate);
+    float result = -100;
+    integratedSteps(samples, rate, loop, result).finish();
+    return result;
+}
+
+engine::Steps integratedSteps(const std::vector<float>& samples, int rate, bool loop,
+                              float& result) {
+    result = -100;
+    if (samples.empty()) co_return;
+    const std::size_t n = samples.size();
+    std::vector<double> k(n);
+    KWeighting filter = kWeighting(rate);
+    // A loop goes twice round, keeping the second: the filters have settled by the seam.
+    for (int round = loop ? 0 : 1; round < 2; ++round) {
+        for (std::size_t from = 0; from < n; from += kSliceSamples) {
+            const std::size_t to = std::min(n, from + kSliceSamples);
+            for (std::size_t i = from; i < to; ++i) {
+                const double y = filter.run(samples[i]);
+                if (round == 1) k[i] = y;
+            }
+            co_yield {};
+        }
     }
-    const std::size_t n = k.size(), window = std::size_t(0.4 * rate), hop = window / 4;
+    const std::size_t window = std::size_t(0.4 * rate), hop = window / 4;
     std::vector<double> blocks;
     for (std::size_t start = 0; loop ? start < n : start + window <= std::max(n, window);
          start += hop) {
@@ -87,6 +112,7 @@ float integrated(const std::vector<float>& samples, int rate, bool loop) {
                 s += k[at % n] * k[at % n];
         }
         blocks.push_back(s / double(window));
+        if (blocks.size() % kBlocksASlice == 0) co_yield {};
     }
     auto gated = [&](double floor) {
         double s = 0;
@@ -96,7 +122,7 @@ float integrated(const std::vector<float>& samples, int rate, bool loop) {
         return count ? s / count : 0.0;
     };
     const double relative = lufs(gated(-70)) - 10;
-    return float(lufs(gated(std::max(-70.0, relative))));
+    result = float(lufs(gated(std::max(-70.0, relative))));
 }
 
 }  // namespace zv::assets

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,18 +64,20 @@ std::vector<std::string> tokens(const std::string& text) {
 
 // Parts, drums included, are written once over their own length and then repeated, so a bass
 // line that turns over every four bars costs four bars of work.
-void tile(std::vector<float>& out, const std::vector<float>& pattern) {
-    if (pattern.empty()) return;
+engine::Steps tile(std::vector<float>& out, const std::vector<float>& pattern) {
+    if (pattern.empty()) co_return;
     for (std::size_t start = 0; start < out.size(); start += pattern.size()) {
         const std::size_t n = std::min(pattern.size(), out.size() - start);
         for (std::size_t i = 0; i < n; ++i) out[start + i] += pattern[i];
+        co_yield {};
     }
 }
 
-std::vector<float> renderPart(const Part& part, int stepSamples) {
+// A note a slice.
+engine::Steps renderPart(const Part& part, int stepSamples, std::vector<float>& out) {
     const auto notes = tokens(part.notes);
     const int steps = int(notes.size());
-    std::vector<float> out(std::size_t(steps) * stepSamples, 0.0f);
+    out.assign(std::size_t(steps) * stepSamples, 0.0f);
     const Instrument& in = part.instrument;
     const float stepSeconds = float(stepSamples) / rendering().sampleRate;
     for (int s = 0; s < steps; ++s) {
@@ -97,13 +100,15 @@ std::vector<float> renderPart(const Part& part, int stepSamples) {
                  .vibratoSemitones = in.vibratoSemitones,
                  .lowpassHz = in.lowpassHz},
                 true);
+        co_yield {};
     }
-    return out;
 }
 
-std::vector<float> renderDrums(const std::string& pattern, int stepSamples, float volume) {
+// A step of hits a slice.
+engine::Steps renderDrums(const std::string& pattern, int stepSamples, float volume,
+                          std::vector<float>& out) {
     const auto hits = tokens(pattern);
-    std::vector<float> out(hits.size() * stepSamples, 0.0f);
+    out.assign(hits.size() * stepSamples, 0.0f);
     for (std::size_t s = 0; s < hits.size(); ++s) {
         const std::string& hit = hits[s];
         const float at = float(s * stepSamples) / rendering().sampleRate;
@@ -159,8 +164,8 @@ std::vector<float> renderDrums(const std::string& pattern, int stepSamples, floa
                      .release = 0.01f},
                     true);
         }
+        co_yield {};
     }
-    return out;
 }
 
 // Whole samples per step, so that repeated parts line up exactly.
@@ -177,14 +182,43 @@ std::size_t length(const Song& song) {
     return steps * std::size_t(stepSamples(song));
 }
 
-std::vector<float> render(const Song& song) {
+// The song into `samples`, a slice at a time: no slice takes more than a few milliseconds.
+engine::Steps render(const Song& song, std::vector<float>& samples) {
     const int step = stepSamples(song);
-    std::vector<float> samples(length(song), 0.0f);
-    for (const Part& p : song.parts) tile(samples, renderPart(p, step));
-    tile(samples, renderDrums(song.drums, step, song.drumVolume));
-    finishLoop(samples, song.lufs);
+    samples.assign(length(song), 0.0f);
+    std::vector<float> pattern;
+    for (const Part& p : song.parts) {
+        co_await renderPart(p, step, pattern);
+        co_await tile(samples, pattern);
+    }
+    co_await renderDrums(song.drums, step, song.drumVolume, pattern);
+    co_await tile(samples, pattern);
+    co_await finishLoopSteps(samples, song.lufs);
+}
+
+std::vector<float> render(const Song& song) {
+    std::vector<float> samples;
+    render(song, samples).finish();
     return samples;
 }
+
+// A song made where there is no thread for it: a slice in each call, at the rendering it was
+// registered at.
+class SongMaking final : public engine::ClipMaking {
+  public:
+    SongMaking(Song song, Rendering at) : song_(std::move(song)), at_(at) {}
+    bool more() override {
+        ScopedRendering scoped(at_);
+        return work_.next();
+    }
+    std::vector<float> take() override { return std::move(samples_); }
+
+  private:
+    const Song song_;
+    const Rendering at_;
+    std::vector<float> samples_;
+    engine::Steps work_ = render(song_, samples_);
+};
 
 const Instrument kLead{Square, 0.32f, 0.004f, 0.12f, 0.45f, 0.03f, 0.25f, 6, 0.12f, 5000};
 const Instrument kBass{Triangle, 0.55f, 0.004f, 0.15f, 0.6f, 0.02f};
@@ -253,10 +287,12 @@ std::vector<engine::ClipRecipe> musicRecipes() {
     std::vector<engine::ClipRecipe> out;
     for (Song& song : songs()) {
         const std::size_t samples = length(song);
-        out.push_back({song.name, rendering().sampleRate, samples,
-                       [song = std::move(song), at = rendering()] {
-                           ScopedRendering scoped(at);
-                           return render(song);
+        out.push_back({.name = song.name,
+                       .sampleRate = rendering().sampleRate,
+                       .length = samples,
+                       .make = {},
+                       .begin = [song = std::move(song), at = rendering()] {
+                           return std::make_unique<SongMaking>(song, at);
                        }});
     }
     return out;

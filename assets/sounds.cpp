@@ -367,11 +367,14 @@ std::vector<engine::ClipRecipe> soundRecipes() {
     for (Effect& effect : effects()) {
         std::string name = effect.name;
         const std::size_t length = oneShotLength(effect.tones);
-        out.push_back({std::move(name), rendering().sampleRate, length,
+        out.push_back({std::move(name),
+                       rendering().sampleRate,
+                       length,
                        [effect = std::move(effect), at = rendering()] {
                            ScopedRendering scoped(at);
                            return render(effect);
-                       }});
+                       },
+                       {}});
     }
     return out;
 }

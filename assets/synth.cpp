@@ -256,38 +256,64 @@ std::size_t oneShotLength(const std::vector<Tone>& tones) {
 
 namespace {
 
-void removeDc(std::vector<float>& samples) {
-    if (samples.empty()) return;
+// The work of a slice, in samples: a clip that is made a slice at a time is finished so too.
+constexpr std::size_t kSliceSamples = 1 << 15;
+
+engine::Steps removeDc(std::vector<float>& samples) {
+    if (samples.empty()) co_return;
+    const std::size_t n = samples.size();
     double mean = 0;
-    for (float s : samples) mean += s;
-    mean /= double(samples.size());
-    for (float& s : samples) s -= float(mean);
+    for (std::size_t from = 0; from < n; from += kSliceSamples) {
+        for (std::size_t i = from, to = std::min(n, from + kSliceSamples); i < to; ++i)
+            mean += samples[i];
+        co_yield {};
+    }
+    mean /= double(n);
+    for (std::size_t from = 0; from < n; from += kSliceSamples) {
+        for (std::size_t i = from, to = std::min(n, from + kSliceSamples); i < to; ++i)
+            samples[i] -= float(mean);
+        co_yield {};
+    }
+}
+
+engine::Steps measure(const std::vector<float>& samples, bool loop, float& result) {
+    const int rate = current().sampleRate;
+    if (loop)
+        co_await integratedSteps(samples, rate, true, result);
+    else
+        result = momentaryMax(samples, rate);
 }
 
 // The gain that brings the clip to `target` LUFS. Where the peak would pass the ceiling first,
 // the peaks are rounded off (a soft limit, by at most 8 dB of drive) so that a short, spiky
 // sound still reaches its loudness; nothing passes the ceiling.
-void scaleTo(std::vector<float>& samples, float target, bool loop, float ceiling) {
-    const int rate = current().sampleRate;
-    auto measure = [&](const std::vector<float>& s) {
-        return loop ? integrated(s, rate, true) : momentaryMax(s, rate);
-    };
+engine::Steps scaleTo(std::vector<float>& samples, float target, bool loop, float ceiling) {
+    const std::size_t n = samples.size();
     float loudest = 0;
     for (float s : samples) loudest = std::max(loudest, std::abs(s));
-    const float measured = measure(samples);
-    if (loudest <= 0 || measured <= -99) return;
+    float measured = -100;
+    co_await measure(samples, loop, measured);
+    if (loudest <= 0 || measured <= -99) co_return;
     const float gain = std::pow(10.0f, (target - measured) / 20);
     if (gain * loudest <= ceiling) {
-        for (float& s : samples) s *= gain;
-        return;
+        for (std::size_t from = 0; from < n; from += kSliceSamples) {
+            for (std::size_t i = from, to = std::min(n, from + kSliceSamples); i < to; ++i)
+                samples[i] *= gain;
+            co_yield {};
+        }
+        co_return;
     }
     const float plain = ceiling / loudest;
     const std::vector<float> source = samples;
     float drive = std::min(gain, plain * 2.5f);
     for (int pass = 0; pass < 4; ++pass) {
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = ceiling * std::tanh(source[i] * drive / ceiling);
-        const float got = measure(samples);
+        for (std::size_t from = 0; from < n; from += kSliceSamples) {
+            for (std::size_t i = from, to = std::min(n, from + kSliceSamples); i < to; ++i)
+                samples[i] = ceiling * std::tanh(source[i] * drive / ceiling);
+            co_yield {};
+        }
+        float got = -100;
+        co_await measure(samples, loop, got);
         const float next = std::min(drive * std::pow(10.0f, (target - got) / 20), plain * 2.5f);
         if (std::abs(next - drive) < drive * 0.01f) break;
         drive = std::max(next, plain);
@@ -299,7 +325,7 @@ void scaleTo(std::vector<float>& samples, float target, bool loop, float ceiling
 void finishOneShot(std::vector<float>& samples, float lufs, float ceiling) {
     if (!current().finish || samples.empty()) return;
     const int rate = current().sampleRate;
-    removeDc(samples);
+    removeDc(samples).finish();
     // A few milliseconds of silence after the last release.
     samples.resize(samples.size() + std::size_t(0.005 * rate), 0.0f);
     const int fade = std::min<int>(int(0.004f * rate), int(samples.size() / 4));
@@ -308,13 +334,17 @@ void finishOneShot(std::vector<float>& samples, float lufs, float ceiling) {
         samples[i] *= k;
         samples[samples.size() - 1 - i] *= k;
     }
-    scaleTo(samples, lufs, false, ceiling);
+    scaleTo(samples, lufs, false, ceiling).finish();
 }
 
 void finishLoop(std::vector<float>& samples, float lufs) {
-    if (!current().finish || samples.empty()) return;
-    removeDc(samples);
-    scaleTo(samples, lufs, true, kCeiling);
+    finishLoopSteps(samples, lufs).finish();
+}
+
+engine::Steps finishLoopSteps(std::vector<float>& samples, float lufs) {
+    if (!current().finish || samples.empty()) co_return;
+    co_await removeDc(samples);
+    co_await scaleTo(samples, lufs, true, kCeiling);
 }
 
 float noteHz(int midiNote) {

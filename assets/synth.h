@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine/steps.h"
+
 namespace zv::assets {
 
 constexpr int kSampleRate = 44100;
@@ -66,6 +68,8 @@ constexpr float kCeiling = 0.891f;  // -1 dBFS
 // one-shot, fades its first and last milliseconds and ends it on a short silence.
 void finishOneShot(std::vector<float>& samples, float lufs, float ceiling = kCeiling);
 void finishLoop(std::vector<float>& samples, float lufs);
+// finishLoop() a slice at a time, on `samples` kept alive and untouched meanwhile.
+engine::Steps finishLoopSteps(std::vector<float>& samples, float lufs);
 
 // Equal temperament, A4 = note 69 = 440 Hz.
 float noteHz(int midiNote);

@@ -391,37 +391,43 @@ engine::TextureData shadow() {
 
 }  // namespace
 
+std::vector<TextureMaker> interfaceArtMakers() {
+    return {
+        panel,
+        [] { return button("ui_button", hex(0xffd84a), hex(0xff8a1a)); },
+        [] { return button("ui_button_green", hex(0x8af06a), hex(0x28a040)); },
+        [] { return button("ui_button_red", hex(0xff7a6a), hex(0xd02a2a)); },
+        roundButton,
+        lock,
+        coinIcon,
+        heart,
+        check,
+        gear,
+        closeIcon,
+        play,
+        hand,
+        starIcon,
+        [] { return bar("ui_bar", false); },
+        [] { return bar("ui_bar_fill", true); },
+        block,
+        step,
+        [] { return sound(true); },
+        [] { return sound(false); },
+        vibrate,
+        palette,
+        map,
+        skin,
+        share,
+        mail,
+        ornament,
+        video,
+        shadow,
+    };
+}
+
 std::vector<engine::TextureData> makeInterfaceArt() {
     std::vector<engine::TextureData> out;
-    out.push_back(panel());
-    out.push_back(button("ui_button", hex(0xffd84a), hex(0xff8a1a)));
-    out.push_back(button("ui_button_green", hex(0x8af06a), hex(0x28a040)));
-    out.push_back(button("ui_button_red", hex(0xff7a6a), hex(0xd02a2a)));
-    out.push_back(roundButton());
-    out.push_back(lock());
-    out.push_back(coinIcon());
-    out.push_back(heart());
-    out.push_back(check());
-    out.push_back(gear());
-    out.push_back(closeIcon());
-    out.push_back(play());
-    out.push_back(hand());
-    out.push_back(starIcon());
-    out.push_back(bar("ui_bar", false));
-    out.push_back(bar("ui_bar_fill", true));
-    out.push_back(block());
-    out.push_back(step());
-    out.push_back(sound(true));
-    out.push_back(sound(false));
-    out.push_back(vibrate());
-    out.push_back(palette());
-    out.push_back(map());
-    out.push_back(skin());
-    out.push_back(share());
-    out.push_back(mail());
-    out.push_back(ornament());
-    out.push_back(video());
-    out.push_back(shadow());
+    for (const TextureMaker& make : interfaceArtMakers()) out.push_back(make());
     return out;
 }
 

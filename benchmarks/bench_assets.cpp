@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "assets/generate.h"
 
 namespace {
@@ -22,8 +25,29 @@ void allAssets(benchmark::State& state) {
     }
 }
 
+// The songs as a page makes them, a slice between two frames: the time is the whole making,
+// the counter the longest slice (a frame that takes it is that much longer).
+void songSlices(benchmark::State& state) {
+    double longest = 0;
+    for (auto _ : state) {
+        for (auto& recipe : zv::assets::musicRecipes()) {
+            auto making = recipe.begin();
+            for (bool more = true; more;) {
+                const auto start = std::chrono::steady_clock::now();
+                more = making->more();
+                const std::chrono::duration<double, std::milli> took =
+                    std::chrono::steady_clock::now() - start;
+                longest = std::max(longest, took.count());
+            }
+            benchmark::DoNotOptimize(making->take());
+        }
+    }
+    state.counters["longest slice ms"] = longest;
+}
+
 }  // namespace
 
+BENCHMARK(songSlices)->Name("assets/music in slices")->Unit(benchmark::kMillisecond);
 BENCHMARK(generate<zv::assets::makeSprites>)->Name("assets/sprites")->Unit(benchmark::kMillisecond);
 BENCHMARK(generate<zv::assets::makeBackdrops>)
     ->Name("assets/backdrops")

@@ -2,7 +2,7 @@
 // times say nothing of a phone's GPU): the wasm's gzipped size, the time from navigation
 // to the first drawn frame and to the menu, frame times at pixel ratios 1 and 3, and the
 // page's memory after minutes of play by the bot.
-//   PLAYWRIGHT=DIR node benchmarks/web_bench.mjs SITE_DIR [MINUTES=5]
+//   PLAYWRIGHT=DIR [ZV_WEB_BENCH_RUNS=5] node benchmarks/web_bench.mjs SITE_DIR [MINUTES=5]
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
@@ -12,6 +12,8 @@ import zlib from 'node:zlib';
 
 const [siteDir, minutesArg] = process.argv.slice(2);
 const minutes = Number(minutesArg || 5);
+// Visits of each kind at each pixel ratio (ZV_WEB_BENCH_RUNS, 5 by default).
+const runs = Math.max(1, Number(process.env.ZV_WEB_BENCH_RUNS) || 5);
 const require = createRequire(import.meta.url);
 const {chromium} = require(path.join(process.env.PLAYWRIGHT, 'playwright-core'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -55,6 +57,8 @@ async function phonePage(ratio) {
 // A first visit starts with an empty profile; a returning player's finds the progress
 // and the art kept from the visit before.
 const median = (xs) => [...xs].sort((x, y) => x - y)[Math.floor(xs.length / 2)];
+// The median with the spread of the runs: "median [least-most]".
+const spread = (xs) => `${median(xs).toFixed(0)} [${Math.min(...xs).toFixed(0)}-${Math.max(...xs).toFixed(0)}]`;
 const marks = (page) => page.evaluate(() => {
   const at = (name) => performance.getEntriesByName(name)[0]?.startTime || 0;
   const fetched = (file) => performance.getEntriesByType('resource').find((r) => r.name.endsWith(file))?.responseEnd || 0;
@@ -65,7 +69,7 @@ const menuDrawn = (page) => page.waitForFunction(() => performance.getEntriesByN
                                                  {timeout: 60000});
 for (const ratio of [1, 3]) {
   const visits = {first: [], returning: []};
-  for (let i = 0; i < 5; i++) {
+  for (let i = 0; i < runs; i++) {
     const {context, page} = await phonePage(ratio);
     await page.goto(`http://127.0.0.1:${port}/`);
     await menuDrawn(page);
@@ -77,8 +81,8 @@ for (const ratio of [1, 3]) {
     await context.close();
   }
   for (const [visit, runs] of Object.entries(visits)) {
-    const m = (key) => median(runs.map((r) => r[key])).toFixed(0);
-    console.log(`pixel ratio ${ratio} (844x390 CSS), ${visit} visit, median of ${runs.length}: wasm fetched ` +
+    const m = (key) => spread(runs.map((r) => r[key]));
+    console.log(`pixel ratio ${ratio} (844x390 CSS), ${visit} visit, median [spread] of ${runs.length}: wasm fetched ` +
                 `${m('wasm')} ms, font ${m('font')} ms, runtime ready ${m('running')} ms, first frame ${m('first')} ms, ` +
                 `menu ${m('menu')} ms after navigation (target: the game's own 1 s boot + 0.5 s)`);
   }

@@ -22,9 +22,9 @@ namespace {
 // across engines sharing a device.
 std::atomic<std::uint32_t> nextSourceNumber{1};
 
+// Known without making the clip: a traced run makes no sound it does not hear.
 std::string clipName(ClipId id) {
-    const engine::ClipData* c = engine::Resources::get().clip(id);
-    return c ? c->name : std::string();
+    return engine::Resources::get().clipName(id);
 }
 
 engine::AudioDevice* device() {

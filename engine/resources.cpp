@@ -11,7 +11,7 @@ Resources& Resources::get() {
 }
 
 TextureId Resources::addTexture(TextureData data) {
-    if (TextureId existing = textureNamed(data.name)) {
+    if (TextureId existing = findTexture(data.name)) {
         textures_[existing - 1] = std::move(data);
         return existing;
     }
@@ -20,12 +20,34 @@ TextureId Resources::addTexture(TextureData data) {
 }
 
 const ClipData& Resources::Clip::ready() {
-    std::call_once(once, [this] {
-        if (make) data.samples = make();
-        make = nullptr;
+    if (made) return data;
+    std::lock_guard lock(mutex);
+    if (!made) {
+        if (!making && begin) making = begin();
+        if (making) {
+            while (making->more()) {
+            }
+            data.samples = making->take();
+        } else if (make) {
+            data.samples = make();
+        }
+        making = nullptr, make = nullptr, begin = nullptr;
         made = true;
-    });
+    }
     return data;
+}
+
+bool Resources::Clip::makeSome() {
+    if (made) return true;
+    {
+        std::lock_guard lock(mutex);
+        if (!made && begin) {
+            if (!making) making = begin();
+            if (making->more()) return false;
+        }
+    }
+    ready();
+    return true;
 }
 
 ClipId Resources::add(std::unique_ptr<Clip> clip) {
@@ -51,15 +73,21 @@ ClipId Resources::addClip(ClipRecipe recipe) {
     clip->data.sampleRate = recipe.sampleRate;
     clip->length = recipe.length;
     clip->make = std::move(recipe.make);
+    clip->begin = std::move(recipe.begin);
     return add(std::move(clip));
 }
 
 const TextureData* Resources::texture(TextureId id) const {
+    finishTextures();
     return id >= 1 && id <= textures_.size() ? &textures_[id - 1] : nullptr;
 }
 
 const ClipData* Resources::clip(ClipId id) const {
     return id >= 1 && id <= clips_.size() ? &clips_[id - 1]->ready() : nullptr;
+}
+
+std::string Resources::clipName(ClipId id) const {
+    return id >= 1 && id <= clips_.size() ? clips_[id - 1]->data.name : std::string();
 }
 
 double Resources::clipSeconds(ClipId id) const {
@@ -72,7 +100,7 @@ bool Resources::clipMade(ClipId id) const {
     return id >= 1 && id <= clips_.size() && clips_[id - 1]->made;
 }
 
-std::vector<std::function<void()>> Resources::clipMakers(const std::vector<ClipId>& first) {
+std::vector<std::function<bool()>> Resources::clipMakers(const std::vector<ClipId>& first) {
     std::vector<Clip*> order;
     auto take = [&](ClipId id) {
         if (id < 1 || id > clips_.size()) return;
@@ -81,12 +109,34 @@ std::vector<std::function<void()>> Resources::clipMakers(const std::vector<ClipI
     };
     for (ClipId id : first) take(id);
     for (std::size_t i = 1; i <= clips_.size(); ++i) take(static_cast<ClipId>(i));
-    std::vector<std::function<void()>> makers;
-    for (Clip* c : order) makers.push_back([c] { c->ready(); });
+    std::vector<std::function<bool()>> makers;
+    for (Clip* c : order) makers.push_back([c] { return c->makeSome(); });
     return makers;
 }
 
+void Resources::addTextureMakers(std::vector<std::function<void()>> makers) {
+    for (auto& make : makers) textureMakers_.push_back(std::move(make));
+}
+
+bool Resources::makeNextTextures() {
+    if (!texturesPending()) return false;
+    // Taken out first: a maker registers textures, and registering looks names up.
+    std::function<void()> make = std::move(textureMakers_[nextTextureMaker_++]);
+    if (!texturesPending()) textureMakers_.clear(), nextTextureMaker_ = 0;
+    make();
+    return true;
+}
+
+void Resources::finishTextures() const {
+    while (texturesPending()) const_cast<Resources*>(this)->makeNextTextures();
+}
+
 TextureId Resources::textureNamed(std::string_view name) const {
+    if (!name.empty()) finishTextures();
+    return findTexture(name);
+}
+
+TextureId Resources::findTexture(std::string_view name) const {
     for (std::size_t i = 0; i < textures_.size(); ++i)
         if (textures_[i].name == name) return static_cast<TextureId>(i + 1);
     return 0;

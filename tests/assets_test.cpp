@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "assets/art_cache.h"
 #include "assets/assets.h"
 #include "assets/generate.h"
+#include "assets/synth.h"
 #include "engine/resources.h"
 #include "tests/support/run_game.h"
 
@@ -247,11 +250,15 @@ TEST_F(AssetsTest, ClipsAreKnownByTheirLengthAndMadeOnFirstUseAsTheGeneratorsMak
 // A recipe that counts how often it is made and takes a while about it.
 zv::engine::ClipRecipe counted(const std::string& name, std::size_t length,
                                std::atomic<int>& makes) {
-    return {name, 8000, length, [length, &makes] {
+    return {name,
+            8000,
+            length,
+            [length, &makes] {
                 ++makes;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return std::vector<float>(length, 0.25f);
-            }};
+            },
+            {}};
 }
 
 // Whoever asks first makes a clip, once: the game on its own thread, a maker on another, both
@@ -304,6 +311,94 @@ TEST(ClipRecipes, MakersFollowTheOrderAskedAndSkipWhatIsMade) {
     EXPECT_EQ(resources.addClip(counted("order-0", 16, makes)), ids[0]);
     EXPECT_FALSE(resources.clipMade(ids[0]));
     EXPECT_DOUBLE_EQ(resources.clipSeconds(ids[0]), 16.0 / 8000);
+}
+
+// A song made a slice at a time, where there is no thread for it, is the song made at once, at
+// the rendering it was registered at, sample for sample: alone, interleaved with the others, or
+// finished by the game after a few slices.
+TEST(ClipRecipes, SongsMadeASliceAtATimeAreTheSongsMadeAtOnce) {
+    for (int rate : {zv::assets::kSampleRate, 2 * zv::assets::kSampleRate}) {
+        SCOPED_TRACE(rate);
+        std::vector<zv::engine::ClipRecipe> recipes;
+        std::vector<zv::engine::ClipData> whole;
+        {
+            zv::assets::Rendering measuring;
+            measuring.sampleRate = rate;
+            zv::assets::ScopedRendering at(measuring);
+            recipes = zv::assets::musicRecipes();
+            whole = zv::assets::makeMusic();
+        }
+        ASSERT_EQ(recipes.size(), whole.size());
+        std::vector<std::unique_ptr<zv::engine::ClipMaking>> makings;
+        for (auto& recipe : recipes) {
+            ASSERT_TRUE(recipe.begin) << recipe.name << " is made in slices";
+            makings.push_back(recipe.begin());
+        }
+        // Round the songs, a slice of each in turn, at the game's own rendering meanwhile.
+        std::vector<int> slices(makings.size(), 0);
+        for (bool more = true; more;) {
+            more = false;
+            for (std::size_t i = 0; i < makings.size(); ++i)
+                if (makings[i]->more()) ++slices[i], more = true;
+        }
+        for (std::size_t i = 0; i < makings.size(); ++i) {
+            SCOPED_TRACE(whole[i].name);
+            EXPECT_GT(slices[i], 100) << "a song takes many short slices";
+            const std::vector<float> got = makings[i]->take();
+            EXPECT_EQ(got.size(), recipes[i].length);
+            EXPECT_TRUE(got == whole[i].samples);
+        }
+    }
+    // Through the registry: a few slices by a maker, then the game asks for the rest.
+    auto& resources = Resources::get();
+    for (int before : {0, 1, 40}) {
+        SCOPED_TRACE(before);
+        zv::engine::ClipRecipe recipe = zv::assets::musicRecipes().front();
+        const std::vector<float> want = zv::assets::makeMusic().front().samples;
+        recipe.name = "sliced-" + std::to_string(before);
+        const zv::ClipId id = resources.addClip(std::move(recipe));
+        auto makers = resources.clipMakers({id});
+        ASSERT_FALSE(makers.empty());
+        for (int i = 0; i < before; ++i) EXPECT_FALSE(makers.front()());
+        EXPECT_FALSE(resources.clipMade(id));
+        EXPECT_TRUE(resources.clip(id)->samples == want);
+        EXPECT_TRUE(makers.front()()) << "the maker finds it made";
+    }
+}
+
+// Art left to be made a texture at a time gets the ids and the order it would have had made at
+// once, whenever something looks a texture up; a maker's own registering sets off no other.
+TEST(TextureMakers, AreMadeInTheirOrderAndFinishedByTheFirstLookUp) {
+    auto& resources = Resources::get();
+    for (int made : {0, 1, 3}) {
+        SCOPED_TRACE(made);
+        const std::string prefix = "slice-" + std::to_string(made) + "-";
+        std::vector<std::string> order;
+        std::vector<std::function<void()>> makers;
+        for (char c : std::string("abc")) {
+            makers.push_back([&, name = prefix + c] {
+                order.push_back(name);
+                zv::engine::TextureData texture;
+                texture.name = name;
+                texture.width = texture.height = 1;
+                texture.rgba = {1, 2, 3, 4};
+                resources.addTexture(std::move(texture));
+            });
+        }
+        const std::size_t before = resources.textureCount();
+        resources.addTextureMakers(std::move(makers));
+        EXPECT_TRUE(resources.texturesPending());
+        for (int i = 0; i < made; ++i) EXPECT_TRUE(resources.makeNextTextures());
+        EXPECT_EQ(order.size(), std::size_t(made));
+        EXPECT_EQ(resources.textureNamed(""), 0u) << "a picture without a texture waits for none";
+        EXPECT_EQ(order.size(), std::size_t(made));
+        const zv::TextureId last = resources.textureNamed(prefix + "c");
+        EXPECT_FALSE(resources.texturesPending());
+        EXPECT_FALSE(resources.makeNextTextures());
+        EXPECT_EQ(order, (std::vector<std::string>{prefix + "a", prefix + "b", prefix + "c"}));
+        EXPECT_EQ(last, zv::TextureId(before + 3));
+        EXPECT_EQ(resources.textureNamed(prefix + "a"), zv::TextureId(before + 1));
+    }
 }
 
 // --- The art kept between starts -------------------------------------------------------

@@ -975,6 +975,45 @@ TEST(OpenALAudio, PlaysStopsAndPausesWithTheListener) {
     EXPECT_FALSE(audio.isPlaying(99));
 }
 
+// A loop whose samples are still being made (the music, made while the game runs) does not hold
+// the frame up: it counts as playing, takes its volume, and sounds once they are made; stopped or
+// released first, it never starts.
+TEST(OpenALAudio, ALoopStartsWhenItsSamplesAreMade) {
+    ASSERT_TRUE(kNullAudio);
+    desktop::OpenALAudio audio;
+    if (!audio.available()) GTEST_SKIP() << "OpenAL has no null output here";
+    auto& resources = engine::Resources::get();
+    enum class Then { Plays, Stopped, Released };
+    for (Then then : {Then::Plays, Then::Stopped, Then::Released}) {
+        SCOPED_TRACE(int(then));
+        int makes = 0;
+        const ClipId clip =
+            resources.addClip(engine::ClipRecipe{"desktop-test-later-" + std::to_string(int(then)),
+                                                 22050,
+                                                 22050,
+                                                 [&makes] {
+                                                     ++makes;
+                                                     return std::vector<float>(22050, 0.25f);
+                                                 },
+                                                 {}});
+        const std::uint32_t source = 20 + std::uint32_t(then);
+        audio.play(source, clip, true, 0.5f);
+        EXPECT_EQ(makes, 0) << "the frame does not make it";
+        EXPECT_TRUE(audio.isPlaying(source));
+        audio.setVolume(source, 0.7f);
+        audio.advance(1.0 / 60);
+        EXPECT_TRUE(audio.isPlaying(source)) << "still waiting for its samples";
+        if (then == Then::Stopped) audio.stop(source);
+        if (then == Then::Released) audio.release(source);
+        resources.clip(clip);
+        for (int i = 0; i < 6; ++i) audio.advance(1.0 / 60);
+        EXPECT_EQ(makes, 1);
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(audio.isPlaying(source), then == Then::Plays);
+        audio.release(source);
+    }
+}
+
 // --- The game in a window --------------------------------------------------------
 
 // The whole window loop on SDL's off-screen video driver: boot, frames, a screenshot

@@ -166,10 +166,14 @@ TEST_F(SoundTest, LoopsRiseFromSilenceAndFadeOnStop) {
 TEST(HeadlessSound, EndsAClipByItsLengthWithoutMakingIt) {
     bool made = false;
     const ClipId clip = engine::Resources::get().addClip(
-        engine::ClipRecipe{"sound-test-recipe", kRate, std::size_t(kRate / 2), [&made] {
+        engine::ClipRecipe{"sound-test-recipe",
+                           kRate,
+                           std::size_t(kRate / 2),
+                           [&made] {
                                made = true;
                                return std::vector<float>(kRate / 2, 0.1f);
-                           }});
+                           },
+                           {}});
     for (float pitch : {0.97f, 1.0f, 1.03f}) {
         SCOPED_TRACE(pitch);
         headless::HeadlessAudio audio;

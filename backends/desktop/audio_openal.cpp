@@ -148,6 +148,7 @@ std::optional<std::uint32_t> OpenALAudio::makeSource() {
 }
 
 void OpenALAudio::freeSource(std::uint32_t handle) {
+    stopWaiting(handle);
     ALuint id = handle;
     alSourceStop(id);
     alSourcei(id, AL_BUFFER, 0);
@@ -156,6 +157,14 @@ void OpenALAudio::freeSource(std::uint32_t handle) {
 
 void OpenALAudio::start(std::uint32_t handle, ClipId clip, bool loop, float gain, float pitch) {
     const ALuint src = handle;
+    stopWaiting(handle);
+    // A loop whose samples are still being made (the music, made while the game runs) starts
+    // when they are: the frame does not wait for them.
+    if (loop && !engine::Resources::get().clipMade(clip)) {
+        alSourceStop(src);
+        waiting_.push_back({handle, clip, gain, pitch});
+        return;
+    }
     const ALuint buf = buffer(clip, loop);
     alSourceStop(src);
     if (!buf) return;
@@ -169,14 +178,19 @@ void OpenALAudio::start(std::uint32_t handle, ClipId clip, bool loop, float gain
 }
 
 void OpenALAudio::halt(std::uint32_t handle) {
+    stopWaiting(handle);
     alSourceStop(ALuint(handle));
 }
 
 void OpenALAudio::setGain(std::uint32_t handle, float gain) {
+    for (Waiting& w : waiting_)
+        if (w.handle == handle) w.gain = gain;
     alSourcef(ALuint(handle), AL_GAIN, std::max(gain, 0.0f));
 }
 
 bool OpenALAudio::sounding(std::uint32_t handle) const {
+    for (const Waiting& w : waiting_)
+        if (w.handle == handle) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(ALuint(handle), AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
@@ -184,6 +198,14 @@ bool OpenALAudio::sounding(std::uint32_t handle) const {
 
 void OpenALAudio::advance(double seconds) {
     if (voices_) voices_->advance(seconds);
+    if (waiting_.empty()) return;
+    for (const Waiting& w : std::vector<Waiting>(waiting_))
+        if (engine::Resources::get().clipMade(w.clip))
+            start(w.handle, w.clip, true, w.gain, w.pitch);
+}
+
+void OpenALAudio::stopWaiting(std::uint32_t handle) {
+    std::erase_if(waiting_, [handle](const Waiting& w) { return w.handle == handle; });
 }
 
 void OpenALAudio::play(std::uint32_t number, ClipId clip, bool loop, float volume, float pitch) {

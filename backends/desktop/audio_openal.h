@@ -65,6 +65,14 @@ class OpenALAudio final : public engine::AudioDevice, private backends::Voices::
     bool loopPoints_ = false;
     std::map<std::pair<ClipId, bool>, Buffer> buffers_;
     std::unique_ptr<backends::Voices> voices_;
+    // Loops started before their samples were made: they start once made.
+    struct Waiting {
+        std::uint32_t handle;
+        ClipId clip;
+        float gain, pitch;
+    };
+    std::vector<Waiting> waiting_;
+    void stopWaiting(std::uint32_t handle);
     bool paused_ = false;
     std::vector<std::int16_t> scratch_;
 };

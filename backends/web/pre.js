@@ -6,6 +6,16 @@
 // for it. The game starts once both are there.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
+  // SQLite's every fsync syncs IndexedDB, and a new store makes several before it holds
+  // anything. While the game opens the store they return at once, and one sync
+  // when it is open (zvStoreOpened) covers them; every save after that is synced by SQLite's
+  // own fsync, as it happens.
+  Module['zvSyncsHeld'] = true;
+  var syncIndexedDb = IDBFS.syncfs;
+  IDBFS.syncfs = function(mount, populate, callback) {
+    if (Module['zvSyncsHeld'] && !populate) callback(null);
+    else syncIndexedDb(mount, populate, callback);
+  };
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('zv-data');
@@ -23,6 +33,11 @@ Module['preRun'].push(function() {
     removeRunDependency('zv-font');
   }, function() { /* the page says why; the game does not start */ });
 });
+
+Module['zvStoreOpened'] = function() {
+  Module['zvSyncsHeld'] = false;
+  Module['zvFlush']();
+};
 
 // Every commit is synced by SQLite itself; this catches anything left when the tab goes.
 Module['zvFlush'] = function() {
