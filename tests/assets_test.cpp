@@ -236,9 +236,13 @@ TEST_F(AssetsTest, ClipsAreKnownByTheirLengthAndMadeOnFirstUseAsTheGeneratorsMak
         SCOPED_TRACE(want.name);
         const zv::ClipId id = resources.clipNamed(want.name);
         ASSERT_NE(id, 0u);
-        EXPECT_FALSE(resources.clipMade(id));
+        // The clips are made once a process: where an earlier test of this process played
+        // one (the whole binary run at once), only what it sounds like can be checked.
+        const bool fresh = !resources.clipMade(id);
         EXPECT_DOUBLE_EQ(resources.clipSeconds(id), want.seconds());
-        EXPECT_FALSE(resources.clipMade(id)) << "its length needs no samples";
+        if (fresh) {
+            EXPECT_FALSE(resources.clipMade(id)) << "its length needs no samples";
+        }
         const zv::engine::ClipData* got = resources.clip(id);
         ASSERT_NE(got, nullptr);
         EXPECT_TRUE(resources.clipMade(id));
