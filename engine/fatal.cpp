@@ -26,7 +26,34 @@ const Delivery* gDelivery = nullptr;
 
 namespace {
 
+// A class's name from its mangled one (Itanium), for a class nested in namespaces or
+// classes, without the game's namespace and anonymous ones: "N2zv12_GLOBAL__N_14DemoE" is
+// "Demo". Empty for any other name (a template's, for one), which the full demangler reads.
+std::string plainName(std::string_view mangled) {
+    const bool nested = !mangled.empty() && mangled.front() == 'N';
+    if (nested) mangled.remove_prefix(1);
+    std::string out;
+    while (!mangled.empty() && mangled.front() >= '1' && mangled.front() <= '9') {
+        std::size_t length = 0, digits = 0;
+        while (digits < mangled.size() && mangled[digits] >= '0' && mangled[digits] <= '9')
+            length = length * 10 + std::size_t(mangled[digits++] - '0');
+        if (length > mangled.size() - digits) return {};
+        const std::string_view part = mangled.substr(digits, length);
+        mangled.remove_prefix(digits + length);
+        if (part == "zv" || part == "_GLOBAL__N_1") continue;
+        if (!out.empty()) out += "::";
+        out += part;
+    }
+    const bool whole = nested ? mangled == "E" : mangled.empty();
+    return whole ? out : std::string();
+}
+
 std::string readable(const std::type_info& type) {
+    if (std::string plain = plainName(type.name()); !plain.empty()) return plain;
+#if defined(__EMSCRIPTEN__)
+    // The page leaves the full demangler out of its download.
+    return type.name();
+#else
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
@@ -35,6 +62,7 @@ std::string readable(const std::type_info& type) {
         for (std::size_t at; (at = out.find(noise)) != std::string::npos;)
             out.erase(at, noise.size());
     return out;
+#endif
 }
 
 std::string pathOf(const GameObject& g) {

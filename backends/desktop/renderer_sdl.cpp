@@ -82,6 +82,14 @@ std::uint64_t mixed(std::uint64_t hash, const void* data, std::size_t size) {
 // and comes back round finds it still there.
 constexpr std::uint64_t kKeptFrames = 180;
 
+// A page is drawn by the browser's WebGL, never by a software driver the renderer could
+// tell: it leaves the kept quads' code out.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kCanKeepStillArt = false;
+#else
+constexpr bool kCanKeepStillArt = true;
+#endif
+
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -469,7 +477,7 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
         }
         Uploaded* art = texture(first.texture, font);
         if (first.texture != 0 && !art) continue;  // unknown art draws nothing, not white boxes
-        const bool keepable = keepStillArt_ && art && art->smooth &&
+        const bool keepable = kCanKeepStillArt && keepStillArt_ && art && art->smooth &&
                               !engine::isFontPage(first.texture) && start % 6 == 0 &&
                               count % 6 == 0;
         batches_.push_back({art, start, count, clip, keepable});

@@ -32,7 +32,10 @@ target_compile_definitions(zv_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOA
                                              SQLITE_OMIT_DECLTYPE SQLITE_DQS=0
                                              SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_MAX_EXPR_DEPTH=0
                                              SQLITE_OMIT_UTF16 SQLITE_OMIT_COMPLETE
-                                             SQLITE_OMIT_GET_TABLE SQLITE_UNTESTABLE)
+                                             SQLITE_OMIT_GET_TABLE SQLITE_UNTESTABLE
+                                             SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_AUTHORIZATION
+                                             SQLITE_OMIT_TRACE SQLITE_OMIT_INTROSPECTION_PRAGMAS
+                                             SQLITE_DEFAULT_MEMSTATUS=0)
 target_compile_options(zv_sqlite PRIVATE -Os -w)
 add_library(SQLite::SQLite3 ALIAS zv_sqlite)
 
