@@ -333,7 +333,6 @@ void Contacts::step(World& world) {
         Vec3 s = g->lossyScale();
         Vec2 centre{p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
         Body2D b{0, 0, 0, 0, centre, 0, ObjAccess::id(*c), ObjAccess::handle(*g), g, c};
-        b.tagKey = ObjAccess::tagKey(*g);
         if (c->shape() == Shape2D::Box) {
             auto* box = static_cast<BoxCollider2D*>(c);
             float hx = std::fabs(box->size.x * s.x) * 0.5f,
@@ -440,8 +439,8 @@ void Contacts::step(World& world) {
 void Contacts::bodiesIn(const World& world, Rect area, std::span<const std::string_view> tags,
                         std::vector<GameObject*>& out) const {
     out.clear();
-    // The tags' keys, so that a body of another tag costs a bit test, mostly (past 16 tags,
-    // only the texts are compared).
+    // The tags' keys, so that an object of another tag costs a bit test, mostly (past 16
+    // tags, only the texts are compared).
     std::uint32_t keys[16];
     std::uint64_t bits = 0;
     const bool byKey = !tags.empty() && tags.size() <= std::size(keys);
@@ -454,11 +453,12 @@ void Contacts::bodiesIn(const World& world, Rect area, std::span<const std::stri
         if (!(b.minX <= area.x + area.w && area.x <= b.maxX && b.minY <= area.y + area.h &&
               area.y <= b.maxY))
             continue;
-        if (byKey && (!(bits >> (b.tagKey & 63) & 1) ||
-                      std::find(keys, keys + keyed, b.tagKey) == keys + keyed))
-            continue;
         GameObject* g = world.resolve(b.object.slot(), ObjAccess::generation(b.object));
         if (!g || !ObjAccess::activeInHierarchy(*g) || ObjAccess::destroyPending(*g)) continue;
+        const std::uint32_t key = ObjAccess::tagKey(*g);
+        if (byKey &&
+            (!(bits >> (key & 63) & 1) || std::find(keys, keys + keyed, key) == keys + keyed))
+            continue;
         if (!tags.empty() && std::none_of(tags.begin(), tags.end(),
                                           [&](std::string_view tag) { return g->compareTag(tag); }))
             continue;

@@ -26,7 +26,6 @@ struct Body2D {
     Collider2D* collider;
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the grid cells the bounds cover
     bool circle = false;
-    std::uint32_t tagKey = 0;  // of its object's tag
 };
 
 class Contacts {

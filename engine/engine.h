@@ -144,7 +144,7 @@ class Engine {
     std::size_t liveObjectCount() const;
     // The objects whose 2D colliders the latest physics step found inside `area` (world
     // units) and that are still active and not being destroyed, in creation order; `out` is
-    // cleared first. With `tags`, only the objects with one of them (none: every object).
+    // cleared first. With `tags`, only the objects that have one of them (none: every object).
     // What a bot watches, at the cost of the bodies found, not of every object.
     void bodiesIn(Rect area, std::span<const std::string_view> tags,
                   std::vector<GameObject*>& out) const;

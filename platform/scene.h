@@ -200,9 +200,9 @@ class GameObject {
     Obj self_;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    std::uint32_t tagKey_ = tagKey("Untagged");  // beside the flags a query by tag reads first
     std::string name_;
     std::string tag_ = "Untagged";
-    std::uint32_t tagKey_ = tagKey("Untagged");
     Obj parent_;
     std::vector<Obj> children_;
     Vec3 localPosition_;

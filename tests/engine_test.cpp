@@ -763,9 +763,10 @@ TEST(Contacts, CrowdsBeginTheSameContactsAsTestingEveryPair) {
 }
 
 // A watcher asks for the bodies of some tags in an area: it gets, in creation order, those
-// of the latest step inside the area, with one of the tags, and still active and not being
-// destroyed; and every one of them, with no tags given. Tags, places and activity vary at
-// random, and some objects are turned off or destroyed between the step and the question.
+// of the latest step inside the area whose objects have one of the tags and are still
+// active and not being destroyed; and every one of them, with no tags given. Tags, places
+// and activity vary at random, and between the step and the question some objects are
+// turned off or destroyed and some change their tag.
 TEST(Contacts, BodiesInAnAreaAreTheTaggedOnesAScanOfTheObjectsFinds) {
     const std::string_view kTags[] = {"Enemy", "EnemyBullet", "Coin1", "Life", "Untagged"};
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
@@ -799,6 +800,10 @@ TEST(Contacts, BodiesInAnAreaAreTheTaggedOnesAScanOfTheObjectsFinds) {
             for (Body& b : bodies) {
                 if (rng() % 15 == 0) destroy(b.object);
                 if (rng() % 15 == 0) b.object->setActive(!b.object->activeSelf());
+                if (rng() % 15 == 0) {
+                    b.tag = kTags[rng() % 5];
+                    b.object->setTag(std::string(b.tag));
+                }
             }
             for (int question = 0; question < 8; ++question) {
                 std::vector<std::string_view> asked;
