@@ -193,6 +193,15 @@ void complete(PlayWorld& w) {
     w.seconds(3.5);
 }
 
+// From a play, through the pause menu's MENU, to the menu scene.
+void backToTheMenuScene(PlayWorld& w) {
+    w.startPlay();
+    w.press("pauseButton");
+    w.frames(2);
+    w.press("onMainMenu");
+    w.seconds(3);
+}
+
 void popUp(PlayWorld& w, const char* purpose) {
     GameplayManager::_instance()->PopUpMsgParentEnableFunc(purpose);
     w.frames(3);
@@ -332,25 +341,14 @@ std::vector<Screen> screens() {
                                    << "the readout overlaps " << d.name;
                            }
                    }});
-    all.push_back({"menu_scene_from_pause", 1, 0,
-                   [](PlayWorld& w) {
-                       w.startPlay();
-                       w.press("pauseButton");
-                       w.frames(2);
-                       w.press("onMainMenu");
-                       w.seconds(3);
-                   },
+    all.push_back({"menu_scene_from_pause", 1, 0, [](PlayWorld& w) { backToTheMenuScene(w); },
                    [](Shot&, const auto& layout) {
                        expectShown(layout, "mainMenuTitle", "ZARVELLA");
                        expectShown(layout, "onGameStart");
                    }});
     all.push_back({"menu_scene_help", 1, 0,
                    [](PlayWorld& w) {
-                       w.startPlay();
-                       w.press("pauseButton");
-                       w.frames(2);
-                       w.press("onMainMenu");
-                       w.seconds(3);
+                       backToTheMenuScene(w);
                        w.press("OnHelpMenu");
                        w.frames(3);
                    },

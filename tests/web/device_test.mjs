@@ -320,14 +320,19 @@ for (const c of backgroundCases) {
 }
 
 // --- a damaged store ---------------------------------------------------------------------
-await check('a damaged store is moved aside with a message, and the game starts afresh and saves', async () => {
-  const {context, page, trace} = await openGame();
+// PLAY, then a won level: level 2 is saved.
+async function winTheFirstLevel(page, trace) {
   await tap(page, PLAY);
   await waitFor(trace, 'the Start event', started);
   await gameTimePasses(trace, 0.3);
   await page.keyboard.press('KeyW');
   await waitFor(trace, 'level 2 saved', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 2);
   await gameTimePasses(trace, 0.5);
+}
+
+await check('a damaged store is moved aside with a message, and the game starts afresh and saves', async () => {
+  const {context, page, trace} = await openGame();
+  await winTheFirstLevel(page, trace);
   // The file breaks on disk while the game is stopped; its journal is lost with it.
   const garbage = 'these bytes are no database; '.repeat(200);
   await page.evaluate((garbage) => new Promise((resolve, reject) => {
@@ -353,12 +358,7 @@ await check('a damaged store is moved aside with a message, and the game starts 
                                               .map((n) => new TextDecoder().decode(Module.FS.readFile('/data/' + n))));
   expect(JSON.stringify(await aside()) === JSON.stringify([garbage]), 'the damaged file is not kept aside as it was');
 
-  await tap(page, PLAY);
-  await waitFor(trace, 'the Start event', started);
-  await gameTimePasses(trace, 0.3);
-  await page.keyboard.press('KeyW');
-  await waitFor(trace, 'level 2 saved', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 2);
-  await gameTimePasses(trace, 0.5);
+  await winTheFirstLevel(page, trace);
   trace.length = 0;
   await page.reload();
   await waitFor(trace, 'the menu at level 2 after a reload', menuShown(2));
