@@ -478,6 +478,43 @@ TEST(Renderer, ClearsOnceWhateverTheBackdropLeavesShowing) {
     }
 }
 
+// A panel is drawn in slices that meet edge to edge. Scaled to an output whose pixels the
+// edges do not fall on, they must still meet: no pixel of what lies under them shows between.
+TEST(Renderer, SlicesThatMeetLeaveNoSeamOnAScaledOutput) {
+    const Color clear = Color::rgb(255, 0, 0);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1366, 768}, std::pair{853, 480}}) {
+        for (float split : {401.0f, 402.0f, 403.5f, 404.25f}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " split at " +
+                         std::to_string(split));
+            engine::DrawList list;
+            list.clearColor = clear;
+            const Color grey = Color::rgb(40, 40, 60);
+            // Side by side, then one above the other.
+            desktop::addRect(list, {100.3f, 100, split - 100.3f, 300}, grey);
+            desktop::addRect(list, {split, 100, 700 - split, 300}, grey);
+            desktop::addRect(list, {1000, 100.6f, 300, split - 100.6f}, grey);
+            desktop::addRect(list, {1000, split, 300, 700 - split}, grey);
+            std::vector<unsigned char> rgb;
+            std::string error;
+            ASSERT_TRUE(desktop::renderListToPixels(list, nullptr, w, h, rgb, &error)) << error;
+            const SDL_Rect view = desktop::letterbox(w, h);
+            const float sx = float(view.w) / kCanvasWidth, sy = float(view.h) / kCanvasHeight;
+            auto red = [&](int x, int y) {
+                const unsigned char* p = &rgb[(std::size_t(y) * w + x) * 3];
+                return p[0] > 200 && p[1] < 50;
+            };
+            // Every pixel whose centre lies well inside the pair, across the joint.
+            const int seamX = int(split * sx), seamY = int(split * sy);
+            for (int x = seamX - 3; x <= seamX + 3; ++x)
+                for (int y = int(150 * sy); y < int(350 * sy); y += 7)
+                    EXPECT_FALSE(red(x, y)) << "at " << x << "," << y;
+            for (int y = seamY - 3; y <= seamY + 3; ++y)
+                for (int x = int(1050 * sx); x < int(1250 * sx); x += 7)
+                    EXPECT_FALSE(red(x, y)) << "at " << x << "," << y;
+        }
+    }
+}
+
 // Smooth art that stays where it is is kept as it was drawn and copied in later frames.
 // Whatever changes from one frame to the next (a move by a whole pixel or by less, a colour,
 // the part of an image shown, its texels, the backdrop under it), each of the frames that
@@ -1107,24 +1144,44 @@ TEST(DesktopGame, AChosenFontThatCannotBeUsedGivesWayToDejaVuWithAMessage) {
     }
 }
 
+// An X server without a GPU draws OpenGL on the processor: there the window is drawn by SDL's
+// own software renderer, unless SDL_RENDER_DRIVER asks for another.
 TEST(DesktopGame, StartsDrawsAndQuitsInAWindow) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    const fs::path dir = scratchDir();
-    const fs::path shot = dir / "window.png";
-    std::string output;
-    const int code = runGame(
-        "ALSOFT_DRIVERS=null XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_CONFIG_HOME='" +
-            (dir / "config").string() + "' xvfb-run -a -s '-screen 0 1280x800x24' " +
-            gameCommand() + " --option reminders=off --seconds 2 --store '" +
-            (dir / "store.db").string() + "' --screenshot 1.5=" + shot.string(),
-        &output);
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_EQ(output.find("rror"), std::string::npos) << output;
-    Image image = Image::load(shot);
-    ASSERT_EQ(image.width, 1920) << output;
-    // Something was drawn: the frame is not one flat colour.
-    const Color first = image.at(0, 0);
-    EXPECT_LT(image.count({0, 0, 1920, 1080}, first, 0.02f), 1920 * 1080 * 9 / 10);
+    struct Case {
+        const char* environment;
+        const char* drawnBy;
+    };
+    for (const Case& c :
+         {Case{"", "SDL software"}, Case{"SDL_RENDER_DRIVER=opengl ", "SDL opengl"}}) {
+        SCOPED_TRACE(c.drawnBy);
+        const fs::path dir = scratchDir() / (c.environment[0] ? "asked" : "chosen");
+        fs::create_directories(dir);
+        const fs::path shot = dir / "window.png";
+        std::string output;
+        const int code =
+            runGame(std::string(c.environment) + "ALSOFT_DRIVERS=null XDG_DATA_HOME='" +
+                        (dir / "data").string() + "' XDG_CONFIG_HOME='" +
+                        (dir / "config").string() + "' xvfb-run -a -s '-screen 0 1280x800x24' " +
+                        gameCommand() + " --option reminders=off --seconds 2 --store '" +
+                        (dir / "store.db").string() + "' --screenshot 1.5=" + shot.string(),
+                    &output);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_EQ(output.find("rror"), std::string::npos) << output;
+        Image image = Image::load(shot);
+        ASSERT_EQ(image.width, 1920) << output;
+        // Something was drawn: the frame is not one flat colour.
+        const Color first = image.at(0, 0);
+        EXPECT_LT(image.count({0, 0, 1920, 1080}, first, 0.02f), 1920 * 1080 * 9 / 10);
+        // The play's recording names what drew it.
+        std::string recorded;
+        for (const auto& entry : fs::directory_iterator(dir / "data" / "zarvella" / "replays")) {
+            std::ifstream in(entry.path());
+            recorded.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_NE(recorded.find(std::string("d gpu \"") + c.drawnBy + "\""), std::string::npos)
+            << recorded.substr(0, 600);
+    }
 }
 
 }  // namespace

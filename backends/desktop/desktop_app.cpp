@@ -18,6 +18,7 @@
 #include "backends/desktop/device_desktop.h"
 #include "backends/desktop/overlay_draw.h"
 #include "backends/desktop/quit_prompt.h"
+#include "backends/desktop/renderer_choice.h"
 #include "backends/desktop/renderer_sdl.h"
 #include "backends/desktop/screenshot.h"
 #include "engine/engine.h"
@@ -94,7 +95,7 @@ class DesktopLoop {
           device_(device),
           ads_(ads),
           shots_(options.screenshots) {
-        drawer_.keepStillArt(drawnBySoftwareGL(renderer));
+        drawer_.keepStillArt(drawnOnTheProcessor(renderer));
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }
@@ -546,14 +547,6 @@ void setWindowIcon(SDL_Window* window, const engine::TextureData& icon) {
     SDL_FreeSurface(surface);
 }
 
-SDL_Renderer* makeRenderer(SDL_Window* window) {
-    if (SDL_Renderer* r =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
-        return r;
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return r;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
 }  // namespace
 
 int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
@@ -570,6 +563,7 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    const bool software = drawWithSoftwareRenderer();
     SdlLibrary sdl;
     if (!sdl.ok) {
         std::cerr << "Zarvella cannot open a window: " << SDL_GetError()
@@ -589,7 +583,7 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
     setWindowIcon(window.get(), game.icon);
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
-        makeRenderer(window.get()), SDL_DestroyRenderer);
+        makeRenderer(window.get(), software), SDL_DestroyRenderer);
     if (!renderer) {
         std::cerr << "Zarvella cannot draw in its window: " << SDL_GetError() << "\n";
         return 1;

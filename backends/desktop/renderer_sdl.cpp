@@ -72,6 +72,23 @@ bool coveredPixels(float from, float to, int& first, int& end) {
     return true;
 }
 
+// Moves the edges of an upright quad to whole pixels (the nearest, and at least one pixel
+// apart if it had any width): a shared edge lands on the same pixel for both quads.
+void toWholePixels(SDL_Vertex* quad) {
+    SDL_FPoint p[4];
+    if (!quadCorners(quad, p) || !upright(p)) return;
+    const auto snapped = [](float from, float to, float at) {
+        float a = std::round(std::min(from, to)), b = std::round(std::max(from, to));
+        if (b == a && std::max(from, to) > std::min(from, to)) b = a + 1;
+        return at == std::min(from, to) ? a : b;
+    };
+    const float x0 = p[0].x, x1 = p[2].x, y0 = p[0].y, y1 = p[2].y;
+    for (int i = 0; i < 6; ++i) {
+        quad[i].position.x = snapped(x0, x1, quad[i].position.x);
+        quad[i].position.y = snapped(y0, y1, quad[i].position.y);
+    }
+}
+
 std::uint64_t mixed(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
@@ -118,6 +135,14 @@ bool drawnBySoftwareGL(SDL_Renderer* renderer) {
 #endif
 }
 
+bool drawnOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE))
+        return true;
+    return drawnBySoftwareGL(renderer);
+}
+
 SDL_Rect letterbox(int outputWidth, int outputHeight) {
     int w = outputWidth, h = outputWidth * 9 / 16;
     if (h > outputHeight) {
@@ -130,6 +155,12 @@ SDL_Rect letterbox(int outputWidth, int outputHeight) {
 Vec2 outputToCanvas(const SDL_Rect& viewport, float x, float y) {
     return {(x - viewport.x) * kCanvasWidth / viewport.w,
             (y - viewport.y) * kCanvasHeight / viewport.h};
+}
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    wholePixels_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 Renderer::~Renderer() {
@@ -465,6 +496,8 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
         count -= count % 3;
         i = next;
         if (count == 0) continue;
+        if (wholePixels_)
+            for (int q = start; q + 6 <= start + count; q += 6) toWholePixels(&vertices_[q]);
 
         SDL_Rect clip = view;
         if (first.clipped) {

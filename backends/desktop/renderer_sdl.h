@@ -20,12 +20,15 @@ SDL_Rect letterbox(int outputWidth, int outputHeight);
 // llvmpipe or softpipe, Windows' own, SwiftShader). Asks the driver: call it on the thread
 // that made the renderer.
 bool drawnBySoftwareGL(SDL_Renderer* renderer);
+// Whether the processor draws for the renderer: SDL's own software renderer, or OpenGL on a
+// software driver.
+bool drawnOnTheProcessor(SDL_Renderer* renderer);
 // From output pixels to canvas pixels through the letterboxed viewport.
 Vec2 outputToCanvas(const SDL_Rect& viewport, float x, float y);
 
 class Renderer {
   public:
-    explicit Renderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit Renderer(SDL_Renderer* renderer);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -117,6 +120,10 @@ class Renderer {
     long keptTexels_ = 0;
     bool targetsWork_ = true;
     bool keepStillArt_ = false;
+    // SDL's software renderer draws an upright quad as a rectangle, cutting its position and
+    // its size to whole pixels apart: neighbouring quads (a panel's slices) would leave
+    // one-pixel seams between them. There quads are given whole-pixel edges first.
+    bool wholePixels_ = false;
     // The last frame drawn, for unchanged().
     engine::DrawList last_;
     std::vector<ArtState> lastArt_;  // one for each of its commands
