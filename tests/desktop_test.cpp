@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -511,6 +512,98 @@ TEST(Renderer, SlicesThatMeetLeaveNoSeamOnAScaledOutput) {
             for (int y = seamY - 3; y <= seamY + 3; ++y)
                 for (int x = int(1050 * sx); x < int(1250 * sx); x += 7)
                     EXPECT_FALSE(red(x, y)) << "at " << x << "," << y;
+        }
+    }
+}
+
+// `list` drawn as a window on SDL's off-screen video driver draws it with SDL's software
+// renderer; its pixels as RGBA.
+std::vector<unsigned char> drawnInAWindow(const engine::DrawList& list, int w, int h) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    std::vector<unsigned char> rgba;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (SDL_Window* window = SDL_CreateWindow("", 0, 0, w, h, 0)) {
+            if (SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+                {
+                    desktop::Renderer drawer(sdl);
+                    drawer.drawsInto([window] { return SDL_GetWindowSurface(window); });
+                    drawer.draw(list, nullptr);
+                }
+                rgba.resize(std::size_t(w) * h * 4);
+                if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                         w * 4) != 0)
+                    rgba.clear();
+                SDL_DestroyRenderer(sdl);
+            }
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "");
+    return rgba;
+}
+
+// Plain rectangles (a screen dimmed under a panel) are blended into the output's pixels
+// without SDL: in the frame's order with the art drawn before and after them, inside their
+// clip, as SDL blends.
+TEST(Renderer, PlainRectanglesBlendInOrderInsideTheirClip) {
+    const TextureId blue =
+        engine::Resources::get().addTexture(solid("desktop-test-under-the-dim", 4, 0, 0, 240));
+    const TextureId green =
+        engine::Resources::get().addTexture(solid("desktop-test-over-the-dim", 4, 0, 240, 0));
+    auto textured = [](engine::DrawList& list, Rect area, TextureId art) {
+        desktop::addRect(list, area, Color{1, 1, 1, 1});
+        list.commands.back().texture = art;
+        const float uv[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 6; ++k) {
+            engine::Vertex& v = list.vertices[list.vertices.size() - 6 + k];
+            v.u = uv[k][0];
+            v.v = uv[k][1];
+        }
+    };
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{1600, 1200}}) {
+        for (int alpha : {0, 1, 128, 226, 255}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " alpha " +
+                         std::to_string(alpha));
+            engine::DrawList list;
+            list.clearColor = Color::rgb(200, 100, 50);
+            textured(list, {0, 0, 960, 1080}, blue);
+            // Wider than the canvas, and clipped to its middle band.
+            desktop::addRect(list, {-100, -100, 2200, 1300}, Color::rgb(255, 255, 255, alpha));
+            list.commands.back().clipped = true;
+            list.commands.back().clip = {0, 300, 1920, 480};
+            textured(list, {1500, 0, 200, 1080}, green);
+            std::vector<unsigned char> rgb;
+            std::string error;
+            ASSERT_TRUE(desktop::renderListToPixels(list, nullptr, w, h, rgb, &error)) << error;
+            // A window's software renderer also queues what it is given until it must draw.
+            std::vector<unsigned char> window = drawnInAWindow(list, w, h);
+            ASSERT_EQ(window.size(), std::size_t(w) * h * 4);
+            const SDL_Rect view = desktop::letterbox(w, h);
+            auto at = [&](float cx, float cy) {
+                const int x = view.x + int(cx * view.w / kCanvasWidth);
+                const int y = view.y + int(cy * view.h / kCanvasHeight);
+                const unsigned char* p = &rgb[(std::size_t(y) * w + x) * 3];
+                const unsigned char* q = &window[(std::size_t(y) * w + x) * 4];
+                EXPECT_TRUE(p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) << cx << "," << cy;
+                return std::array<int, 3>{p[0], p[1], p[2]};
+            };
+            auto blended = [&](std::array<int, 3> under) {
+                for (int& c : under) c = (255 * alpha + c * (255 - alpha) + 127) / 255;
+                return under;
+            };
+            auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+                for (int i = 0; i < 3; ++i)
+                    if (std::abs(a[i] - b[i]) > 1) return false;
+                return true;
+            };
+            EXPECT_TRUE(near(at(400, 500), blended({0, 0, 240})));      // over the art before it
+            EXPECT_TRUE(near(at(1200, 500), blended({200, 100, 50})));  // over the clear
+            EXPECT_TRUE(near(at(1600, 500), {0, 240, 0}));              // under the art after it
+            EXPECT_TRUE(near(at(400, 200), {0, 0, 240}));               // outside the clip
+            EXPECT_TRUE(near(at(1200, 900), {200, 100, 50}));
         }
     }
 }

@@ -96,6 +96,7 @@ class DesktopLoop {
           ads_(ads),
           shots_(options.screenshots) {
         drawer_.keepStillArt(drawnOnTheProcessor(renderer));
+        drawer_.drawsInto([window] { return SDL_GetWindowSurface(window); });
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }

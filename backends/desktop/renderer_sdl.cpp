@@ -89,6 +89,32 @@ void toWholePixels(SDL_Vertex* quad) {
     }
 }
 
+// `colour` blended over `area` of a surface of 32-bit pixels as SDL_BLENDMODE_BLEND does:
+// each colour channel c·a + d·(1 − a), alpha a + d·(1 − a), rounded to the nearest. Written
+// for the compiler to do sixteen bytes at a time: SDL's own blended fill takes several times
+// longer, which on a screen dimmed under a panel is most of a frame.
+void blendRect(SDL_Surface* surface, const SDL_Rect& area, SDL_Color colour) {
+    const std::uint16_t a = colour.a, keep = 255 - a;
+    const Uint32 pixel = SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, 255);
+    // What each byte of four pixels tends to, times a, plus a half for the rounding.
+    std::uint16_t towards[16];
+    for (int i = 0; i < 16; ++i)
+        towards[i] = std::uint16_t(reinterpret_cast<const std::uint8_t*>(&pixel)[i % 4] * a + 128);
+    const auto blend = [&](std::uint8_t* bytes, int i) {
+        const std::uint16_t t = std::uint16_t(bytes[i] * keep + towards[i % 16]);
+        bytes[i] = std::uint8_t((t + (t >> 8)) >> 8);
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) +
+                            std::size_t(y) * surface->pitch + std::size_t(area.x) * 4;
+        const int bytes = area.w * 4;
+        int i = 0;
+        for (; i + 16 <= bytes; i += 16)
+            for (int k = 0; k < 16; ++k) blend(row + i, k);
+        for (; i < bytes; ++i) blend(row, i);
+    }
+}
+
 std::uint64_t mixed(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
@@ -161,6 +187,20 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     wholePixels_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                    (info.flags & SDL_RENDERER_SOFTWARE);
+    // Art in the layout of a window's pixels is blended by SDL's own fast loops; in any
+    // other it takes a general one, pixel by pixel, several times slower.
+    if (wholePixels_) artFormat_ = SDL_PIXELFORMAT_ARGB8888;
+}
+
+void Renderer::fill(SDL_Texture* texture, const engine::TextureData& data) {
+    if (artFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, data.rgba.data(), data.width * 4);
+        return;
+    }
+    converted_.resize(data.rgba.size());
+    SDL_ConvertPixels(data.width, data.height, SDL_PIXELFORMAT_RGBA32, data.rgba.data(),
+                      data.width * 4, artFormat_, converted_.data(), data.width * 4);
+    SDL_UpdateTexture(texture, nullptr, converted_.data(), data.width * 4);
 }
 
 Renderer::~Renderer() {
@@ -187,7 +227,7 @@ Renderer::Uploaded* Renderer::upload(Uploaded& slot, const engine::TextureData& 
     if (slot.texture && slot.pixels == data.rgba.data() && slot.width == data.width &&
         slot.height == data.height) {
         if (slot.revision != data.revision) {
-            SDL_UpdateTexture(slot.texture, nullptr, data.rgba.data(), data.width * 4);
+            fill(slot.texture, data);
             slot.revision = data.revision;
             slot.upload = ++uploads_;
             slot.opaque = allOpaque(data);
@@ -199,10 +239,10 @@ Renderer::Uploaded* Renderer::upload(Uploaded& slot, const engine::TextureData& 
     if (data.width <= 0 || data.height <= 0 ||
         data.rgba.size() < std::size_t(data.width) * data.height * 4)
         return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       data.width, data.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, artFormat_, SDL_TEXTUREACCESS_STATIC, data.width, data.height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, data.rgba.data(), data.width * 4);
+    fill(t, data);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, data.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     slot.texture = t;
@@ -314,6 +354,7 @@ bool Renderer::covers(const Uploaded* art, int start, int count, const SDL_Rect&
 // Draws vertices [start, start + count) with `art`. Opaque art under opaque vertex colours
 // is written without blending: the same pixels for less work.
 void Renderer::drawBatch(Uploaded* art, int start, int count, const SDL_Rect& clip) {
+    if (!art && blendPlain(start, count, clip)) return;
     const bool solid = opaque(art, start, count);
     const SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (!art) {
@@ -325,6 +366,42 @@ void Renderer::drawBatch(Uploaded* art, int start, int count, const SDL_Rect& cl
     SDL_RenderSetClipRect(renderer_, &clip);
     SDL_RenderGeometry(renderer_, art ? art->texture : nullptr, vertices_.data() + start, count,
                        nullptr, 0);
+}
+
+// Untextured quads of one colour each, all upright, blended straight into the output's
+// pixels; false, having drawn nothing, for any other batch or without a surface to draw in.
+bool Renderer::blendPlain(int start, int count, const SDL_Rect& clip) {
+    SDL_Surface* surface = wholePixels_ && drawsInto_ ? drawsInto_() : nullptr;
+    if (!surface || surface->format->BytesPerPixel != 4 || count % 6 != 0) return false;
+    for (int q = start; q < start + count; q += 6) {
+        SDL_FPoint p[4];
+        if (!quadCorners(vertices_.data() + q, p) || !upright(p)) return false;
+        for (int i = 1; i < 6; ++i) {
+            const SDL_Color& a = vertices_[q].color;
+            const SDL_Color& b = vertices_[q + i].color;
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+        }
+    }
+    // What SDL has queued lands first.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&clip, &whole, &area)) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    for (int q = start; q < start + count; q += 6) {
+        // Its edges are whole pixels already (toWholePixels).
+        const SDL_Vertex& corner = vertices_[q];
+        const SDL_Vertex& opposite = vertices_[q + 2];
+        const int x0 = int(std::min(corner.position.x, opposite.position.x));
+        const int x1 = int(std::max(corner.position.x, opposite.position.x));
+        const int y0 = int(std::min(corner.position.y, opposite.position.y));
+        const int y1 = int(std::max(corner.position.y, opposite.position.y));
+        const SDL_Rect quad{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect drawn;
+        if (SDL_IntersectRect(&quad, &area, &drawn)) blendRect(surface, drawn, corner.color);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 // A copy of the quad at `at` (relative to its rectangle of `width` × `height` pixels), made
@@ -344,8 +421,8 @@ Renderer::Kept* Renderer::keep(std::uint64_t key, const Uploaded& art, const SDL
     k.usedFrame = frame_;
     // Drawn on a target of its own and read back into a plain texture: software GL drivers
     // finish all the drawing queued so far each time a frame samples a render target.
-    SDL_Texture* easel = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* easel =
+        SDL_CreateTexture(renderer_, artFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!easel || SDL_SetRenderTarget(renderer_, easel) != 0) {
         // Drawn as it is from now on; the entry stays so that it is not tried every frame.
         if (easel) SDL_DestroyTexture(easel);
@@ -362,13 +439,12 @@ Renderer::Kept* Renderer::keep(std::uint64_t key, const Uploaded& art, const SDL
     SDL_RenderGeometry(renderer_, art.texture, k.corners, 6, nullptr, 0);
     SDL_SetTextureBlendMode(art.texture, art.blend);
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                           pixels.data(), width * 4) == 0;
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, artFormat_, pixels.data(), width * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(easel);
     if (!read) return &k;
-    k.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                  width, height);
+    k.texture = SDL_CreateTexture(renderer_, artFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!k.texture) return &k;
     SDL_UpdateTexture(k.texture, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(k.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -510,9 +586,11 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
         }
         Uploaded* art = texture(first.texture, font);
         if (first.texture != 0 && !art) continue;  // unknown art draws nothing, not white boxes
+        // Text is kept only by SDL's software renderer, which draws gradient letters
+        // triangle by triangle; a GPU draws them as cheaply as copies.
         const bool keepable = kCanKeepStillArt && keepStillArt_ && art && art->smooth &&
-                              !engine::isFontPage(first.texture) && start % 6 == 0 &&
-                              count % 6 == 0;
+                              (wholePixels_ || !engine::isFontPage(first.texture)) &&
+                              start % 6 == 0 && count % 6 == 0;
         batches_.push_back({art, start, count, clip, keepable});
         if (keepable) planQuads(batches_.back(), view);
     }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -48,6 +49,9 @@ class Renderer {
     // it where a software driver draws, where filtering costs most of a frame; a GPU filters
     // for nothing and would only hold the copies.
     void keepStillArt(bool on) { keepStillArt_ = on; }
+    // The pixels SDL's software renderer draws into (a window's surface changes with its
+    // size): plain rectangles (a screen dimmed under a panel) are blended there directly.
+    void drawsInto(std::function<SDL_Surface*()> surface) { drawsInto_ = std::move(surface); }
 
   private:
     struct Uploaded {
@@ -95,11 +99,13 @@ class Renderer {
     };
     static ArtState artState(TextureId id, const engine::Font* font);
     Uploaded* upload(Uploaded& slot, const engine::TextureData& data);
+    void fill(SDL_Texture* texture, const engine::TextureData& data);
     void clearFrame(const engine::DrawList& list, const SDL_Rect& view, bool covered);
     bool opaque(const Uploaded* art, int start, int count) const;
     bool covers(const Uploaded* art, int start, int count, const SDL_Rect& clip,
                 const SDL_Rect& view) const;
     void drawBatch(Uploaded* art, int start, int count, const SDL_Rect& clip);
+    bool blendPlain(int start, int count, const SDL_Rect& clip);
     void drawPlanned(const Batch& batch);
     void planQuads(const Batch& batch, const SDL_Rect& view);
     Kept* keep(std::uint64_t key, const Uploaded& art, const SDL_Vertex* at, int width, int height,
@@ -124,6 +130,9 @@ class Renderer {
     // its size to whole pixels apart: neighbouring quads (a panel's slices) would leave
     // one-pixel seams between them. There quads are given whole-pixel edges first.
     bool wholePixels_ = false;
+    Uint32 artFormat_ = SDL_PIXELFORMAT_RGBA32;  // how textures hold their pixels
+    std::vector<std::uint8_t> converted_;
+    std::function<SDL_Surface*()> drawsInto_;  // art on its way into such a texture
     // The last frame drawn, for unchanged().
     engine::DrawList last_;
     std::vector<ArtState> lastArt_;  // one for each of its commands

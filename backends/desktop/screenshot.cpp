@@ -39,6 +39,7 @@ bool renderListToPixels(const engine::DrawList& list, const engine::Font* font, 
     if (!renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
     {
         Renderer drawer(renderer.get());
+        drawer.drawsInto([target = surface.get()] { return target; });
         drawer.draw(list, font);
         SDL_RenderPresent(renderer.get());
     }
