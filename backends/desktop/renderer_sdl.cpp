@@ -72,6 +72,12 @@ bool coveredPixels(float from, float to, int& first, int& end) {
     return true;
 }
 
+bool isSdlSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 // Moves the edges of an upright quad to whole pixels (the nearest, and at least one pixel
 // apart if it had any width): a shared edge lands on the same pixel for both quads.
 void toWholePixels(SDL_Vertex* quad) {
@@ -162,11 +168,7 @@ bool drawnBySoftwareGL(SDL_Renderer* renderer) {
 }
 
 bool drawnOnTheProcessor(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-        (info.flags & SDL_RENDERER_SOFTWARE))
-        return true;
-    return drawnBySoftwareGL(renderer);
+    return isSdlSoftware(renderer) || drawnBySoftwareGL(renderer);
 }
 
 SDL_Rect letterbox(int outputWidth, int outputHeight) {
@@ -183,13 +185,11 @@ Vec2 outputToCanvas(const SDL_Rect& viewport, float x, float y) {
             (y - viewport.y) * kCanvasHeight / viewport.h};
 }
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_RendererInfo info;
-    wholePixels_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                   (info.flags & SDL_RENDERER_SOFTWARE);
+Renderer::Renderer(SDL_Renderer* renderer)
+    : renderer_(renderer), sdlSoftware_(isSdlSoftware(renderer)) {
     // Art in the layout of a window's pixels is blended by SDL's own fast loops; in any
     // other it takes a general one, pixel by pixel, several times slower.
-    if (wholePixels_) artFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    if (sdlSoftware_) artFormat_ = SDL_PIXELFORMAT_ARGB8888;
 }
 
 void Renderer::fill(SDL_Texture* texture, const engine::TextureData& data) {
@@ -371,7 +371,7 @@ void Renderer::drawBatch(Uploaded* art, int start, int count, const SDL_Rect& cl
 // Untextured quads of one colour each, all upright, blended straight into the output's
 // pixels; false, having drawn nothing, for any other batch or without a surface to draw in.
 bool Renderer::blendPlain(int start, int count, const SDL_Rect& clip) {
-    SDL_Surface* surface = wholePixels_ && drawsInto_ ? drawsInto_() : nullptr;
+    SDL_Surface* surface = sdlSoftware_ && drawsInto_ ? drawsInto_() : nullptr;
     if (!surface || surface->format->BytesPerPixel != 4 || count % 6 != 0) return false;
     for (int q = start; q < start + count; q += 6) {
         SDL_FPoint p[4];
@@ -389,13 +389,17 @@ bool Renderer::blendPlain(int start, int count, const SDL_Rect& clip) {
     if (!SDL_IntersectRect(&clip, &whole, &area)) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     for (int q = start; q < start + count; q += 6) {
-        // Its edges are whole pixels already (toWholePixels).
+        // Its edges are whole pixels already (toWholePixels); far off the output is as good
+        // as anywhere off it.
         const SDL_Vertex& corner = vertices_[q];
         const SDL_Vertex& opposite = vertices_[q + 2];
-        const int x0 = int(std::min(corner.position.x, opposite.position.x));
-        const int x1 = int(std::max(corner.position.x, opposite.position.x));
-        const int y0 = int(std::min(corner.position.y, opposite.position.y));
-        const int y1 = int(std::max(corner.position.y, opposite.position.y));
+        const auto pixel = [](float a, float b, bool low) {
+            return int(std::clamp(low ? std::min(a, b) : std::max(a, b), -1e6f, 1e6f));
+        };
+        const int x0 = pixel(corner.position.x, opposite.position.x, true);
+        const int x1 = pixel(corner.position.x, opposite.position.x, false);
+        const int y0 = pixel(corner.position.y, opposite.position.y, true);
+        const int y1 = pixel(corner.position.y, opposite.position.y, false);
         const SDL_Rect quad{x0, y0, x1 - x0, y1 - y0};
         SDL_Rect drawn;
         if (SDL_IntersectRect(&quad, &area, &drawn)) blendRect(surface, drawn, corner.color);
@@ -572,7 +576,7 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
         count -= count % 3;
         i = next;
         if (count == 0) continue;
-        if (wholePixels_)
+        if (sdlSoftware_)
             for (int q = start; q + 6 <= start + count; q += 6) toWholePixels(&vertices_[q]);
 
         SDL_Rect clip = view;
@@ -589,7 +593,7 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
         // Text is kept only by SDL's software renderer, which draws gradient letters
         // triangle by triangle; a GPU draws them as cheaply as copies.
         const bool keepable = kCanKeepStillArt && keepStillArt_ && art && art->smooth &&
-                              (wholePixels_ || !engine::isFontPage(first.texture)) &&
+                              (sdlSoftware_ || !engine::isFontPage(first.texture)) &&
                               start % 6 == 0 && count % 6 == 0;
         batches_.push_back({art, start, count, clip, keepable});
         if (keepable) planQuads(batches_.back(), view);

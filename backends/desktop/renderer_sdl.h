@@ -126,10 +126,12 @@ class Renderer {
     long keptTexels_ = 0;
     bool targetsWork_ = true;
     bool keepStillArt_ = false;
-    // SDL's software renderer draws an upright quad as a rectangle, cutting its position and
-    // its size to whole pixels apart: neighbouring quads (a panel's slices) would leave
-    // one-pixel seams between them. There quads are given whole-pixel edges first.
-    bool wholePixels_ = false;
+    // Drawing with SDL's software renderer. It draws an upright quad as a rectangle, cutting
+    // its position and its size to whole pixels apart, so that neighbouring quads (a panel's
+    // slices) would leave one-pixel seams between them: there quads are given whole-pixel
+    // edges first. Its art takes the window's pixel layout, its text is kept as still art,
+    // and its plain rectangles are blended by blendPlain.
+    bool sdlSoftware_ = false;
     Uint32 artFormat_ = SDL_PIXELFORMAT_RGBA32;  // how textures hold their pixels
     std::vector<std::uint8_t> converted_;
     std::function<SDL_Surface*()> drawsInto_;  // art on its way into such a texture
