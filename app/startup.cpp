@@ -147,6 +147,7 @@ void Startup::makeSoundsAhead() {
                 order.push_back(id);
     soundMakers_ = resources.clipMakers(order);
     nextSound_ = 0;
+    menuMusic_ = !order.empty() && order.front() == menuMusic ? menuMusic : 0;
     // The menu's music and the short sounds are made under the boot screen, the long loops the
     // menu does not play after it.
     soundsForTheBoot_ = 0;
@@ -185,7 +186,12 @@ void Startup::makeAheadFrame() {
         // The long loops the menu does not play wait until it shows, so that the boot's time
         // goes to what the menu needs.
         if (nextSound_ >= soundsForTheBoot_ && booting) return;
-        if (soundMakers_[nextSound_]()) ++nextSound_;
+        if (!soundMakers_[nextSound_]()) continue;
+        // The menu starts its music in the frame that builds it: the device's copy is made now.
+        if (menuMusic_ && nextSound_ == 0)
+            if (engine::AudioDevice* audio = engine_->backend().audio)
+                audio->prepare(menuMusic_, true);
+        ++nextSound_;
     } while (std::chrono::steady_clock::now() - start < budget);
 }
 

@@ -112,6 +112,7 @@ class Startup {
     std::function<void()> storeOpened_;  // told when a file left for later is open
     // The sounds still to make, in order, and the thread making them where there is one.
     std::vector<std::function<bool()>> soundMakers_;
+    ClipId menuMusic_ = 0;  // when it is the first sound to make
     std::size_t soundsForTheBoot_ = 0;
     std::size_t nextSound_ = 0;
     int aheadFrames_ = 0;
