@@ -215,6 +215,7 @@ class AudioPassThrough : public engine::AudioDevice {
     void oneShot(ClipId clip, float volume) override { inner_.oneShot(clip, volume); }
     void setListener(float volume, bool paused) override { inner_.setListener(volume, paused); }
     void advance(double seconds) override { inner_.advance(seconds); }
+    void prepare(ClipId clip, bool loop) override { inner_.prepare(clip, loop); }
 
   protected:
     engine::AudioDevice& inner_;

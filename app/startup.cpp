@@ -50,7 +50,7 @@ bool Startup::openTrace(std::string* why) {
     return true;
 }
 
-void Startup::openStore() {
+void Startup::openStore(SqliteStore::Making making, std::function<void()> opened) {
     // The player's own progress is never a headless run's: without --store the run keeps
     // its values in memory and writes no analytics.
     if (options_.headless && !options_.store) {
@@ -58,13 +58,17 @@ void Startup::openStore() {
         for (auto& [key, value] : options_.sets) memory_.set(key, value);
         return;
     }
-    store_.emplace(storePath_);
+    store_.emplace(storePath_, making);
     // Values given on the command line are the starting state, not moves of the game,
     // so they are stored directly and not traced as "store" events.
     for (auto& [key, value] : options_.sets) store_->set(key, value);
     std::filesystem::path dataDir = storePath_.parent_path();
     if (dataDir.empty()) dataDir = ".";
     analytics_.emplace(dataDir / "analytics.jsonl");
+    if (store_->openingLeft())
+        storeOpened_ = std::move(opened);
+    else if (opened)
+        opened();
 }
 
 std::vector<std::pair<std::string, std::int32_t>> Startup::storedValues() const {
@@ -143,6 +147,7 @@ void Startup::makeSoundsAhead() {
                 order.push_back(id);
     soundMakers_ = resources.clipMakers(order);
     nextSound_ = 0;
+    menuMusic_ = !order.empty() && order.front() == menuMusic ? menuMusic : 0;
     // The menu's music and the short sounds are made under the boot screen, the long loops the
     // menu does not play after it.
     soundsForTheBoot_ = 0;
@@ -165,6 +170,12 @@ void Startup::makeAheadFrame() {
     if (soundThread_.joinable()) return;
     // The first frame is drawn before anything is made: the page shows itself at once.
     if (aheadFrames_++ == 0) return;
+    // A store file left for later is the next frame's only work: with art made as well, that
+    // frame could last longer than the clock counts in full.
+    if (store_ && store_->openNow()) {
+        if (storeOpened_) std::exchange(storeOpened_, {})();
+        return;
+    }
     engine::Resources& resources = engine::Resources::get();
     const bool booting = SceneManager::activeSceneName() == firstScene_;
     const auto budget = booting ? kBootFrameWork : kPlayFrameWork;
@@ -175,7 +186,12 @@ void Startup::makeAheadFrame() {
         // The long loops the menu does not play wait until it shows, so that the boot's time
         // goes to what the menu needs.
         if (nextSound_ >= soundsForTheBoot_ && booting) return;
-        if (soundMakers_[nextSound_]()) ++nextSound_;
+        if (!soundMakers_[nextSound_]()) continue;
+        // The menu starts its music in the frame that builds it: the device's copy is made now.
+        if (menuMusic_ && nextSound_ == 0)
+            if (engine::AudioDevice* audio = engine_->backend().audio)
+                audio->prepare(menuMusic_, true);
+        ++nextSound_;
     } while (std::chrono::steady_clock::now() - start < budget);
 }
 

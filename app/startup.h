@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -52,8 +53,11 @@ class Startup {
     // reason, when that file cannot be written.
     bool openTrace(std::string* why);
     // Opens the store (`--store`, else the player's own; headless, one in memory) with the
-    // values of `--set`.
-    void openStore();
+    // values of `--set`. A file that does not exist yet is made as `making` says; left for
+    // later, it is the work of the first frame after the first (makeAheadFrame()). `opened`
+    // hears when the file is open.
+    void openStore(SqliteStore::Making making = SqliteStore::Making::AtOnce,
+                   std::function<void()> opened = {});
     // The font the "font" setting names (DejaVu Sans Bold by default); null, with what
     // to tell the player, when it cannot be used.
     std::shared_ptr<const engine::Font> loadFont(std::string* message);
@@ -105,8 +109,10 @@ class Startup {
     std::ostream* trace_ = nullptr;
     std::optional<engine::Engine> engine_;
     std::string firstScene_;
+    std::function<void()> storeOpened_;  // told when a file left for later is open
     // The sounds still to make, in order, and the thread making them where there is one.
     std::vector<std::function<bool()>> soundMakers_;
+    ClipId menuMusic_ = 0;  // when it is the first sound to make
     std::size_t soundsForTheBoot_ = 0;
     std::size_t nextSound_ = 0;
     int aheadFrames_ = 0;

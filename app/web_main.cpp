@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
     run.store = (std::filesystem::path(web::kDataDir) / "progress.db").string();
     static app::Startup startup(run, std::filesystem::path(web::kDataDir) / "settings.ini");
     if (std::string why; !startup.openTrace(&why)) std::cerr << "zarvella: " << why << "\n";
-    startup.openStore();
-    web::zvStoreOpened();
+    // A first visit's store file is made after the first frame: a new file holds nothing
+    // for the boot to read.
+    startup.openStore(SqliteStore::Making::Later, web::zvStoreOpened);
     std::string message;
     std::shared_ptr<const engine::Font> font = startup.loadFont(&message);
     if (!font) {

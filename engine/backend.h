@@ -42,6 +42,9 @@ class AudioDevice {
     virtual AudioStats stats() const = 0;
     // The frame's time has passed: fades move on and short sounds end.
     virtual void advance(double seconds) = 0;
+    // A clip that will be played soon, made ready ahead of its first play (a device that
+    // uploads its sounds does so here, not in the frame that starts it).
+    virtual void prepare(ClipId /*clip*/, bool /*loop*/) {}
 };
 
 class DeviceServices {

@@ -1144,6 +1144,32 @@ TEST(OpenALAudio, ALoopStartsWhenItsSamplesAreMade) {
     }
 }
 
+// The page readies the menu's music during the boot: the device's copy made then is the one the
+// menu's first play uses, and the clip is not made again.
+TEST(OpenALAudio, APreparedLoopPlaysAtOnceFromTheCopyMadeAhead) {
+    ASSERT_TRUE(kNullAudio);
+    desktop::OpenALAudio audio;
+    if (!audio.available()) GTEST_SKIP() << "OpenAL has no null output here";
+    int makes = 0;
+    const ClipId clip = engine::Resources::get().addClip(
+        engine::ClipRecipe{"desktop-test-prepared",
+                           22050,
+                           22050,
+                           [&makes] {
+                               ++makes;
+                               return std::vector<float>(22050, 0.25f);
+                           },
+                           {}});
+    engine::Resources::get().clip(clip);
+    audio.prepare(clip, true);
+    audio.play(30, clip, true, 0.5f);
+    audio.advance(1.0 / 60);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(audio.isPlaying(30));
+    EXPECT_EQ(makes, 1);
+    audio.release(30);
+}
+
 // --- The game in a window --------------------------------------------------------
 
 // The whole window loop on SDL's off-screen video driver: boot, frames, a screenshot

@@ -137,6 +137,45 @@ TEST_F(StoreTest, EverySetIsCommittedBeforeItReturnsInWalMode) {
     sqlite3_close(db);
 }
 
+// A page draws its first frame before it makes a new file: meanwhile the store reads as a new
+// file would and keeps what is set; an existing file is read at once all the same.
+TEST_F(StoreTest, ANewFileLeftForLaterKeepsWhatIsSetUntilItIsMade) {
+    {
+        SqliteStore store(file, SqliteStore::Making::Later);
+        EXPECT_TRUE(store.openingLeft());
+        EXPECT_EQ(store.get("coins"), std::nullopt);
+        store.set("coins", 40);
+        store.beginGroup();
+        store.set("level", 2);
+        store.endGroup();
+        EXPECT_EQ(store.get("coins"), 40);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(store.inMemory());
+        EXPECT_EQ(store.unsaved(), 2u);
+
+        EXPECT_TRUE(store.openNow());
+        EXPECT_FALSE(store.openNow());
+        EXPECT_EQ(store.unsaved(), 0u);
+        EXPECT_EQ(SqliteStore(file).get("level"), 2);
+        store.set("coins", 41);
+        EXPECT_EQ(SqliteStore(file).get("coins"), 41);
+    }
+    SqliteStore existing(file, SqliteStore::Making::Later);
+    EXPECT_FALSE(existing.openingLeft());
+    EXPECT_EQ(existing.get("coins"), 41);
+    EXPECT_FALSE(existing.openNow());
+}
+
+TEST_F(StoreTest, ANewFileLeftForLaterIsMadeOnLeavingOnlyWhenSomethingWasSet) {
+    { SqliteStore untouched(file, SqliteStore::Making::Later); }
+    EXPECT_FALSE(fs::exists(file));
+    {
+        SqliteStore store(file, SqliteStore::Making::Later);
+        store.set("coins", 9);
+    }
+    EXPECT_EQ(SqliteStore(file).get("coins"), 9);
+}
+
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> make;

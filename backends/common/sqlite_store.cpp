@@ -94,7 +94,33 @@ std::filesystem::path SqliteStore::defaultPath() {
     return paths::dataDirectory() / "progress.db";
 }
 
-SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
+SqliteStore::SqliteStore(std::filesystem::path path, Making making) : path_(std::move(path)) {
+    std::error_code ec;
+    if (making == Making::Later && !std::filesystem::exists(path_, ec) && !ec) {
+        // A new file holds nothing to read: what is set meanwhile waits for it.
+        openingLeft_ = canSave_ = true;
+        return;
+    }
+    connect();
+}
+
+bool SqliteStore::openNow() {
+    if (!openingLeft_) return false;
+    openingLeft_ = false;
+    canSave_ = false;
+    std::map<std::string, std::int32_t, std::less<>> meanwhile = std::move(values_);
+    connect();
+    for (auto& [key, value] : meanwhile) values_.insert_or_assign(key, value);
+    if (canSave_) {
+        write();
+    } else {
+        dropped_ += pending_.size();
+        pending_.clear();
+    }
+    return true;
+}
+
+void SqliteStore::connect() {
     std::string why;
     if (!paths::makeDirectories(path_.parent_path(), &why)) {
         say("cannot keep progress: " + why + "; this run's progress is kept in memory only");
@@ -152,6 +178,7 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
 }
 
 SqliteStore::~SqliteStore() {
+    if (!pending_.empty()) openNow();
     if (canSave_ && !pending_.empty()) {
         // Leaving is the one moment at which waiting for another writer is right.
         if (db_) sqlite3_busy_timeout(db_, kExitWaitMs);
@@ -385,6 +412,7 @@ void SqliteStore::retry() {
 
 bool SqliteStore::write() {
     if (pending_.empty()) return true;
+    if (openingLeft_) return false;
     lastAttempt_ = std::chrono::steady_clock::now();
     std::string why;
     int code = 0;

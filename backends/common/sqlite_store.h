@@ -31,9 +31,13 @@ class SqliteStore final : public engine::StoreBackend {
     // $XDG_DATA_HOME/zarvella/progress.db (else ~/.local/share/zarvella/progress.db).
     static std::filesystem::path defaultPath();
 
+    // When a file that does not exist yet is made: at once, or left for openNow() (a page
+    // draws its first frame meanwhile). Until then the store holds no value, as a new file
+    // would, and keeps what is set for the file.
+    enum class Making { AtOnce, Later };
     // Opens or creates the database at `path`, creating its directory. Never throws;
     // what went wrong, if anything, is reported and kept in notice().
-    explicit SqliteStore(std::filesystem::path path);
+    explicit SqliteStore(std::filesystem::path path, Making making = Making::AtOnce);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -54,9 +58,13 @@ class SqliteStore final : public engine::StoreBackend {
     const std::optional<std::filesystem::path>& movedTo() const { return movedTo_; }
     // The message reported on opening, when there was one.
     const std::string& notice() const { return notice_; }
+    // Makes the file left for later, with what was set meanwhile; false when none was left.
+    bool openNow();
+    bool openingLeft() const { return openingLeft_; }
 
   private:
     enum class Open { Ok, Unwritable, Damaged, Failed };
+    void connect();
     Open open(std::string* why);
     Open readValues(std::string* why);
     // Makes the open connection ready to write; false with the reason otherwise.
@@ -84,6 +92,7 @@ class SqliteStore final : public engine::StoreBackend {
     std::optional<std::filesystem::path> movedTo_;
     std::string notice_;
     bool writeFailureReported_ = false;
+    bool openingLeft_ = false;  // the file is made by openNow()
 };
 
 }  // namespace zv

@@ -139,6 +139,10 @@ ALuint OpenALAudio::buffer(ClipId clip, bool loop) {
     return id;
 }
 
+void OpenALAudio::prepare(ClipId clip, bool loop) {
+    if (available()) buffer(clip, loop);
+}
+
 std::optional<std::uint32_t> OpenALAudio::makeSource() {
     ALuint id = 0;
     alGetError();

@@ -39,6 +39,7 @@ class OpenALAudio final : public engine::AudioDevice, private backends::Voices::
     void oneShot(ClipId clip, float volume) override;
     void setListener(float volume, bool paused) override;
     engine::AudioStats stats() const override;
+    void prepare(ClipId clip, bool loop) override;
 
   private:
     void openDevice();

@@ -7,9 +7,9 @@
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   // SQLite's every fsync syncs IndexedDB, and a new store makes several before it holds
-  // anything. While the game opens the store they return at once, and one sync
-  // when it is open (zvStoreOpened) covers them; every save after that is synced by SQLite's
-  // own fsync, as it happens.
+  // anything. Until the game has opened the store (a first visit's, after the first frame) they
+  // return at once, and one sync when it is open (zvStoreOpened) covers them; every save after
+  // that is synced by SQLite's own fsync, as it happens.
   Module['zvSyncsHeld'] = true;
   var syncIndexedDb = IDBFS.syncfs;
   IDBFS.syncfs = function(mount, populate, callback) {
