@@ -7,7 +7,7 @@ namespace zv::desktop {
 
 // A GPU draws through SDL's OpenGL renderer. Where OpenGL itself runs on the processor (Mesa's
 // llvmpipe on a machine without a GPU, or under a virtual X server), SDL's own software
-// renderer, drawing straight into the window's shared-memory image, costs about half the CPU,
+// renderer, drawing straight into the window's shared-memory image, costs a fifth of the CPU,
 // and the process never maps LLVM for the driver. Whether OpenGL would draw on the processor
 // is asked in a short-lived child, so that the game itself never loads the driver to learn it.
 // SDL_RENDER_DRIVER, SDL's own switch, still chooses where it is set. Call it before SDL
