@@ -14,6 +14,7 @@
 #include "app/recording.h"
 #include "app/script.h"
 #include "app/startup.h"
+#include "backends/common/notices.h"
 #include "backends/common/report.h"
 #include "backends/common/simulated_ads.h"
 #include "backends/headless/headless_audio.h"
@@ -98,6 +99,7 @@ class Run {
                     touches(touchHeld_);
             });
             done = n;
+            tellNotices();
             screenshotsUntil(shots, nextShot, t);
             if (quit || engine_.quitRequested()) break;
         }
@@ -197,6 +199,14 @@ class Run {
         if (recording_) recording_->windowSpeaks(true);
         while (next < shots.size() && shots[next].atSeconds <= t + kTimeSlack)
             screenshot(shots[next++]);
+        if (recording_) recording_->windowSpeaks(false);
+    }
+
+    // What the store has to say to the player, traced as the window would show it.
+    void tellNotices() {
+        notices_.watch(&startup_.storeBackend());
+        if (recording_) recording_->windowSpeaks(true);
+        notices_.traceNew(engine_.trace());
         if (recording_) recording_->windowSpeaks(false);
     }
 
@@ -386,6 +396,7 @@ class Run {
     std::unique_ptr<engine::StoreBackend> replayStoreFace_;
     engine::Engine& engine_;
     std::optional<Monkey> monkey_;
+    Notices notices_;
     bool touchHeld_ = false;  // by the script or the monkey
     bool autoplayRefused_ = false;
     static constexpr double kVideoSeconds = 5;

@@ -159,11 +159,7 @@ int main(int argc, char** argv) {
         }
     };
     desktop::Host host;
-    host.makeDevice = [] {
-        auto device = std::make_unique<web::WebDevice>(startup.store());
-        if (startup.store().movedTo()) device->progressStartsAfresh();
-        return device;
-    };
+    host.makeDevice = [] { return std::make_unique<web::WebDevice>(startup.store()); };
     host.drive = web::driveByAnimationFrames;
     host.startsWithTouch = web::zvTouchFirst() == 1;
     static const desktop::WindowOptions windowOptions = app::windowOptions(run);

@@ -64,6 +64,7 @@ inline desktop::WindowGame windowGame(Startup& startup,
     game.beforeFrame = std::move(beforeFrame);
 #endif
     game.recorder = recording;
+    game.progress = &startup.storeBackend();
     return game;
 }
 

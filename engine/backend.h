@@ -66,6 +66,15 @@ class DeviceServices {
     virtual void quit() = 0;
 };
 
+// What the player is told of the saved progress. `serial` grows with each new thing to say
+// (a fresh start after damage, saves failing, saving again); 0 while there is nothing.
+struct StoreNotice {
+    std::uint32_t serial = 0;
+    std::string text;
+    // Another copy of the game owns the progress: this one can neither save nor take over.
+    bool openElsewhere = false;
+};
+
 class StoreBackend {
   public:
     virtual ~StoreBackend() = default;
@@ -78,6 +87,7 @@ class StoreBackend {
     virtual void retry() {}
     // How many of the sets made so far are not on disk (the latest ones).
     virtual std::size_t unsaved() const { return 0; }
+    virtual StoreNotice playerNotice() const { return {}; }
 };
 
 // The ad plug-in. It reports events through Engine::postAdEvent, which the engine

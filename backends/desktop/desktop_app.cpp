@@ -59,15 +59,30 @@ std::string displayDrivers() {
     return drivers;
 }
 
-void drawNotice(engine::DrawList& list, const engine::Font* font, const DesktopDevice& device) {
-    if (device.notice().empty() || !font) return;
-    // Fades out over its last half second.
-    const float alpha = static_cast<float>(std::min(device.noticeLeft() / 0.5, 1.0));
-    const float size = 48;
-    const Vec2 text = font->measure(device.notice(), size);
-    const Rect box{(kCanvasWidth - text.x) / 2 - 40, kCanvasHeight - 200, text.x + 80, text.y + 40};
+// The notice in front: a strip near the bottom that fades out over its last half second, or,
+// for one after which the game leaves, a panel over the dimmed screen.
+void drawNotice(engine::DrawList& list, const engine::Font* font, const Notices& notices) {
+    const Notice* notice = notices.showing();
+    if (!notice || !font) return;
+    // A long line (a file's path) is drawn smaller, to stay on the screen.
+    const float width = font->measure(notice->text, 48).x;
+    const float size = width > 1720 ? 48 * 1720 / width : 48;
+    const Vec2 text = font->measure(notice->text, size);
+    if (notice->leaves) {
+        addRect(list, {0, 0, kCanvasWidth, kCanvasHeight}, Color{0.02f, 0.02f, 0.08f, 0.7f});
+        const Rect box{(kCanvasWidth - text.x) / 2 - 80, (kCanvasHeight - text.y) / 2 - 70,
+                       text.x + 160, text.y + 140};
+        addRect(list, box, Color::rgb(30, 34, 86));
+        addRect(list, {box.x, box.y, box.w, 6}, Color::rgb(255, 214, 90));
+        addRect(list, {box.x, box.y + box.h - 6, box.w, 6}, Color::rgb(255, 214, 90));
+        addText(list, font, notice->text, box, size, TextAlign::MiddleCenter, Color{1, 1, 1, 1});
+        return;
+    }
+    const float alpha = static_cast<float>(std::min(notices.left() / 0.5, 1.0));
+    const Rect box{(kCanvasWidth - text.x) / 2 - 40, kCanvasHeight - 160 - text.y, text.x + 80,
+                   text.y + 40};
     addRect(list, box, Color{0.05f, 0.05f, 0.1f, 0.85f * alpha});
-    addText(list, font, device.notice(), box, size, TextAlign::MiddleCenter, Color{1, 1, 1, alpha});
+    addText(list, font, notice->text, box, size, TextAlign::MiddleCenter, Color{1, 1, 1, alpha});
 }
 
 // "checking connection" and a turning square in the bottom right corner.
@@ -84,9 +99,11 @@ class DesktopLoop {
   public:
     DesktopLoop(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
                 engine::Engine& engine, DesktopDevice& device, AdOverlay& ads,
-                std::function<void(engine::Engine&)> beforeFrame, PlayRecorder* recorder)
+                std::function<void(engine::Engine&)> beforeFrame, PlayRecorder* recorder,
+                const engine::StoreBackend* progress)
         : beforeFrame_(std::move(beforeFrame)),
           recorder_(recorder),
+          progress_(progress),
           options_(options),
           window_(window),
           renderer_(renderer),
@@ -112,8 +129,8 @@ class DesktopLoop {
     bool step(double dt) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
-        if (done_) return false;
-        const bool covered = ads_.showing() || quit_.showing();
+        if (done_ || device_.notices().leaving()) return false;
+        const bool covered = ads_.showing() || quit_.showing() || leavingNoticeShows();
         const int touches = covered ? 0
                                     : int(mouseHeld_) + int(spaceHeld_) + int(upHeld_) +
                                           int(padHeld_) + int(triggerHeld_) + int(fingers_.size());
@@ -141,6 +158,7 @@ class DesktopLoop {
             inFrame_ = false;
         });
         device_.advance(dt);
+        tellNotices();
         if (auto* audio = engine_.backend().audio) audio->advance(dt);
         showCursorOnMenus();
 
@@ -148,7 +166,7 @@ class DesktopLoop {
         engine_.buildDrawList(list_);
         ads_.draw(list_, engine_.font());
         quit_.draw(list_, engine_.font());
-        drawNotice(list_, engine_.font(), device_);
+        drawNotice(list_, engine_.font(), device_.notices());
         // A still screen (a paused play) is not drawn again; the loop keeps its pace all
         // the same. Whatever the window went through (shown, uncovered, resized) redraws.
         if (std::exchange(redraw_, false) || !drawer_.unchanged(list_, engine_.font())) {
@@ -188,6 +206,21 @@ class DesktopLoop {
         if (recorder_) recorder_->windowSpeaks(begins);
     }
 
+    // What the store has to say joins the notices; each new one goes in the trace as the
+    // window's own line, so that a replay of the play has it from the recording.
+    void tellNotices() {
+        Notices& notices = device_.notices();
+        notices.watch(progress_);
+        speaking(true);
+        notices.traceNew(engine_.trace());
+        speaking(false);
+    }
+
+    bool leavingNoticeShows() const {
+        const Notice* notice = device_.notices().showing();
+        return notice && notice->leaves;
+    }
+
     void touchInput(bool touch) {
         if (engine_.input().touchInput() != touch)
             send(WindowInput::number(WindowInput::Kind::TouchInput, float(touch)));
@@ -216,13 +249,21 @@ class DesktopLoop {
 
     // The pointer is in the way during a play; on menus and panels it is needed.
     void showCursorOnMenus() {
-        const bool menu = quit_.showing() || ads_.showing() || engine_.focusTargetsShowing();
+        const bool menu = quit_.showing() || ads_.showing() || leavingNoticeShows() ||
+                          engine_.focusTargetsShowing();
         if (cursorShown_ && *cursorShown_ == menu) return;
         cursorShown_ = menu;
         SDL_ShowCursor(menu ? SDL_ENABLE : SDL_DISABLE);
     }
 
     void handle(const SDL_Event& e) {
+        // A notice after which the game leaves takes any press as read.
+        if (leavingNoticeShows() &&
+            (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+             e.type == SDL_CONTROLLERBUTTONDOWN)) {
+            device_.notices().dismiss();
+            return;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 done_ = true;
@@ -512,6 +553,7 @@ class DesktopLoop {
 
     std::function<void(engine::Engine&)> beforeFrame_;
     PlayRecorder* recorder_;
+    const engine::StoreBackend* progress_;
     const WindowOptions& options_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -611,7 +653,7 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
     game.boot();
     {
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
-                         game.beforeFrame, game.recorder);
+                         game.beforeFrame, game.recorder, game.progress);
         if (host.drive) {
             host.drive(Frames{
                 [&](double dt) { return loop.step(dt); },

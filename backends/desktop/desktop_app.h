@@ -47,6 +47,9 @@ struct WindowGame {
     engine::TextureData icon;
     // When set, hears every frame and input of the play, to record it.
     PlayRecorder* recorder = nullptr;
+    // The saved progress, whose troubles the window tells the player (the engine's store may
+    // be a recording's face over it).
+    const engine::StoreBackend* progress = nullptr;
 };
 
 class DesktopDevice;

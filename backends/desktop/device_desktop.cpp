@@ -44,15 +44,6 @@ void DesktopDevice::controllerRemoved(SDL_JoystickID instance) {
                        controllers_.end());
 }
 
-void DesktopDevice::advance(double seconds) {
-    if (noticeLeft_ <= 0) return;
-    noticeLeft_ -= seconds;
-    if (noticeLeft_ <= 0) {
-        noticeLeft_ = 0;
-        notice_.clear();
-    }
-}
-
 std::string DesktopDevice::graphicsVersion() {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
@@ -91,12 +82,11 @@ void DesktopDevice::openURL(std::string_view url) {
 void DesktopDevice::share(std::string_view subject, std::string_view text) {
     std::string clip = std::string(subject) + "\n" + std::string(text);
     if (SDL_SetClipboardText(clip.c_str()) == 0) {
-        notice_ = "Copied to the clipboard";
+        showNotice("Copied to the clipboard");
     } else {
-        notice_ = "Could not use the clipboard";
+        showNotice("Could not use the clipboard");
         Debug::log(std::string("could not copy to the clipboard: ") + SDL_GetError());
     }
-    noticeLeft_ = kNoticeSeconds;
 }
 
 void DesktopDevice::vibrate(std::int64_t milliseconds) {

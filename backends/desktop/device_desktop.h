@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/notices.h"
 #include "backends/common/reminders.h"
 #include "engine/backend.h"
 
@@ -42,10 +43,16 @@ class DesktopDevice : public engine::DeviceServices {
     // Without it the probe runs on the calling thread.
     void setWhileWaiting(std::function<void(double)> frame) { whileWaiting_ = std::move(frame); }
 
-    // The notice shown after a share, while it lasts.
-    const std::string& notice() const { return notice_; }
-    double noticeLeft() const { return noticeLeft_; }
-    void advance(double seconds);
+    // What the window tells the player over the game: where a share went, the store's
+    // troubles. The loop draws the one in front.
+    Notices& notices() { return notices_; }
+    // The text of the notice in front (empty when none shows), and its seconds left.
+    std::string notice() const {
+        const Notice* n = notices_.showing();
+        return n ? n->text : std::string();
+    }
+    double noticeLeft() const { return notices_.left(); }
+    void advance(double seconds) { notices_.advance(seconds); }
 
     std::string graphicsVersion() override;
     std::string model() override;
@@ -62,17 +69,15 @@ class DesktopDevice : public engine::DeviceServices {
     void quit() override;
 
   protected:
-    void showNotice(std::string text, double seconds = kNoticeSeconds) {
-        notice_ = std::move(text);
-        noticeLeft_ = seconds;
+    void showNotice(std::string text) {
+        notices_.post(Notice{.id = "share", .text = std::move(text), .seconds = kNoticeSeconds});
     }
 
   private:
     engine::Engine* engine_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::vector<SDL_GameController*> controllers_;
-    std::string notice_;
-    double noticeLeft_ = 0;
+    Notices notices_;
     notify::DesktopReminders reminders_;
     std::function<void(double)> whileWaiting_;
 };

@@ -95,10 +95,6 @@ void WebDevice::sharedByClipboard(bool copied) {
     Debug::log(copied ? "the share went to the clipboard" : "could not copy to the clipboard");
 }
 
-void WebDevice::progressStartsAfresh() {
-    showNotice("Saved progress could not be read: a fresh start", 2 * kNoticeSeconds);
-}
-
 void WebDevice::vibrate(std::int64_t milliseconds) {
     if (milliseconds <= 0) return;
     zvVibrate(static_cast<int>(std::min<std::int64_t>(milliseconds, 60000)));

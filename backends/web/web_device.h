@@ -25,9 +25,6 @@ class WebDevice final : public desktop::DesktopDevice {
     // The page reports where the text of the last share went when no share sheet took it:
     // to the clipboard, or nowhere (the clipboard refused it).
     void sharedByClipboard(bool copied);
-    // Tells the player, on the screen, that the saved progress could not be read and the
-    // game starts afresh.
-    void progressStartsAfresh();
 
   private:
     engine::StoreBackend& store_;
