@@ -8,6 +8,7 @@
 #include "backends/common/paths.h"
 #include "backends/common/settings_source.h"
 #include "platform/parse.h"
+#include "state/SavedKeys.h"
 
 namespace zv::app {
 
@@ -141,6 +142,9 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             std::int32_t v = 0;
             if (!splitPair(value, key, number) || !parseInteger(std::string_view(number), v))
                 return bad("KEY=VALUE with a 32-bit whole number as the value");
+            // A store holding a name the game never saves counts as damaged at its next start.
+            if (!SavedKeys::isSavedKey(key))
+                return fail(name + ": '" + key + "' is not a key the game saves");
             o.sets.emplace_back(key, v);
         } else if (name == "--gpu") {
             o.gpu = value;

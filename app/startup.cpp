@@ -11,6 +11,7 @@
 #include "engine/resources.h"
 #include "platform/scenes.h"
 #include "scenes/scenes.h"
+#include "state/SavedKeys.h"
 
 namespace zv::app {
 
@@ -58,7 +59,7 @@ void Startup::openStore(SqliteStore::Making making, std::function<void()> opened
         for (auto& [key, value] : options_.sets) memory_.set(key, value);
         return;
     }
-    store_.emplace(storePath_, making);
+    store_.emplace(storePath_, making, SavedKeys::isSavedKey);
     // Values given on the command line are the starting state, not moves of the game,
     // so they are stored directly and not traced as "store" events.
     for (auto& [key, value] : options_.sets) store_->set(key, value);

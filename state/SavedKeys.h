@@ -2,6 +2,7 @@
 // The keys of the saved progress: 32-bit integers in the store, case-sensitive.
 
 #include <string>
+#include <string_view>
 
 namespace zv::SavedKeys {
 
@@ -23,6 +24,28 @@ inline std::string isSkinsUnlocked(int skin) {
 // "isLevelUnlocked" followed by the 0-based level index in decimal.
 inline std::string isLevelUnlocked(int index) {
     return "isLevelUnlocked" + std::to_string(index);
+}
+// The page's pending reminder (Unix seconds), which its device keeps in the store.
+inline constexpr const char* webReminderDue = "webReminderDue";
+
+// Whether `name` is one the game saves: a store holding any other has had bytes changed.
+// The numbered names take any index below 1000, so that a later version's extra skins or
+// levels do not make this one's store look damaged.
+inline bool isSavedKey(std::string_view name) {
+    for (const char* fixed :
+         {musicOnOrOff, vibrateOnOrOff, HighestUnlockedLevel, totalCoins, currentSelectedSkin,
+          isAllSkinsUnlocked, highScore, maxCoins, soundOffForVideo, webReminderDue})
+        if (name == fixed) return true;
+    for (std::string_view family : {"isSkinsUnlocked", "isLevelUnlocked"}) {
+        if (name.substr(0, family.size()) != family) continue;
+        const std::string_view number = name.substr(family.size());
+        if (number.empty() || number.size() > 3 || (number[0] == '0' && number.size() > 1))
+            return false;
+        for (char c : number)
+            if (c < '0' || c > '9') return false;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace zv::SavedKeys

@@ -229,7 +229,7 @@ TEST(Replay, TheRecordingHoldsTheRunsOwnOptions) {
     const auto dir = test::makeTempDir();
     const fs::path file = *dir / "run.replay";
     write(file, "zarvella-replay 1\nstart\nboot\nend 0\n");
-    for (const char* option : {" --seed 4", " --script x", " --set a=1", " --autoplay"}) {
+    for (const char* option : {" --seed 4", " --script x", " --set totalCoins=1", " --autoplay"}) {
         SCOPED_TRACE(option);
         const test::ShellResult r = replay(file, option);
         EXPECT_EQ(r.exitCode, 2);

@@ -55,9 +55,9 @@ TEST(Options, EveryOptionIsRead) {
                     "--trace",
                     "out.jsonl",
                     "--set",
-                    "coins=-5",
+                    "totalCoins=-5",
                     "--set",
-                    "level=3",
+                    "HighestUnlockedLevel=3",
                     "--gpu",
                     "OpenGL ES 2.0",
                     "--clock",
@@ -81,8 +81,8 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o->store, "/tmp/p.db");
     EXPECT_EQ(o->script, "-");
     EXPECT_EQ(o->trace, "out.jsonl");
-    EXPECT_EQ(o->sets,
-              (std::vector<std::pair<std::string, std::int32_t>>{{"coins", -5}, {"level", 3}}));
+    EXPECT_EQ(o->sets, (std::vector<std::pair<std::string, std::int32_t>>{
+                           {"totalCoins", -5}, {"HighestUnlockedLevel", 3}}));
     EXPECT_EQ(o->gpu, "OpenGL ES 2.0");
     EXPECT_EQ(o->clock, "2024-02-29T23:59");
     EXPECT_TRUE(o->netUp);
@@ -117,10 +117,13 @@ const BadOptions kBadOptions[] = {
     {{"--fps", "60.5"}, "--fps"},
     {{"--seconds", "-1"}, "--seconds"},
     {{"--seconds", "inf"}, "--seconds"},
-    {{"--set", "coins"}, "--set"},
+    {{"--set", "totalCoins"}, "--set"},
     {{"--set", "=4"}, "--set"},
-    {{"--set", "coins=4000000000"}, "--set"},
-    {{"--set", "coins=1.5"}, "--set"},
+    {{"--set", "totalCoins=4000000000"}, "--set"},
+    {{"--set", "totalCoins=1.5"}, "--set"},
+    // A name the game never saves would make the store look damaged at its next start.
+    {{"--set", "HighestUnlokkedLevel=3"}, "--set"},
+    {{"--set", "isSkinsUnlocked01=1"}, "--set"},
     {{"--clock", "2026-02-30T10:00"}, "--clock"},
     {{"--clock", "2026-01-01 10:00"}, "--clock"},
     {{"--clock", "2026-01-01T24:00"}, "--clock"},
@@ -146,7 +149,7 @@ TEST(Options, AMalformedValueIsAnErrorNamingTheOption) {
 TEST(Options, TheGameRefusesABadCommandLineBeforeTouchingTheStore) {
     for (const BadOptions& bad : {kBadOptions[0], kBadOptions[8], kBadOptions[20]}) {
         std::vector<std::string> args = bad.args;
-        args.insert(args.end(), {"--set", "coins=9"});
+        args.insert(args.end(), {"--set", "totalCoins=9"});
         auto run = runGame(args, "0 dump\n");
         EXPECT_EQ(run.exitCode, 2) << run.err;
         EXPECT_NE(run.err.find(bad.named), std::string::npos) << run.err;
@@ -216,17 +219,18 @@ TEST(Script, AMalformedLineIsAnErrorNamingItsLineNumber) {
 }
 
 TEST(Script, AMalformedScriptStopsTheRunBeforeTheFirstFrameAndLeavesTheStoreAlone) {
-    auto first = runGame({"--seconds", "0.1", "--set", "coins=7"});
+    auto first = runGame({"--seconds", "0.1", "--set", "totalCoins=7"});
     ASSERT_TRUE(first.ok()) << first.err;
     const std::string before = readBytes(first.store);
 
-    auto run = runGame({"--store", first.store.string(), "--set", "coins=99", "--seconds", "1"},
-                       "0 dump\n0.5 touch down\n1 fly away\n");
+    auto run =
+        runGame({"--store", first.store.string(), "--set", "totalCoins=99", "--seconds", "1"},
+                "0 dump\n0.5 touch down\n1 fly away\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("script line 3"), std::string::npos) << run.err;
     EXPECT_TRUE(run.trace.empty()) << run.out;
     EXPECT_EQ(readBytes(first.store), before);
-    EXPECT_EQ(SqliteStore(first.store).get("coins"), 7);
+    EXPECT_EQ(SqliteStore(first.store).get("totalCoins"), 7);
 
     auto missing = runGame({"--script", (first.dir / "no such script").string()});
     EXPECT_EQ(missing.exitCode, 2);
@@ -347,12 +351,13 @@ TEST(Runner, QuitStopsTheRunAndTheScriptCanComeFromStandardInput) {
 }
 
 TEST(Runner, SetValuesAreStoredBeforeBootWithoutStoreEvents) {
-    auto run = runGame({"--set", "coins=1250", "--set", "lowest=-2147483648", "--seconds", "0.1"});
+    auto run =
+        runGame({"--set", "totalCoins=1250", "--set", "highScore=-2147483648", "--seconds", "0.1"});
     ASSERT_TRUE(run.ok()) << run.err;
-    EXPECT_EQ(run.first("store", [](const Json& e) { return e["key"] == "coins"; }), nullptr);
+    EXPECT_EQ(run.first("store", [](const Json& e) { return e["key"] == "totalCoins"; }), nullptr);
     SqliteStore store(run.store);
-    EXPECT_EQ(store.get("coins"), 1250);
-    EXPECT_EQ(store.get("lowest"), -2147483648);
+    EXPECT_EQ(store.get("totalCoins"), 1250);
+    EXPECT_EQ(store.get("highScore"), -2147483648);
 }
 
 TEST(Runner, CommandsTheGameCannotServeAreRefusedAndTheRunGoesOn) {

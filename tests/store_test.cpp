@@ -362,23 +362,30 @@ TEST_F(StoreTest, ALockHeldByAnotherProgramQueuesTheWriteUntilItIsReleased) {
     EXPECT_EQ(onDisk(file, "level"), 4);
 }
 
-TEST_F(StoreTest, ASecondCopyOfTheGameIsToldAndSavesOnceTheFirstHasGone) {
+// A second copy reads the progress as it was when it started: whatever it wrote later, even
+// once the first copy has gone, would put older values over the first copy's newer ones.
+TEST_F(StoreTest, ASecondCopyOfTheGameIsToldAndNeverWrites) {
     auto first = std::make_unique<SqliteStore>(file);
     first->set("coins", 1);
     testing::internal::CaptureStderr();
     SqliteStore second(file);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("another copy of the game"), std::string::npos) << err;
+    EXPECT_TRUE(second.openElsewhere());
+    const engine::StoreNotice told = second.playerNotice();
+    EXPECT_TRUE(told.openElsewhere);
+    EXPECT_NE(told.text.find("already open"), std::string::npos) << told.text;
     EXPECT_EQ(second.get("coins"), 1);
     second.set("coins", 5);
     EXPECT_EQ(second.unsaved(), 1u);
-    EXPECT_EQ(onDisk(file, "coins"), 1);
 
+    first->set("coins", 9);
     first.reset();
-    testing::internal::CaptureStderr();
-    retryUntilSaved(second);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(onDisk(file, "coins"), 5);
+    second.set("coins", 6);
+    second.retry();
+    EXPECT_EQ(second.unsaved(), 2u);
+    EXPECT_EQ(onDisk(file, "coins"), 9);
+    EXPECT_FALSE(SqliteStore(file).openElsewhere());
 }
 
 TEST(StoreInGame, FourCopiesStartedTogetherOnANewStoreAllRun) {
@@ -516,14 +523,15 @@ TEST(StoreInGame, ADamagedFileIsReportedInTheTraceAndTheGameRuns) {
     auto dir = test::makeTempDir();
     fs::path file = *dir / "progress.db";
     writeBytes(file, "definitely not a database");
-    auto run = test::runGame({"--store", file.string(), "--seconds", "0.5", "--set", "coins=3"});
+    auto run =
+        test::runGame({"--store", file.string(), "--seconds", "0.5", "--set", "totalCoins=3"});
     ASSERT_TRUE(run.ok()) << run.err;
     const test::Json* log = run.first("log", [](const test::Json& e) {
         return e["line"].get<std::string>().find("moved to") != std::string::npos;
     });
     ASSERT_NE(log, nullptr) << run.out;
     EXPECT_EQ(filesStartingWith(*dir, "progress.db.damaged-").size(), 1u);
-    EXPECT_EQ(SqliteStore(file).get("coins"), 3);
+    EXPECT_EQ(SqliteStore(file).get("totalCoins"), 3);
     ASSERT_NE(run.last("end"), nullptr);
 }
 

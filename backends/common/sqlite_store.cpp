@@ -57,15 +57,62 @@ std::string timestamp() {
     return buf;
 }
 
+// The files SQLite keeps beside the database; a journal may hold its latest values.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
 // A name beside `path` that nothing uses yet, with the time of the move in it.
 std::filesystem::path asideName(const std::filesystem::path& path) {
     std::string base = path.string() + ".damaged-" + timestamp();
+    auto taken = [](const std::filesystem::path& candidate) {
+        if (std::filesystem::exists(candidate)) return true;
+        for (const char* suffix : kCompanions)
+            if (std::filesystem::exists(candidate.string() + suffix)) return true;
+        return false;
+    };
     std::filesystem::path candidate = base;
-    for (int n = 2;
-         std::filesystem::exists(candidate) || std::filesystem::exists(candidate.string() + "-wal");
-         ++n)
-        candidate = base + "-" + std::to_string(n);
+    for (int n = 2; taken(candidate); ++n) candidate = base + "-" + std::to_string(n);
     return candidate;
+}
+
+// A file: URI of `path` that SQLite reads back as the same path: '%', '?' and '#' would
+// otherwise start an escape, the query or a fragment.
+std::string fileUri(const std::filesystem::path& path, const char* query) {
+    std::string uri = path.is_absolute() ? "file://" : "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c == 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Why a save failed, as the player is told it.
+std::string playerReason(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program is using the file";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "the file is read-only";
+        default:
+            return "the disk refuses it";
+    }
+}
+
+// A key's name as a message may show it: printable, and short.
+std::string shownKey(std::string_view key) {
+    std::string out;
+    for (unsigned char c : key.substr(0, 40)) out += c >= 0x20 && c < 0x7f ? char(c) : '?';
+    return key.size() > 40 ? out + "..." : out;
 }
 
 // Runs one statement whose rows are handed to `row`; returns the SQLite result code.
@@ -94,7 +141,8 @@ std::filesystem::path SqliteStore::defaultPath() {
     return paths::dataDirectory() / "progress.db";
 }
 
-SqliteStore::SqliteStore(std::filesystem::path path, Making making) : path_(std::move(path)) {
+SqliteStore::SqliteStore(std::filesystem::path path, Making making, KnownKey knownKey)
+    : path_(std::move(path)), knownKey_(std::move(knownKey)), saveWaitMs_(kSaveWaitMs) {
     std::error_code ec;
     if (making == Making::Later && !std::filesystem::exists(path_, ec) && !ec) {
         // A new file holds nothing to read: what is set meanwhile waits for it.
@@ -124,11 +172,14 @@ void SqliteStore::connect() {
     std::string why;
     if (!paths::makeDirectories(path_.parent_path(), &why)) {
         say("cannot keep progress: " + why + "; this run's progress is kept in memory only");
+        tell(
+            "Progress cannot be saved (its folder cannot be made)\n"
+            "This run's progress will not be kept");
         return;
     }
     // The journal files that were there before the game touched the file belong to it.
     std::vector<std::string> companions;
-    for (const char* suffix : {"-wal", "-shm"})
+    for (const char* suffix : kCompanions)
         if (std::filesystem::exists(path_.string() + suffix)) companions.push_back(suffix);
 
     Open result = open(&why);
@@ -143,6 +194,8 @@ void SqliteStore::connect() {
     if (result == Open::Failed) {
         say("cannot open the progress file " + path_.string() + " (" + why +
             "); this run's progress is kept in memory only");
+        tell("Saved progress cannot be read now (" + playerReason(failCode_) +
+             ")\nIt is kept, but this run's progress will not be saved");
         return;
     }
 
@@ -160,6 +213,9 @@ void SqliteStore::connect() {
         say("the progress file " + path_.string() + " cannot be read (" + why +
             ") and cannot be moved aside (" + ec.message() +
             "); it is left as it is and this run's progress is kept in memory only");
+        tell(
+            "Saved progress is damaged and is left as it is\n"
+            "This run's progress will not be saved");
         return;
     }
     movedTo_ = aside;
@@ -170,17 +226,23 @@ void SqliteStore::connect() {
         say("the progress file " + path_.string() + " could not be read (" + why +
             "); it was moved to " + aside.string() + ", but a new one cannot be made (" +
             reopenWhy + "); this run's progress is kept in memory only");
+        tell("Saved progress was damaged: a fresh start\nThe damaged copy is kept as " +
+             aside.string() + "\nThis run's progress will not be saved");
         return;
     }
     canSave_ = writable_ = true;
     say("the progress file " + path_.string() + " could not be read (" + why +
         "); it was moved to " + aside.string() + " and the game starts with fresh progress");
+    tell("Saved progress was damaged: a fresh start\nThe damaged copy is kept as " +
+         aside.string());
 }
 
 SqliteStore::~SqliteStore() {
     if (!pending_.empty()) openNow();
     if (canSave_ && !pending_.empty()) {
-        // Leaving is the one moment at which waiting for another writer is right.
+        // Leaving is the one moment at which waiting for another writer is right, whether the
+        // file is open now or must be opened again.
+        saveWaitMs_ = kExitWaitMs;
         if (db_) sqlite3_busy_timeout(db_, kExitWaitMs);
         if (!write())
             backend::report(std::to_string(pending_.size()) +
@@ -204,6 +266,12 @@ void SqliteStore::say(std::string line) {
     backend::report(line);
 }
 
+void SqliteStore::tell(std::string text, bool openElsewhere) {
+    told_.serial++;
+    told_.text = std::move(text);
+    told_.openElsewhere = openElsewhere;
+}
+
 SqliteStore::Open SqliteStore::open(std::string* why) {
     close();
     values_.clear();
@@ -219,13 +287,19 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
 
     Open read = readValues(why);
     bool asItStands = false;
-    std::error_code ec;
-    const auto journalBytes = std::filesystem::file_size(path_.string() + "-wal", ec);
-    if (read == Open::Failed && std::filesystem::exists(path_) && (ec || journalBytes == 0)) {
+    auto journalHolds = [&](const char* suffix) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(path_.string() + suffix, ec);
+        return !ec && bytes > 0;
+    };
+    if (read == Open::Failed && std::filesystem::exists(path_) && !journalHolds("-wal") &&
+        !journalHolds("-journal")) {
         // A read-only folder or a full disk keeps SQLite from making the WAL index it
         // reads through; with nothing in a journal beside it the file can be read as it
-        // stands.
-        const std::string uri = "file:" + path_.string() + "?immutable=1";
+        // stands. Beside a journal it cannot: the journal may be another writer's, half
+        // way through, and the file without it is neither the old values nor the new.
+        const std::string uri = fileUri(path_, "immutable=1");
+        const int failed = failCode_;
         close();
         if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK) {
@@ -235,6 +309,7 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
             if (read != Open::Ok) *why = readWhy;
             asItStands = read == Open::Ok;
         }
+        if (!asItStands) failCode_ = failed;
     }
     if (read != Open::Ok) {
         if (read == Open::Failed) close();
@@ -243,10 +318,21 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
 
     int code = 0;
     std::string writeWhy = *why;
+    bool elsewhere = false;
+    // The game's own lock comes first: a second copy must not so much as make the table.
     const bool ready =
-        asItStands ? false : prepareWriting(&writeWhy, &code) && claimFile(&writeWhy);
+        asItStands ? false : claimFile(&writeWhy, &elsewhere) && prepareWriting(&writeWhy, &code);
     if (ready) return Open::Ok;
     close();
+    if (elsewhere) {
+        // Its values would be older than the other copy's by the time it wrote them.
+        canSave_ = false;
+        say("the progress file " + path_.string() +
+            " is used by another copy of the game: the saved progress is used, but this "
+            "run's changes are kept in memory only");
+        tell("Zarvella is already open elsewhere\nPlay on there: this copy cannot save", true);
+        return Open::Unwritable;
+    }
     // Only a file system that refuses writes for good makes this run give up saving;
     // a full disk or a lock may pass.
     const std::filesystem::path folder =
@@ -260,6 +346,14 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
         "): the saved progress is used, but " +
         (canSave_ ? "this run's changes wait in memory until it can be written"
                   : "this run's changes are kept in memory only"));
+    const std::string reason = playerReason(refused ? SQLITE_READONLY : code);
+    if (canSave_) {
+        // The first save that works says so.
+        writeFailureReported_ = true;
+        tell("Progress cannot be saved now (" + reason + ")\nThe game keeps trying");
+    } else {
+        tell("Progress cannot be saved (" + reason + ")\nThis run's progress will not be kept");
+    }
     return Open::Unwritable;
 }
 
@@ -267,6 +361,7 @@ SqliteStore::Open SqliteStore::readValues(std::string* why) {
     // A damaged file stays open for the caller to move aside.
     auto fail = [&](int code) {
         *why = sqlite3_errmsg(db_);
+        failCode_ = code;
         return isDamage(code) ? Open::Damaged : Open::Failed;
     };
     // The first read of the file: a file that is not a database fails here.
@@ -283,6 +378,19 @@ SqliteStore::Open SqliteStore::readValues(std::string* why) {
         if (problem.rfind(heading, 0) == 0) problem.erase(0, heading.size());
         std::replace(problem.begin(), problem.end(), '\n', ' ');
         *why = "it is damaged: " + problem;
+        return Open::Damaged;
+    }
+    // SQLite writes whole pages; a file cut anywhere else lost the end of one, which the
+    // quick check does not see when that page was free.
+    int pageSize = 0;
+    rc = query(db_, "PRAGMA page_size",
+               [&](sqlite3_stmt* s) { pageSize = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK) return fail(rc);
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(path_, sizeError);
+    if (!sizeError && pageSize > 0 && bytes % std::uintmax_t(pageSize) != 0) {
+        *why = "its length (" + std::to_string(bytes) + " bytes) is not a whole number of " +
+               std::to_string(pageSize) + "-byte pages";
         return Open::Damaged;
     }
 
@@ -313,7 +421,13 @@ SqliteStore::Open SqliteStore::readValues(std::string* why) {
     }
 
     int ignored = 0;
+    std::optional<std::string> unknown;
     rc = query(db_, "SELECT key, value FROM progress", [&](sqlite3_stmt* s) {
+        std::string key = columnText(s, 0);
+        if (knownKey_ && !knownKey_(key)) {
+            if (!unknown) unknown = key;
+            return;
+        }
         sqlite3_int64 v = sqlite3_column_int64(s, 1);
         if (sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
             v < std::numeric_limits<std::int32_t>::min() ||
@@ -321,9 +435,15 @@ SqliteStore::Open SqliteStore::readValues(std::string* why) {
             ignored++;
             return;
         }
-        values_.emplace(columnText(s, 0), static_cast<std::int32_t>(v));
+        values_.emplace(std::move(key), static_cast<std::int32_t>(v));
     });
     if (rc != SQLITE_OK) return fail(rc);
+    if (unknown) {
+        // The game never writes such a name: a changed byte made it.
+        values_.clear();
+        *why = "it holds a key the game does not save (\"" + shownKey(*unknown) + "\")";
+        return Open::Damaged;
+    }
     if (ignored > 0)
         say("the progress file " + path_.string() + " holds " + std::to_string(ignored) +
             " value(s) that are not 32-bit integers; they read as their defaults");
@@ -359,11 +479,11 @@ bool SqliteStore::prepareWriting(std::string* why, int* code) {
     if ((rc = exec(db_, "COMMIT")) != SQLITE_OK) return fail(rc);
     rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_busy_timeout(db_, kSaveWaitMs);
+    sqlite3_busy_timeout(db_, saveWaitMs_);
     return true;
 }
 
-bool SqliteStore::claimFile(std::string* why) {
+bool SqliteStore::claimFile(std::string* why, bool* elsewhere) {
     // SQLite's own locks are POSIX record locks; an flock() on the file is a separate
     // lock that only copies of the game take, and the kernel drops it when one dies.
     lockFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -372,7 +492,8 @@ bool SqliteStore::claimFile(std::string* why) {
         return false;
     }
     if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
-    *why = errno == EWOULDBLOCK ? "another copy of the game is using it" : std::strerror(errno);
+    *elsewhere = errno == EWOULDBLOCK;
+    *why = *elsewhere ? "another copy of the game is using it" : std::strerror(errno);
     return false;
 }
 
@@ -417,13 +538,14 @@ bool SqliteStore::write() {
     std::string why;
     int code = 0;
     bool ok = writable_;
+    bool elsewhere = false;
     if (!ok) {
         // The file could not be written before (a lock, a full disk): connect again.
         int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, kSaveWaitMs);
-            ok = prepareWriting(&why, &code) && claimFile(&why);
+            sqlite3_busy_timeout(db_, saveWaitMs_);
+            ok = claimFile(&why, &elsewhere) && prepareWriting(&why, &code);
         } else {
             code = rc;
             why = sqlite3_errstr(rc);
@@ -452,23 +574,32 @@ bool SqliteStore::write() {
     }
     if (ok) {
         pending_.clear();
-        if (writeFailureReported_)
+        if (writeFailureReported_) {
             backend::report("progress is saved to " + path_.string() + " again");
+            tell("Progress is saved again");
+        }
         writeFailureReported_ = false;
         return true;
     }
-    if (isLasting(code)) {
+    if (isLasting(code) || elsewhere) {
+        // A copy that opened the file meanwhile has read it without these changes: they are
+        // older than what it will save.
         canSave_ = false;
         dropped_ += pending_.size();
         pending_.clear();
         backend::report("cannot save progress to " + path_.string() + " (" + why +
                         "); this run's changes are kept in memory only");
+        tell(elsewhere ? "Progress cannot be saved: Zarvella is open elsewhere\n"
+                         "This copy's progress will not be kept"
+                       : "Progress cannot be saved (" + playerReason(code) +
+                             ")\nThis run's progress will not be kept");
         return false;
     }
     if (!writeFailureReported_) {
         writeFailureReported_ = true;
         backend::report("cannot save progress to " + path_.string() + " (" + why +
                         "); the game goes on and tries again");
+        tell("Progress cannot be saved now (" + playerReason(code) + ")\nThe game keeps trying");
     }
     return false;
 }

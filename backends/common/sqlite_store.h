@@ -9,10 +9,15 @@
 // - a file that cannot be written (read-only mount, another copy of the game holding
 //   it) is still read, and this run's changes are kept in memory;
 // - a write that finds the file locked by another program or the disk full is kept
-//   and tried again a little later, without ever holding up a frame for long.
+//   and tried again a little later, without ever holding up a frame for long;
+// - one copy of the game owns the file: a second copy reads it but never writes, since its
+//   values would be older than the first copy's;
+// - what the player must know (a fresh start, saves that fail, saves that work again) is
+//   said in playerNotice(), for the screen.
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,9 +40,14 @@ class SqliteStore final : public engine::StoreBackend {
     // draws its first frame meanwhile). Until then the store holds no value, as a new file
     // would, and keeps what is set for the file.
     enum class Making { AtOnce, Later };
+    // True for the names of the keys the game saves. A file holding any other name has had
+    // its bytes changed under it, and counts as damaged.
+    using KnownKey = std::function<bool(std::string_view)>;
     // Opens or creates the database at `path`, creating its directory. Never throws;
-    // what went wrong, if anything, is reported and kept in notice().
-    explicit SqliteStore(std::filesystem::path path, Making making = Making::AtOnce);
+    // what went wrong, if anything, is reported and kept in notice(). Without `knownKey`
+    // every name is taken.
+    explicit SqliteStore(std::filesystem::path path, Making making = Making::AtOnce,
+                         KnownKey knownKey = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -48,12 +58,15 @@ class SqliteStore final : public engine::StoreBackend {
     void endGroup() override;
     void retry() override;
     std::size_t unsaved() const override { return pending_.size() + dropped_; }
+    engine::StoreNotice playerNotice() const override { return told_; }
 
     const std::filesystem::path& path() const { return path_; }
     // Every stored value, as the game reads them.
     const std::map<std::string, std::int32_t, std::less<>>& values() const { return values_; }
     // True when nothing reaches the disk in this run.
     bool inMemory() const { return !canSave_; }
+    // Another copy of the game held the file when this one opened it.
+    bool openElsewhere() const { return told_.openElsewhere; }
     // Where a damaged file was moved, when one was.
     const std::optional<std::filesystem::path>& movedTo() const { return movedTo_; }
     // The message reported on opening, when there was one.
@@ -69,12 +82,17 @@ class SqliteStore final : public engine::StoreBackend {
     Open readValues(std::string* why);
     // Makes the open connection ready to write; false with the reason otherwise.
     bool prepareWriting(std::string* why, int* code);
-    bool claimFile(std::string* why);
+    // Takes the game's own lock on the file; false with the reason, and `elsewhere` set when
+    // another copy of the game holds it.
+    bool claimFile(std::string* why, bool* elsewhere);
+    // A new thing to tell the player.
+    void tell(std::string text, bool openElsewhere = false);
     bool write();
     void close();
     void say(std::string line);
 
     std::filesystem::path path_;
+    KnownKey knownKey_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     int lockFd_ = -1;
@@ -89,9 +107,13 @@ class SqliteStore final : public engine::StoreBackend {
     bool canSave_ = false;
     bool writable_ = false;
     std::chrono::steady_clock::time_point lastAttempt_{};
+    // How long a save waits for another writer: a few milliseconds in a frame, longer on leaving.
+    int saveWaitMs_;
+    int failCode_ = 0;  // SQLite's code for the last read that failed
     std::optional<std::filesystem::path> movedTo_;
     std::string notice_;
     bool writeFailureReported_ = false;
+    engine::StoreNotice told_;
     bool openingLeft_ = false;  // the file is made by openNow()
 };
 
