@@ -24,6 +24,7 @@
 #include "backends/common/sqlite_store.h"
 #include "backends/desktop/device_desktop.h"
 #include "engine/engine.h"
+#include "state/SavedKeys.h"
 #include "tests/support/run_game.h"
 
 namespace zv {
@@ -195,16 +196,23 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
 
     testing::internal::CaptureStderr();
     std::optional<fs::path> movedTo;
+    engine::StoreNotice told;
     {
-        SqliteStore store(file);
+        // As the game opens it: with the names it saves.
+        SqliteStore store(file, SqliteStore::Making::AtOnce, SavedKeys::isSavedKey);
         movedTo = store.movedTo();
+        told = store.playerNotice();
         EXPECT_FALSE(store.inMemory());
-        EXPECT_EQ(store.get("coins"), std::nullopt);
-        store.set("coins", 5);
+        EXPECT_EQ(store.get("totalCoins"), std::nullopt);
+        EXPECT_EQ(store.get("isLevelUnlocked3"), std::nullopt);
+        store.set("totalCoins", 5);
     }
     const std::string err = testing::internal::GetCapturedStderr();
 
-    ASSERT_TRUE(movedTo.has_value());
+    ASSERT_TRUE(movedTo.has_value()) << err;
+    // The player reads it too, with where the old file is kept.
+    EXPECT_NE(told.text.find("a fresh start"), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find(movedTo->string()), std::string::npos) << told.text;
     auto aside = filesStartingWith(file.parent_path(), "progress.db.damaged-");
     ASSERT_EQ(aside.size(), 2u) << err;  // the file and its -wal
     EXPECT_EQ(aside[0], *movedTo);
@@ -215,7 +223,16 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
     EXPECT_NE(err.find(file.string()), std::string::npos) << err;
     EXPECT_NE(err.find("moved to " + movedTo->string()), std::string::npos) << err;
 
-    EXPECT_EQ(SqliteStore(file).get("coins"), 5);
+    EXPECT_EQ(SqliteStore(file).get("totalCoins"), 5);
+}
+
+// The first `find` in the file's bytes becomes `change`, of the same length.
+void changeBytes(const fs::path& p, const std::string& find, const std::string& change) {
+    std::string bytes = readBytes(p);
+    const auto at = bytes.find(find);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, find.size(), change);
+    writeBytes(p, bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,6 +266,25 @@ INSTANTIATE_TEST_SUITE_P(
                    sql(p,
                        "CREATE TABLE progress (name TEXT, amount REAL); "
                        "INSERT INTO progress VALUES ('coins', 2.5)");
+               }},
+        // Damage the quick check cannot see: one flipped bit in a key's name (a letter, a
+        // digit) and a file one byte short of its last page.
+        Damage{"KeyNameChanged",
+               [](const fs::path& p) {
+                   fillStore(p, 3);
+                   sql(p, "INSERT INTO progress VALUES ('HighestUnlockedLevel', 17)");
+                   changeBytes(p, "HighestUnlockedLevel", "HighestUnlokkedLevel");
+               }},
+        Damage{"KeyNumberChanged",
+               [](const fs::path& p) {
+                   fillStore(p, 3);
+                   changeBytes(p, "isLevelUnlocked2", "isLevelUnlocked:");
+               }},
+        Damage{"OneByteShort",
+               [](const fs::path& p) {
+                   fillStore(p, 120);
+                   std::string bytes = readBytes(p);
+                   writeBytes(p, bytes.substr(0, bytes.size() - 1));
                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -362,6 +398,78 @@ TEST_F(StoreTest, ALockHeldByAnotherProgramQueuesTheWriteUntilItIsReleased) {
     EXPECT_EQ(onDisk(file, "level"), 4);
 }
 
+// Leaving waits for another program's lock to go, whether it was there when the file was
+// opened or came at a save, and whenever it goes within the wait.
+TEST_F(StoreTest, LeavingWaitsForAnotherWritersLockHoweverTheFileWasOpened) {
+    SqliteStore(file).set("coins", 1);
+    for (bool lockedAtOpen : {true, false})
+        for (int releasedAfterMs : {50, 300, 1200}) {
+            SCOPED_TRACE(std::string(lockedAtOpen ? "locked at open" : "locked at a save") +
+                         ", released after " + std::to_string(releasedAfterMs) + " ms");
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+            testing::internal::CaptureStderr();
+            auto store = std::make_unique<SqliteStore>(file);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            if (lockedAtOpen) {
+                store.reset();
+                store = std::make_unique<SqliteStore>(file);
+            }
+            store->set("coins", releasedAfterMs);
+            EXPECT_EQ(store->unsaved(), 1u);
+            EXPECT_NE(store->playerNotice().text.find("cannot be saved now"), std::string::npos)
+                << store->playerNotice().text;
+            std::thread release([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(releasedAfterMs));
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            });
+            store.reset();
+            release.join();
+            sqlite3_close(other);
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(onDisk(file, "coins"), releasedAfterMs);
+        }
+}
+
+// A file in the old rollback journal, half way through another program's transaction: the
+// file alone is neither the old values nor the new ones, so it is not read as it stands, and
+// nothing is judged damaged or moved.
+TEST_F(StoreTest, AFileWhoseJournalIsAnotherWritersIsNeitherReadAsItStandsNorMoved) {
+    fs::create_directories(file.parent_path());
+    fillStore(file, 50);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    // A cache of a few pages spills the transaction's pages into the file before it commits.
+    sql(file, "PRAGMA journal_mode = DELETE");
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA cache_size = 2; BEGIN EXCLUSIVE; "
+                           "UPDATE progress SET value = value + 1000; "
+                           "INSERT INTO progress SELECT key || 'x', value FROM progress;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+    const std::string before = readBytes(file);
+
+    testing::internal::CaptureStderr();
+    {
+        SqliteStore store(file, SqliteStore::Making::AtOnce, SavedKeys::isSavedKey);
+        EXPECT_FALSE(store.movedTo().has_value());
+        EXPECT_TRUE(store.inMemory());
+        EXPECT_EQ(store.playerNotice().text.find("Saved progress cannot be read now"), 0u)
+            << store.playerNotice().text;
+        store.set("isLevelUnlocked7", 1);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(filesStartingWith(file.parent_path(), "progress.db.damaged-").empty()) << err;
+    EXPECT_EQ(readBytes(file), before);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SqliteStore store(file, SqliteStore::Making::AtOnce, SavedKeys::isSavedKey);
+    EXPECT_EQ(store.values().size(), 50u);
+    EXPECT_EQ(store.get("isLevelUnlocked7"), 7);
+}
+
 // A second copy reads the progress as it was when it started: whatever it wrote later, even
 // once the first copy has gone, would put older values over the first copy's newer ones.
 TEST_F(StoreTest, ASecondCopyOfTheGameIsToldAndNeverWrites) {
@@ -446,7 +554,8 @@ TEST_F(StoreTest, OnAReadOnlyMountTheSavedProgressIsShownAndChangesStayInMemory)
     // A file closed cleanly, and one whose last values are still in its journal.
     for (bool journal : {false, true}) {
         SCOPED_TRACE(journal ? "with its journal" : "closed cleanly");
-        const fs::path source = *dir / (journal ? "journal" : "clean");
+        // Characters that mean something in a file: URI.
+        const fs::path source = *dir / (journal ? "journal #1?%41" : "clean #1?%41");
         fs::create_directories(source);
         sql(source / "progress.db",
             "PRAGMA journal_mode = WAL; CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, "
@@ -471,6 +580,9 @@ TEST_F(StoreTest, OnAReadOnlyMountTheSavedProgressIsShownAndChangesStayInMemory)
         EXPECT_TRUE(store.inMemory());
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+        EXPECT_EQ(store.playerNotice().text,
+                  "Progress cannot be saved (the file is read-only)\n"
+                  "This run's progress will not be kept");
         EXPECT_EQ(SqliteStore(file).get("coins"), 777);
         if (journal) {
             EXPECT_EQ(SqliteStore(file).get("level"), 5);
@@ -506,12 +618,15 @@ TEST_F(StoreTest, OnAFullDiskProgressIsReadAndSavedOnceThereIsRoomAgain) {
         EXPECT_EQ(store->unsaved(), 1u) << err;
         EXPECT_NE(err.find(fullAtOpen ? "wait in memory" : "tries again"), std::string::npos)
             << err;
+        EXPECT_EQ(store->playerNotice().text,
+                  "Progress cannot be saved now (the disk is full)\nThe game keeps trying");
 
         fs::remove(disk / "filler");
         testing::internal::CaptureStderr();
         store->set("skin", 2);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(store->unsaved(), 0u);
+        EXPECT_EQ(store->playerNotice().text, "Progress is saved again");
         EXPECT_EQ(onDisk(file, "level"), 3);
         EXPECT_EQ(onDisk(file, "skin"), 2);
         store.reset();

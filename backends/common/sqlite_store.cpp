@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,11 +92,10 @@ std::string fileUri(const std::filesystem::path& path, const char* query) {
     return uri + "?" + query;
 }
 
-// Why a save failed, as the player is told it.
-std::string playerReason(int code) {
+// Why a save failed, as the player is told it. A full disk shows as several of SQLite's
+// codes (it cannot make the index beside a journal, say), so the folder's free space decides.
+std::string playerReason(int code, const std::filesystem::path& file) {
     switch (code & 0xff) {
-        case SQLITE_FULL:
-            return "the disk is full";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return "another program is using the file";
@@ -104,8 +104,15 @@ std::string playerReason(int code) {
         case SQLITE_AUTH:
             return "the file is read-only";
         default:
-            return "the disk refuses it";
+            break;
     }
+    struct statvfs disk {};
+    const std::filesystem::path folder =
+        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if ((code & 0xff) == SQLITE_FULL ||
+        (statvfs(folder.c_str(), &disk) == 0 && disk.f_blocks > 0 && disk.f_bavail == 0))
+        return "the disk is full";
+    return "the disk refuses it";
 }
 
 // A key's name as a message may show it: printable, and short.
@@ -194,7 +201,7 @@ void SqliteStore::connect() {
     if (result == Open::Failed) {
         say("cannot open the progress file " + path_.string() + " (" + why +
             "); this run's progress is kept in memory only");
-        tell("Saved progress cannot be read now (" + playerReason(failCode_) +
+        tell("Saved progress cannot be read now (" + playerReason(failCode_, path_) +
              ")\nIt is kept, but this run's progress will not be saved");
         return;
     }
@@ -346,7 +353,7 @@ SqliteStore::Open SqliteStore::open(std::string* why) {
         "): the saved progress is used, but " +
         (canSave_ ? "this run's changes wait in memory until it can be written"
                   : "this run's changes are kept in memory only"));
-    const std::string reason = playerReason(refused ? SQLITE_READONLY : code);
+    const std::string reason = playerReason(refused ? SQLITE_READONLY : code, path_);
     if (canSave_) {
         // The first save that works says so.
         writeFailureReported_ = true;
@@ -591,7 +598,7 @@ bool SqliteStore::write() {
                         "); this run's changes are kept in memory only");
         tell(elsewhere ? "Progress cannot be saved: Zarvella is open elsewhere\n"
                          "This copy's progress will not be kept"
-                       : "Progress cannot be saved (" + playerReason(code) +
+                       : "Progress cannot be saved (" + playerReason(code, path_) +
                              ")\nThis run's progress will not be kept");
         return false;
     }
@@ -599,7 +606,8 @@ bool SqliteStore::write() {
         writeFailureReported_ = true;
         backend::report("cannot save progress to " + path_.string() + " (" + why +
                         "); the game goes on and tries again");
-        tell("Progress cannot be saved now (" + playerReason(code) + ")\nThe game keeps trying");
+        tell("Progress cannot be saved now (" + playerReason(code, path_) +
+             ")\nThe game keeps trying");
     }
     return false;
 }
