@@ -7,9 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -494,6 +498,135 @@ TEST_F(StoreTest, ASecondCopyOfTheGameIsToldAndNeverWrites) {
     EXPECT_EQ(second.unsaved(), 2u);
     EXPECT_EQ(onDisk(file, "coins"), 9);
     EXPECT_FALSE(SqliteStore(file).openElsewhere());
+}
+
+// A headless copy of the game whose trace comes through a pipe: it plays only as far as the
+// test reads, so that it can be held with the progress open.
+class HeldCopy : public test::TraceLog {
+  public:
+    HeldCopy(const fs::path& dir, const std::vector<std::string>& args) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string err = (dir / ("copy" + std::to_string(fds[0]) + ".err")).string();
+        std::vector<std::string> all{ZV_BINARY, "--headless", "--trace", "-"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(errFd, STDERR_FILENO);
+            for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+                setenv(name, dir.c_str(), 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        ::close(fds[1]);
+        in_ = fdopen(fds[0], "r");
+    }
+    ~HeldCopy() {
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        finish();
+    }
+
+    // Reads the trace up to the `nth` event `ev`; false when the trace ends first.
+    bool readUntil(std::string_view ev, int nth = 1) {
+        char* line = nullptr;
+        std::size_t capacity = 0;
+        bool found = false;
+        while (in_ && !found && getline(&line, &capacity, in_) > 0) {
+            trace.push_back(test::Json::parse(line, nullptr, false));
+            found = trace.back().value("ev", "") == ev && --nth == 0;
+        }
+        std::free(line);
+        return found;
+    }
+    // Reads the rest of the trace; the exit status.
+    int finish() {
+        readUntil("");
+        if (in_) std::fclose(in_);
+        in_ = nullptr;
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) exitCode_ = WEXITSTATUS(status);
+        pid_ = -1;
+        return exitCode_;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::FILE* in_ = nullptr;
+    int exitCode_ = -1;
+};
+
+// The last value of each key the copy's trace says it set.
+std::map<std::string, std::int64_t> lastSets(const test::TraceLog& copy) {
+    std::map<std::string, std::int64_t> last;
+    for (const test::Json& e : copy.events("store"))
+        last[e["key"].get<std::string>()] = e["value"].get<std::int64_t>();
+    return last;
+}
+
+// Two copies on one progress file, the second started while the first plays (after its first
+// or its second save), leaving before it or after it: whatever the second does, every value
+// the first saved is on disk at the end, and the second says on screen why it saves nothing.
+TEST(StoreInGame, TwoCopiesOnOneStoreInEitherOrderLoseNothingTheFirstSaved) {
+    struct Case {
+        bool firstLeavesFirst;
+        int afterSaves;
+        int seed;
+    };
+    for (const Case c :
+         {Case{false, 1, 3}, Case{true, 1, 5}, Case{false, 2, 8}, Case{true, 2, 4}}) {
+        SCOPED_TRACE(
+            std::string(c.firstLeavesFirst ? "the first leaves first" : "the second leaves first") +
+            ", after " + std::to_string(c.afterSaves) + " save(s), seed " + std::to_string(c.seed));
+        auto dir = test::makeTempDir();
+        const std::string store = (*dir / "progress.db").string();
+        HeldCopy first(*dir, {"--store", store, "--autoplay", "--seconds", "150", "--seed",
+                              std::to_string(c.seed)});
+        ASSERT_TRUE(first.readUntil("saved", c.afterSaves));
+        // The second copy starts from older values and has its own to write.
+        const std::vector<std::string> second{"--store",
+                                              store,
+                                              "--autoplay",
+                                              "--seconds",
+                                              "60",
+                                              "--seed",
+                                              std::to_string(c.seed + 1),
+                                              "--set",
+                                              "totalCoins=1",
+                                              "--set",
+                                              "HighestUnlockedLevel=1"};
+        test::TraceLog seen;
+        if (c.firstLeavesFirst) {
+            HeldCopy copy(*dir, second);
+            ASSERT_TRUE(copy.readUntil("notice"));
+            EXPECT_EQ(first.finish(), 0);
+            EXPECT_EQ(copy.finish(), 0);
+            seen = copy;
+        } else {
+            test::RunResult run = test::runGame(second);
+            EXPECT_TRUE(run.ok()) << run.err;
+            EXPECT_EQ(first.finish(), 0);
+            seen = run;
+        }
+        const test::Json* told = seen.first("notice");
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->value("text", "").rfind("Zarvella is already open", 0), 0u) << *told;
+        EXPECT_EQ(seen.count("saved"), 0u);
+        EXPECT_GT(seen.count("store"), 0u) << "the second copy had nothing to write";
+
+        const std::map<std::string, std::int64_t> saved = lastSets(first);
+        ASSERT_FALSE(saved.empty());
+        ASSERT_NE(first.last("saved"), nullptr);
+        EXPECT_EQ(first.last("saved")->value("writes", 0u), first.count("store"));
+        for (const auto& [key, value] : saved) EXPECT_EQ(onDisk(store, key.c_str()), value) << key;
+        EXPECT_EQ(first.count("notice"), 0u);
+    }
 }
 
 TEST(StoreInGame, FourCopiesStartedTogetherOnANewStoreAllRun) {
