@@ -20,6 +20,7 @@
 
 #include "app/startup.h"
 #include "backends/common/simulated_ads.h"
+#include "backends/common/sqlite_store.h"
 #include "backends/desktop/ad_overlay.h"
 #include "backends/desktop/audio_openal.h"
 #include "backends/desktop/desktop_app.h"
@@ -33,6 +34,8 @@
 #include "platform/scenes.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
+#include "state/SavedKeys.h"
+#include "tests/support/trace.h"
 
 namespace fs = std::filesystem;
 using namespace zv;
@@ -1301,6 +1304,64 @@ TEST(DesktopGame, StartsDrawsAndQuitsInAWindow) {
         EXPECT_NE(recorded.find(std::string("d gpu \"") + c.drawnBy + "\""), std::string::npos)
             << recorded.substr(0, 600);
     }
+}
+
+// What the window tells of the saved progress, in the game's own look. A second copy finds the
+// progress owned by a first: it says so over the game and leaves by itself, writing nothing. A
+// damaged file is told with where its copy is kept, and the game plays on from a fresh start.
+TEST(DesktopGame, TheWindowTellsThePlayerWhatBecameOfTheProgress) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const fs::path dir = scratchDir();
+    const fs::path file = dir / "store.db";
+    auto window = [&](const std::string& name, const std::string& options) {
+        std::string output;
+        const int code =
+            runGame("ALSOFT_DRIVERS=null XDG_DATA_HOME='" + (dir / "data").string() +
+                        "' XDG_CONFIG_HOME='" + (dir / "config").string() +
+                        "' xvfb-run -a -s '-screen 0 1280x800x24' " + gameCommand() +
+                        " --option reminders=off --store '" + file.string() + "' --trace '" +
+                        (dir / (name + ".jsonl")).string() +
+                        "' --screenshot 1=" + (dir / (name + ".png")).string() + " " + options,
+                    &output);
+        EXPECT_EQ(code, 0) << output;
+        std::vector<test::Json> lines;
+        std::ifstream in(dir / (name + ".jsonl"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(test::Json::parse(line, nullptr, false));
+        return lines;
+    };
+    auto notices = [](const std::vector<test::Json>& lines) {
+        std::vector<std::string> texts;
+        for (const test::Json& e : lines)
+            if (e.value("ev", "") == "notice") texts.push_back(e.value("text", ""));
+        return texts;
+    };
+    // The panel's gold edges cross the middle column.
+    auto goldInTheMiddle = [](const fs::path& png) {
+        return Image::load(png).count({960, 0, 1, 1080}, Color::rgb(255, 214, 90), 0.04f);
+    };
+    {
+        SqliteStore first(file, SqliteStore::Making::AtOnce, SavedKeys::isSavedKey);
+        first.set(SavedKeys::totalCoins, 4321);
+        const auto lines = window("open", "--seconds 60");
+        ASSERT_EQ(notices(lines).size(), 1u);
+        EXPECT_EQ(notices(lines)[0].rfind("Zarvella is already open", 0), 0u) << notices(lines)[0];
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LT(lines.back().value("t", 99.0), 20) << "left by itself, long before 60 s";
+        EXPECT_GE(goldInTheMiddle(dir / "open.png"), 10);
+        first.set(SavedKeys::totalCoins, 4322);
+    }
+    EXPECT_EQ(SqliteStore(file).get(SavedKeys::totalCoins), 4322);
+
+    std::ofstream(file, std::ios::trunc) << "not the game's progress";
+    const auto lines = window("damaged", "--seconds 2");
+    ASSERT_EQ(notices(lines).size(), 1u);
+    const std::string told = notices(lines)[0];
+    EXPECT_EQ(told.rfind("Saved progress was damaged: a fresh start", 0), 0u) << told;
+    EXPECT_NE(told.find("kept as store.db.damaged-"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nin " + dir.string()), std::string::npos) << told;
+    EXPECT_EQ(goldInTheMiddle(dir / "damaged.png"), 0) << "a strip, not a panel";
+    EXPECT_FALSE(SqliteStore(file).movedTo().has_value());
 }
 
 }  // namespace

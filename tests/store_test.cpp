@@ -216,7 +216,10 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
     ASSERT_TRUE(movedTo.has_value()) << err;
     // The player reads it too, with where the old file is kept.
     EXPECT_NE(told.text.find("a fresh start"), std::string::npos) << told.text;
-    EXPECT_NE(told.text.find(movedTo->string()), std::string::npos) << told.text;
+    EXPECT_NE(
+        told.text.find(movedTo->filename().string() + "\nin " + movedTo->parent_path().string()),
+        std::string::npos)
+        << told.text;
     auto aside = filesStartingWith(file.parent_path(), "progress.db.damaged-");
     ASSERT_EQ(aside.size(), 2u) << err;  // the file and its -wal
     EXPECT_EQ(aside[0], *movedTo);

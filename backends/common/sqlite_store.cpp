@@ -115,6 +115,12 @@ std::string playerReason(int code, const std::filesystem::path& file) {
     return "the disk refuses it";
 }
 
+// Where a damaged file went, on two lines short enough for the screen.
+std::string keptAs(const std::filesystem::path& aside) {
+    return "The damaged copy is kept as " + aside.filename().string() + "\nin " +
+           aside.parent_path().string();
+}
+
 // A key's name as a message may show it: printable, and short.
 std::string shownKey(std::string_view key) {
     std::string out;
@@ -233,15 +239,14 @@ void SqliteStore::connect() {
         say("the progress file " + path_.string() + " could not be read (" + why +
             "); it was moved to " + aside.string() + ", but a new one cannot be made (" +
             reopenWhy + "); this run's progress is kept in memory only");
-        tell("Saved progress was damaged: a fresh start\nThe damaged copy is kept as " +
-             aside.string() + "\nThis run's progress will not be saved");
+        tell("Saved progress was damaged: a fresh start\n" + keptAs(aside) +
+             "\nThis run's progress will not be saved");
         return;
     }
     canSave_ = writable_ = true;
     say("the progress file " + path_.string() + " could not be read (" + why +
         "); it was moved to " + aside.string() + " and the game starts with fresh progress");
-    tell("Saved progress was damaged: a fresh start\nThe damaged copy is kept as " +
-         aside.string());
+    tell("Saved progress was damaged: a fresh start\n" + keptAs(aside));
 }
 
 SqliteStore::~SqliteStore() {
