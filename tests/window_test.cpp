@@ -307,6 +307,36 @@ TEST_F(Window, EscapeOnTheMainMenuAsksBeforeQuitting) {
     EXPECT_EQ(answers, (std::vector<std::string>{"ask", "stay", "ask", "stay", "ask", "quit"}));
 }
 
+// The pause menu's QUIT asks the same question: NO keeps the paused play, YES quits.
+TEST_F(Window, QuitOnThePauseMenuAsksFirst) {
+    WindowGame game;
+    game.step("the main menu", onMainMenu, [](engine::Engine& e) { e.press("PlayBtnFunc"); })
+        .step("the play", playing, [](engine::Engine& e) { e.press("pauseButton"); })
+        .step(
+            "the pause menu", [](engine::Engine&) { return showing("pauseMenuButtons"); },
+            [](engine::Engine& e) { e.press("onGameQuit"); })
+        .after(0.3,
+               [](engine::Engine& e) {
+                   EXPECT_FALSE(e.quitRequested()) << "QUIT left without asking";
+                   test::tapKey(SDLK_ESCAPE);
+               })
+        .after(0.3,
+               [](engine::Engine& e) {
+                   EXPECT_FALSE(e.quitRequested());
+                   EXPECT_TRUE(showing("pauseMenuButtons")) << "NO keeps the paused play";
+                   EXPECT_EQ(Time::timeScale(), 0);
+                   e.press("onGameQuit");
+               })
+        .after(0.3, [](engine::Engine&) {
+            test::tapKey(SDLK_LEFT);
+            test::tapKey(SDLK_RETURN);
+        });
+    EXPECT_EQ(game.run(), "");
+    std::vector<std::string> answers;
+    for (const auto& e : game.traced("quit_prompt")) answers.push_back(e["op"]);
+    EXPECT_EQ(answers, (std::vector<std::string>{"ask", "stay", "ask", "quit"}));
+}
+
 // A server on the loopback interface that answers its one request after `delay`.
 class SlowServer {
   public:

@@ -97,10 +97,14 @@ class DesktopLoop {
           shots_(options.screenshots) {
         drawer_.keepStillArt(drawnOnTheProcessor(renderer));
         drawer_.drawsInto([window] { return SDL_GetWindowSurface(window); });
+        device_.asksBeforeQuitting(true);
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }
-    ~DesktopLoop() { device_.setWhileWaiting({}); }
+    ~DesktopLoop() {
+        device_.setWhileWaiting({});
+        device_.asksBeforeQuitting(false);
+    }
 
     // In a window of its own the game's waits (the reachability probe) go on drawing frames;
     // a page's frames come from the browser, which cannot wait inside one.
@@ -132,14 +136,15 @@ class DesktopLoop {
             if (std::exchange(focusPressed_, false))
                 send(WindowInput::of(Kind::PressFocused), true);
             if (std::exchange(pausePressed_, false)) send(WindowInput::of(Kind::Pause), true);
-            if (pageBack_)
-                std::exchange(pageBack_, {})(covered || send(WindowInput::of(Kind::Back), true));
+            if (pageBack_) pageGoesBack(std::exchange(pageBack_, {}), covered);
             if (beforeFrame_ && !ads_.showing()) {
                 send(WindowInput::of(Kind::Bot), true);
                 beforeFrame_(engine_);
             }
             inFrame_ = false;
         });
+        // The pause menu's QUIT asks as Escape does.
+        if (device_.takeQuitAsked() && !quit_.showing()) askQuit();
         device_.advance(dt);
         if (auto* audio = engine_.backend().audio) audio->advance(dt);
         showCursorOnMenus();
@@ -354,6 +359,20 @@ class DesktopLoop {
     // it asks before the game ends.
     void goBack() {
         if (send(WindowInput::of(WindowInput::Kind::Back), true)) return;
+        askQuit();
+    }
+
+    // The browser's back is the phone's back button: a second one answers the question as
+    // Escape does, and with nothing to close it asks "Quit?" before the page would leave.
+    void pageGoesBack(const std::function<void()>& taken, bool covered) {
+        if (quit_.showing())
+            answered(quit_.keyDown(SDLK_ESCAPE));
+        else if (!covered && !send(WindowInput::of(WindowInput::Kind::Back), true))
+            askQuit();
+        taken();
+    }
+
+    void askQuit() {
         quit_.open();
         traceQuit("ask");
     }
@@ -464,8 +483,7 @@ class DesktopLoop {
 
   public:
     // The browser's back gesture: the phone's back button, pressed in the next frame.
-    // `answered` hears whether it closed something; if not, the page itself goes back.
-    void back(std::function<void(bool closed)> answered) { pageBack_ = std::move(answered); }
+    void back(std::function<void()> taken) { pageBack_ = std::move(taken); }
 
     void pressAt(Vec2 canvas) {
         if (quit_.showing()) {
@@ -525,7 +543,7 @@ class DesktopLoop {
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
-    std::function<void(bool)> pageBack_;
+    std::function<void()> pageBack_;
     bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
     bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
     Vec2 stick_;                                  // the left stick, for one move per push
@@ -615,7 +633,7 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
         if (host.drive) {
             host.drive(Frames{
                 [&](double dt) { return loop.step(dt); },
-                [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
+                [&](std::function<void()> taken) { loop.back(std::move(taken)); }});
         } else {
             loop.keepDrawingWhileWaiting();
             loop.run();

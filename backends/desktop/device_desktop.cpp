@@ -160,7 +160,10 @@ int DesktopDevice::scheduleNotification(double delaySeconds, std::string_view ti
 }
 
 void DesktopDevice::quit() {
-    if (engine_) engine_->requestQuit();
+    if (asksBeforeQuitting_)
+        quitAsked_ = true;
+    else if (engine_)
+        engine_->requestQuit();
 }
 
 }  // namespace zv::desktop

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/common/reminders.h"
@@ -41,6 +42,10 @@ class DesktopDevice : public engine::DeviceServices {
     // the seconds waited so far: the window pumps its events and shows a frame meanwhile.
     // Without it the probe runs on the calling thread.
     void setWhileWaiting(std::function<void(double)> frame) { whileWaiting_ = std::move(frame); }
+    // Where the window asks "Quit?" itself, the game's own quit (the pause menu's QUIT)
+    // only raises the question; the window takes it after the frame.
+    void asksBeforeQuitting(bool asks) { asksBeforeQuitting_ = asks; }
+    bool takeQuitAsked() { return std::exchange(quitAsked_, false); }
 
     // The notice shown after a share, while it lasts.
     const std::string& notice() const { return notice_; }
@@ -75,6 +80,8 @@ class DesktopDevice : public engine::DeviceServices {
     double noticeLeft_ = 0;
     notify::DesktopReminders reminders_;
     std::function<void(double)> whileWaiting_;
+    bool asksBeforeQuitting_ = false;
+    bool quitAsked_ = false;
 };
 
 }  // namespace zv::desktop
