@@ -138,6 +138,8 @@ class UIButton {
     // Whether the keyboard and controller focus stops here (not for controls that have
     // keys of their own, as the in-play pause and mute buttons).
     bool focusable = true;
+    // Where the keyboard and controller focus starts on its screen (the main menu's PLAY).
+    bool firstFocus = false;
 };
 
 // A vertical scroll area: the child `content` moves up and down inside this

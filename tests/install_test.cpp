@@ -103,8 +103,7 @@ TEST_F(Installed, TheMetainfoIsValidAndNamesTheLauncherAndVersion) {
     const std::string text = slurp(info);
     EXPECT_NE(text.find("<launchable type=\"desktop-id\">zarvella.desktop</launchable>"),
               std::string::npos);
-    EXPECT_NE(text.find(std::string("<release version=\"") + ZV_VERSION + "\""),
-              std::string::npos)
+    EXPECT_NE(text.find(std::string("<release version=\"") + ZV_VERSION + "\""), std::string::npos)
         << "the newest release is this build's version";
 }
 

@@ -631,9 +631,8 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
                          game.beforeFrame, game.recorder);
         if (host.drive) {
-            host.drive(Frames{
-                [&](double dt) { return loop.step(dt); },
-                [&](std::function<void()> taken) { loop.back(std::move(taken)); }});
+            host.drive(Frames{[&](double dt) { return loop.step(dt); },
+                              [&](std::function<void()> taken) { loop.back(std::move(taken)); }});
         } else {
             loop.keepDrawingWhileWaiting();
             loop.run();
