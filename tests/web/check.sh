@@ -20,7 +20,7 @@ case "$check" in
     . "$build/browser-tools.env"
     set +a
     if [ "$check" = devices ]; then exec node "$here/device_test.mjs" "$build/site"; fi
-    if [ "$check" = leave ]; then exec node "$here/leave_test.mjs" "$build/site"; fi
+    if [ "$check" = leave ]; then exec node "$here/leave_test.mjs" "$build/site" ${ZV_WEB_SHOTS:+"$ZV_WEB_SHOTS"}; fi
     exec node "$here/browser_test.mjs" "$build/site" "$native" ${ZV_WEB_SHOTS:+"$ZV_WEB_SHOTS"}
     ;;
   *) echo "unknown check $check" >&2; exit 2 ;;

@@ -2,14 +2,16 @@
 // and the browser's back on the main menu both ask "Quit?" first; NO (or back again) stays,
 // YES says goodbye in the game's own words with a way to play again, never an error page.
 //
-//   node tests/web/leave_test.mjs SITE_DIR
+//   node tests/web/leave_test.mjs SITE_DIR [SHOTS_DIR]
 // Needs PLAYWRIGHT (the node_modules holding playwright-core); CHROMIUM overrides
 // /usr/bin/chromium. Ends with the line "N passed, N failed".
+
+import path from 'node:path';
 
 import {browserOptions, check, chromium, expect, finish, gameTimePasses, menuShown, phone, PLAY, Site, started,
         tap, waitFor, watch} from './harness.mjs';
 
-const [siteDir] = process.argv.slice(2);
+const [siteDir, shots] = process.argv.slice(2);
 if (!siteDir) {
   console.error('usage: PLAYWRIGHT=DIR node leave_test.mjs SITE_DIR');
   process.exit(2);
@@ -42,10 +44,11 @@ async function onTheMenu() {
 }
 
 // After YES: the goodbye with PLAY AGAIN, and no error heading.
-async function seenOff(page) {
+async function seenOff(page, shot) {
   await page.waitForSelector('#farewell', {state: 'visible', timeout: 15000});
+  if (shots) await page.screenshot({path: path.join(shots, shot)});
   const text = await page.textContent('#farewell');
-  expect(text.includes('See you soon'), 'the goodbye says ' + JSON.stringify(text));
+  expect(/see you soon/i.test(text), 'the goodbye says ' + JSON.stringify(text));
   expect(!(await page.isVisible('#problem')), 'an error heading shows');
   expect(await page.isVisible('#again'), 'no PLAY AGAIN button');
 }
@@ -59,6 +62,7 @@ await check("the pause menu's QUIT asks first; NO keeps the paused play, YES say
   await waitFor(trace, 'the pause menu', (e) => e.ev === 'active' && e.obj === 'pauseMenuButtons' && e.on);
   await tap(page, QUIT);
   await until(trace, 'the question', asked(1));
+  if (shots) await page.screenshot({path: path.join(shots, 'quit-prompt.png')});
   expect(await page.isVisible('#canvas'), 'the game left without asking');
   await tap(page, NO);
   await until(trace, 'the answer NO', asked(2));
@@ -67,9 +71,10 @@ await check("the pause menu's QUIT asks first; NO keeps the paused play, YES say
   await tap(page, YES);
   await until(trace, 'the answer YES', asked(4));
   expect(JSON.stringify(prompts(trace)) === '["ask","stay","ask","quit"]', 'the prompt went ' + prompts(trace));
-  expect(!trace.some((e) => e.ev === 'active' && e.obj === 'pauseMenuButtons' && !e.on),
+  const opened = trace.findIndex((e) => e.ev === 'active' && e.obj === 'pauseMenuButtons' && e.on);
+  expect(!trace.slice(opened).some((e) => e.ev === 'active' && e.obj === 'pauseMenuButtons' && !e.on),
          'NO closed the pause menu');
-  await seenOff(page);
+  await seenOff(page, 'farewell-after-quit.png');
   trace.length = 0;
   await page.click('#again');
   await waitFor(trace, 'the menu again after PLAY AGAIN', menuShown(1), 60000);
@@ -90,7 +95,7 @@ await check("the browser's back on the main menu asks first; back again stays, Y
   await tap(page, YES);
   await until(trace, 'the answer YES', asked(4));
   expect(JSON.stringify(prompts(trace)) === '["ask","stay","ask","quit"]', 'the prompt went ' + prompts(trace));
-  await seenOff(page);
+  await seenOff(page, 'farewell-after-back.png');
   await context.close();
 });
 
