@@ -394,24 +394,34 @@ Engine::Press Engine::press(std::string_view objectName) {
     return Press::Pressed;
 }
 
-bool Engine::pressBack() {
-    auto backs = reachableButtons(impl_->world.activeObjects(),
-                                  [](const UIButton& b) { return b.backButton; });
-    if (backs.empty()) return false;
-    auto click = backs.back()->button()->onClick;
-    Delivering d(backs.back()->handle());
+namespace {
+
+// Presses the top-most reachable button that `kind` picks; false when there is none.
+template <class Kind>
+bool pressTopMost(const std::vector<GameObject*>& active, Kind kind) {
+    auto buttons = reachableButtons(active, kind);
+    if (buttons.empty()) return false;
+    auto click = buttons.back()->button()->onClick;
+    Delivering d(buttons.back()->handle());
     click();
     return true;
 }
 
+}  // namespace
+
+bool Engine::pressBack() {
+    return pressTopMost(impl_->world.activeObjects(),
+                        [](const UIButton& b) { return b.backButton; });
+}
+
 bool Engine::pressPause() {
-    auto pauses = reachableButtons(impl_->world.activeObjects(),
-                                   [](const UIButton& b) { return b.pauseButton; });
-    if (pauses.empty()) return false;
-    auto click = pauses.back()->button()->onClick;
-    Delivering d(pauses.back()->handle());
-    click();
-    return true;
+    return pressTopMost(impl_->world.activeObjects(),
+                        [](const UIButton& b) { return b.pauseButton; });
+}
+
+bool Engine::togglePause() {
+    return pressPause() || pressTopMost(impl_->world.activeObjects(),
+                                        [](const UIButton& b) { return b.resumeButton; });
 }
 
 bool Focus::move(const std::vector<GameObject*>& active, Engine::FocusMove move) {

@@ -35,13 +35,15 @@ class DesktopDevice : public engine::DeviceServices {
     void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     // Game controllers come and go; the open ones rumble.
     void controllerAdded(int deviceIndex);
-    void controllerRemoved(SDL_JoystickID instance);
+    // True when it was one of the open ones.
+    bool controllerRemoved(SDL_JoystickID instance);
     std::size_t controllerCount() const { return controllers_.size(); }
 
     // Called again and again while the reachability probe waits on its worker thread, with
-    // the seconds waited so far: the window pumps its events and shows a frame meanwhile.
+    // the seconds waited so far: the window takes its events and shows a frame meanwhile,
+    // and answers false when the player gave up the wait (Escape, closing the window).
     // Without it the probe runs on the calling thread.
-    void setWhileWaiting(std::function<void(double)> frame) { whileWaiting_ = std::move(frame); }
+    void setWhileWaiting(std::function<bool(double)> frame) { whileWaiting_ = std::move(frame); }
     // Where the window asks "Quit?" itself, the game's own quit (the pause menu's QUIT)
     // only raises the question; the window takes it after the frame.
     void asksBeforeQuitting(bool asks) { asksBeforeQuitting_ = asks; }
@@ -79,7 +81,7 @@ class DesktopDevice : public engine::DeviceServices {
     std::string notice_;
     double noticeLeft_ = 0;
     notify::DesktopReminders reminders_;
-    std::function<void(double)> whileWaiting_;
+    std::function<bool(double)> whileWaiting_;
     bool asksBeforeQuitting_ = false;
     bool quitAsked_ = false;
 };
