@@ -48,7 +48,6 @@ Page& page() {
 EM_JS(void, zvGameOver, (), {
     if (Module.onGameOver) Module.onGameOver();
 });
-EM_JS(void, zvLeave, (), { history.back(); });
 // The store is open: its file is synced to IndexedDB from here on (see pre.js).
 EM_JS(void, zvStoreOpened, (), {
     if (Module.zvStoreOpened) Module.zvStoreOpened();
@@ -70,8 +69,9 @@ void frame() {
     if (p.fixedStep > 0) dt = p.fixedStep;
     p.last = now;
     if (std::exchange(p.backPending, false)) {
-        // Nothing left to close: the page itself goes back, as the phone's app would leave.
-        p.frames.back([](bool closed) { closed ? zvBackTaken() : zvLeave(); });
+        // The game takes every back (with nothing to close it asks "Quit?"), so the page
+        // keeps its own entry in the history.
+        p.frames.back(zvBackTaken);
     }
     if (!p.frames.step(dt)) {
         emscripten_cancel_main_loop();

@@ -115,6 +115,9 @@ class Engine {
     // The game went to the background: presses the reachable pause button of a play;
     // false when there is none (no play, or a pause or an end-of-play screen is up).
     bool pressPause();
+    // A controller's Start: pauses a play as above, or presses the pause menu's resume
+    // button when it is up; false when neither is there.
+    bool togglePause();
 
     // Keyboard and controller focus over the buttons a pointer could reach (those not
     // covered by a panel on top), drawn as a ring around the focused one.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/internal.h"
@@ -91,38 +92,151 @@ GameObject* panelOf(GameObject& button) {
     return panel;
 }
 
-// The buttons the focus moves over: those of the top-most panel when one is up (a settings
-// panel over the menu, say), with the back buttons that close it; else every reachable one.
-std::vector<GameObject*> focusTargets(const std::vector<GameObject*>& active) {
-    std::vector<GameObject*> targets =
-        reachableButtons(active, [](const UIButton& b) { return b.focusable; });
+// The panel on top among those the buttons sit on, or null when none sits on a panel.
+GameObject* topPanel(const std::vector<GameObject*>& active,
+                     const std::vector<GameObject*>& buttons) {
     std::unordered_map<const GameObject*, int> drawn;
     visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
         drawn.emplace(&g, static_cast<int>(drawn.size()));
     });
     GameObject* top = nullptr;
-    for (GameObject* b : targets)
+    for (GameObject* b : buttons)
         if (GameObject* panel = panelOf(*b); panel && (!top || drawn[panel] > drawn[top]))
             top = panel;
-    if (top)
+    return top;
+}
+
+// The buttons the focus moves over: those of the top-most panel when one is up (a settings
+// panel over the menu, say), with the back buttons that close it; else every reachable one.
+std::vector<GameObject*> focusTargets(const std::vector<GameObject*>& active) {
+    std::vector<GameObject*> targets =
+        reachableButtons(active, [](const UIButton& b) { return b.focusable; });
+    if (GameObject* top = topPanel(active, targets))
         std::erase_if(targets, [&](GameObject* b) {
             return !hasAncestor(b, *top) && !b->button()->backButton;
         });
     return targets;
 }
 
-// Reading order: rows from the top, each from the left (rows a little apart count as one).
-// The buttons of a scroll view come together where the view stands, in their own order.
-void sortForReading(std::vector<GameObject*>& buttons) {
-    auto key = [](GameObject* g) {
-        GameObject* group = g;
-        for (GameObject* p = g->parent().get(); p; p = p->parent().get())
-            if (p->scrollView()) group = p;
-        const Vec2 at = centre(placeUi(*group).rect), own = centre(placeUi(*g).rect);
-        return std::make_tuple(-std::round(at.y / 40), at.x, -std::round(own.y / 40), own.x);
+// Tab's order over buttons that share no scroll view: a row of buttons side by side is
+// gone through from the left, a column of buttons stacked one above the other from the
+// top, and rows and columns come in reading order, each by its first button. (Reading the
+// whole screen row by row would zig-zag between the menu's two side columns.)
+using ReadingKey = std::tuple<float, float>;
+
+// Rows from the top (centres a little apart count as one row), each from the left.
+ReadingKey readingKeyOf(Vec2 c) {
+    return {-std::round(c.y / 40), c.x};
+}
+
+// A row or a column of buttons, in its own order, and where its first button stands.
+struct Line {
+    ReadingKey at;
+    std::vector<GameObject*> buttons;
+};
+
+// The lines of `buttons`, in reading order.
+std::vector<Line> rowsThenColumns(const std::vector<GameObject*>& buttons) {
+    const std::size_t n = buttons.size();
+    std::vector<Rect> rect(n);
+    for (std::size_t i = 0; i < n; ++i) rect[i] = placeUi(*buttons[i]).rect;
+    std::vector<std::size_t> line(n);
+    for (std::size_t i = 0; i < n; ++i) line[i] = i;
+    auto lineOf = [&](std::size_t i) {
+        while (line[i] != i) i = line[i] = line[line[i]];
+        return i;
     };
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [&](GameObject* a, GameObject* b) { return key(a) < key(b); });
+    std::vector<int> size(n, 1);
+    std::vector<int> inRow(n, 0);
+    // Neighbours along `horizontal` (a row) or across it (a column): centres in one line, and
+    // less than a button's size of space between them.
+    auto join = [&](bool horizontal) {
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
+                if (!horizontal && (inRow[i] || inRow[j])) continue;
+                const Vec2 a = centre(rect[i]), b = centre(rect[j]);
+                const float across = horizontal ? std::fabs(a.y - b.y) : std::fabs(a.x - b.x);
+                const float along = horizontal ? std::fabs(a.x - b.x) : std::fabs(a.y - b.y);
+                const float reach =
+                    horizontal ? std::max(rect[i].w, rect[j].w) : std::max(rect[i].h, rect[j].h);
+                if (across > 20 || along > 2 * reach) continue;
+                const std::size_t x = lineOf(i), y = lineOf(j);
+                if (x == y) continue;
+                line[y] = x;
+                size[x] += size[y];
+            }
+    };
+    join(true);
+    // Only buttons in no row make columns, so a grid is read by its rows.
+    for (std::size_t i = 0; i < n; ++i) inRow[i] = size[lineOf(i)] > 1;
+    join(false);
+    auto readingKey = [&](std::size_t i) { return readingKeyOf(centre(rect[i])); };
+    // Each line's first button in reading order stands for the line.
+    std::vector<std::size_t> first(n, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t& f = first[lineOf(i)];
+        if (f == n || readingKey(i) < readingKey(f)) f = i;
+    }
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const std::size_t la = lineOf(a), lb = lineOf(b);
+        if (la != lb)
+            return std::make_pair(readingKey(first[la]), la) <
+                   std::make_pair(readingKey(first[lb]), lb);
+        const Vec2 ca = centre(rect[a]), cb = centre(rect[b]);
+        return inRow[a] ? ca.x < cb.x : ca.y > cb.y;
+    });
+    std::vector<Line> lines;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == 0 || lineOf(order[k]) != lineOf(order[k - 1]))
+            lines.push_back({readingKey(first[lineOf(order[k])]), {}});
+        lines.back().buttons.push_back(buttons[order[k]]);
+    }
+    return lines;
+}
+
+// Tab's order: rows and columns as above; the buttons of a scroll view come together where
+// the view stands, in its own rows and columns.
+void sortForReading(std::vector<GameObject*>& buttons) {
+    auto viewOf = [](GameObject* g) {
+        GameObject* view = nullptr;
+        for (GameObject* p = g->parent().get(); p; p = p->parent().get())
+            if (p->scrollView()) view = p;
+        return view;
+    };
+    std::vector<GameObject*> loose;
+    std::vector<std::pair<GameObject*, std::vector<GameObject*>>> views;
+    for (GameObject* g : buttons) {
+        GameObject* view = viewOf(g);
+        if (!view) {
+            loose.push_back(g);
+            continue;
+        }
+        auto it = std::find_if(views.begin(), views.end(),
+                               [&](const auto& v) { return v.first == view; });
+        if (it == views.end()) it = views.insert(views.end(), {view, {}});
+        it->second.push_back(g);
+    }
+    std::vector<Line> blocks = rowsThenColumns(loose);
+    for (auto& [view, inside] : views) {
+        Line block{readingKeyOf(centre(placeUi(*view).rect)), {}};
+        for (const Line& l : rowsThenColumns(inside))
+            block.buttons.insert(block.buttons.end(), l.buttons.begin(), l.buttons.end());
+        blocks.push_back(std::move(block));
+    }
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const Line& a, const Line& b) { return a.at < b.at; });
+    buttons.clear();
+    for (const Line& b : blocks) buttons.insert(buttons.end(), b.buttons.begin(), b.buttons.end());
+}
+
+// Where the focus starts among `targets` (in Tab's order): the screen's first-focus button
+// if it has one, else the first.
+GameObject* startOf(const std::vector<GameObject*>& targets) {
+    for (GameObject* t : targets)
+        if (t->button()->firstFocus) return t;
+    return targets.front();
 }
 
 // Keeps a focused button inside a scroll view in sight.
@@ -187,13 +301,52 @@ void addRing(DrawList& out, const UiPlacement& at, float gap, float thickness, C
 
 }  // namespace
 
+bool takesFocus(const std::vector<GameObject*>& active, GameObject* g) {
+    return g && pressable(*g) && g->button()->focusable && reachable(active, *g);
+}
+
+void Focus::notePanelOpened(const std::vector<GameObject*>& active) {
+    GameObject* opener = std::exchange(pressed, {}).get();
+    if (!opener) return;
+    GameObject* top = topPanel(active, focusTargets(active));
+    if (top && top != panelBeforePress.get()) opened.push_back({top->handle(), opener->handle()});
+}
+
+GameObject* Focus::openerOfClosedPanel(const std::vector<GameObject*>& active) {
+    GameObject* opener = nullptr;
+    // When panels close together, the focus goes back to where the outermost was opened.
+    while (!opened.empty()) {
+        GameObject* panel = opened.back().panel.get();
+        if (panel && panel->activeInHierarchy()) break;
+        opener = opened.back().opener.get();
+        opened.pop_back();
+    }
+    return takesFocus(active, opener) ? opener : nullptr;
+}
+
+GameObject* Focus::resolve(const std::vector<GameObject*>& active) {
+    if (pressed) notePanelOpened(active);
+    GameObject* g = focused.get();
+    if (takesFocus(active, g)) return g;
+    focused = {};
+    // The focus was showing on a panel that has closed (its close button, Escape): it goes
+    // back to the button that opened the panel.
+    if (g || refocusAfterPress)
+        if (GameObject* opener = openerOfClosedPanel(active)) {
+            refocusAfterPress = false;
+            focused = opener->handle();
+            scrollIntoView(*opener);
+            return opener;
+        }
+    return nullptr;
+}
+
 // The focus a frame shows: the focused button while a pointer could still reach it; after
 // a press the focus moves on to the button that took the pressed one's place (a switch's
-// other face), else to the first button of whatever the press opened.
+// other face), back to the opener of a panel the press closed, else to the first button of
+// whatever the press opened.
 GameObject* Focus::current(const std::vector<GameObject*>& active) {
-    GameObject* g = focused.get();
-    if (g && pressable(*g) && g->button()->focusable && reachable(active, *g)) return g;
-    focused = {};
+    if (GameObject* g = resolve(active)) return g;
     if (!refocusAfterPress) return nullptr;
     std::vector<GameObject*> targets = focusTargets(active);
     // A press that led into a play leaves no focus for the screens after it: a Space held to
@@ -201,7 +354,7 @@ GameObject* Focus::current(const std::vector<GameObject*>& active) {
     refocusAfterPress = false;
     if (targets.empty()) return nullptr;
     sortForReading(targets);
-    GameObject* next = targets.front();
+    GameObject* next = startOf(targets);
     for (GameObject* t : targets) {
         const Vec2 d = centre(placeUi(*t).rect) - pressedAt;
         if (std::fabs(d.x) < 8 && std::fabs(d.y) < 8) next = t;
@@ -241,24 +394,34 @@ Engine::Press Engine::press(std::string_view objectName) {
     return Press::Pressed;
 }
 
-bool Engine::pressBack() {
-    auto backs = reachableButtons(impl_->world.activeObjects(),
-                                  [](const UIButton& b) { return b.backButton; });
-    if (backs.empty()) return false;
-    auto click = backs.back()->button()->onClick;
-    Delivering d(backs.back()->handle());
+namespace {
+
+// Presses the top-most reachable button that `kind` picks; false when there is none.
+template <class Kind>
+bool pressTopMost(const std::vector<GameObject*>& active, Kind kind) {
+    auto buttons = reachableButtons(active, kind);
+    if (buttons.empty()) return false;
+    auto click = buttons.back()->button()->onClick;
+    Delivering d(buttons.back()->handle());
     click();
     return true;
 }
 
+}  // namespace
+
+bool Engine::pressBack() {
+    return pressTopMost(impl_->world.activeObjects(),
+                        [](const UIButton& b) { return b.backButton; });
+}
+
 bool Engine::pressPause() {
-    auto pauses = reachableButtons(impl_->world.activeObjects(),
-                                   [](const UIButton& b) { return b.pauseButton; });
-    if (pauses.empty()) return false;
-    auto click = pauses.back()->button()->onClick;
-    Delivering d(pauses.back()->handle());
-    click();
-    return true;
+    return pressTopMost(impl_->world.activeObjects(),
+                        [](const UIButton& b) { return b.pauseButton; });
+}
+
+bool Engine::togglePause() {
+    return pressPause() || pressTopMost(impl_->world.activeObjects(),
+                                        [](const UIButton& b) { return b.resumeButton; });
 }
 
 bool Focus::move(const std::vector<GameObject*>& active, Engine::FocusMove move) {
@@ -270,9 +433,9 @@ bool Focus::move(const std::vector<GameObject*>& active, Engine::FocusMove move)
         return false;
     }
     sortForReading(targets);
-    GameObject* from = focused.get();
+    GameObject* from = resolve(active);
     if (from && std::find(targets.begin(), targets.end(), from) == targets.end()) from = nullptr;
-    GameObject* to = targets.front();
+    GameObject* to = startOf(targets);
     if (from) {
         const auto at = std::find(targets.begin(), targets.end(), from) - targets.begin();
         const auto n = static_cast<std::ptrdiff_t>(targets.size());
@@ -304,6 +467,9 @@ bool Focus::press(const std::vector<GameObject*>& active) {
     auto click = g->button()->onClick;
     refocusAfterPress = true;
     pressedAt = centre(placeUi(*g).rect);
+    pressed = g->handle();
+    GameObject* panel = topPanel(active, focusTargets(active));
+    panelBeforePress = panel ? panel->handle() : Obj{};
     Delivering d(g->handle());
     click();
     return true;

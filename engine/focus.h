@@ -20,14 +20,29 @@ class Focus {
     void hide() {
         focused = {};
         refocusAfterPress = false;
+        pressed = {};
     }
     // Appends the ring around the focus, if one is showing; it pulses on `unscaledTime`.
     void draw(const std::vector<GameObject*>& active, double unscaledTime, DrawList& out);
 
   private:
+    // The focused button if it can still take the focus, else the opener of the panel that
+    // closed under it; null when neither.
+    GameObject* resolve(const std::vector<GameObject*>& active);
+    // The button to put the focus back on when the panel it opened has closed, if any.
+    GameObject* openerOfClosedPanel(const std::vector<GameObject*>& active);
+    // Notes the panel that the last press opened, with the button that opened it.
+    void notePanelOpened(const std::vector<GameObject*>& active);
+
+    struct Opened {
+        Obj panel, opener;
+    };
     Obj focused;
     bool refocusAfterPress = false;
     Vec2 pressedAt;  // the centre of the button the focus last pressed
+    Obj pressed;     // that button, until the panel its press opened (if any) is noted
+    Obj panelBeforePress;
+    std::vector<Opened> opened;  // panels opened by a focus press, innermost last
 };
 
 }  // namespace zv::engine

@@ -104,9 +104,12 @@ void openURL(std::string_view url) {
     eng().trace().event("url", [&](engine::JsonObject& o) { o.add("url", url); });
     if (dev()) dev()->openURL(url);
 }
+// The device decides: a window asks the player first.
 void quit() {
-    eng().requestQuit();
-    if (dev()) dev()->quit();
+    if (dev())
+        dev()->quit();
+    else
+        eng().requestQuit();
 }
 std::string escapeURL(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";

@@ -135,9 +135,13 @@ class UIButton {
     bool backButton = false;
     // The play's pause control: pressed when the game goes to the background.
     bool pauseButton = false;
+    // The pause menu's way back into the play: a controller's Start, pressed again, presses it.
+    bool resumeButton = false;
     // Whether the keyboard and controller focus stops here (not for controls that have
     // keys of their own, as the in-play pause and mute buttons).
     bool focusable = true;
+    // Where the keyboard and controller focus starts on its screen (the main menu's PLAY).
+    bool firstFocus = false;
 };
 
 // A vertical scroll area: the child `content` moves up and down inside this

@@ -44,6 +44,8 @@ void buildMainMenu(Level1Layout& layout) {
 
     layout.playBtn = roundButton("PlayBtnFunc", menu, kCentre, {0, -40}, 360, "ui_play",
                                  call(gm, &GameplayManager::PlayBtnFunc));
+    // The screen says to press Space: the first press of a key starts on PLAY.
+    layout.playBtn->button()->firstFocus = true;
     caption("playLabel", layout.playBtn, "PLAY", 64, {0, -232}, {360, 90}, kGold);
 
     Obj hint = ZV_FIELD(gm, tutorialTxt, label, menu, kBottom, {0, 100}, {1400, 90},

@@ -39,6 +39,7 @@ void buildPauseMenu(Level1Layout& layout) {
     Obj resume = textButton("OnResume", panel, {0, 130}, {480, 120}, "ui_button_green", "RESUME",
                             call(&controls, &ButtonControler::OnResume));
     resume->button()->backButton = true;
+    resume->button()->resumeButton = true;
     Obj toggle = textButton("OnMuteAndUnMute", panel, {0, -10}, {480, 120}, "ui_button", "",
                             call(&controls, &ButtonControler::OnMuteAndUnMute));
     ZV_FIELD(&controls, muteAndUnMuteText, caption, toggle, "sound off", 48, {0, 6}, {440, 72});

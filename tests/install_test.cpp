@@ -1,6 +1,6 @@
 // The game installed like a desktop program: `cmake --install` into a fresh prefix puts
-// the binary, a valid launcher entry, the icons and the man page in their usual places,
-// and the installed binary runs from any directory.
+// the binary, a valid launcher entry, the icons, the man page and the software centres'
+// AppStream metainfo in their usual places, and the installed binary runs from any directory.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -92,6 +92,19 @@ TEST_F(Installed, IconsComeAtTheUsualSizesWithTheDragonOnAClearCorner) {
         EXPECT_GT(green, size * size / 12);
         stbi_image_free(pixels);
     }
+}
+
+// What software centres read: valid AppStream that names the launcher and this version.
+TEST_F(Installed, TheMetainfoIsValidAndNamesTheLauncherAndVersion) {
+    const fs::path info = prefix_ / "share/metainfo/org.zarvella.zarvella.metainfo.xml";
+    ASSERT_TRUE(fs::exists(info));
+    auto check = shell("appstreamcli validate --no-net --pedantic '" + info.string() + "'");
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const std::string text = slurp(info);
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">zarvella.desktop</launchable>"),
+              std::string::npos);
+    EXPECT_NE(text.find(std::string("<release version=\"") + ZV_VERSION + "\""), std::string::npos)
+        << "the newest release is this build's version";
 }
 
 TEST_F(Installed, TheManPageIsThere) {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -204,6 +205,25 @@ TEST_F(Window, TheKeyboardAloneGetsThroughTheMenusAndFlies) {
     EXPECT_EQ(game.run(), "");
 }
 
+// What the menu tells a player to press: the first Space shows the focus on PLAY, the second
+// plays (Enter the same).
+TEST_F(Window, SpaceTwiceOnTheMenuPlays) {
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        WindowGame game;
+        game.step("the main menu", onMainMenu, [key](engine::Engine&) { test::tapKey(key); })
+            .step(
+                "a focus", [](engine::Engine& e) { return !focusName(e).empty(); },
+                [key](engine::Engine& e) {
+                    EXPECT_EQ(focusName(e), "PlayBtnFunc");
+                    test::tapKey(key);
+                })
+            .step("the play", playing,
+                  [](engine::Engine&) { EXPECT_FALSE(showing("settingMenuParent")); });
+        EXPECT_EQ(game.run(), "");
+    }
+}
+
 // A controller plugged in while the game runs: the D-pad shows and moves the focus, A
 // presses, B goes back, the right trigger and A fly, Start pauses.
 TEST_F(Window, AControllerPluggedInWhileRunningPlaysTheGame) {
@@ -276,11 +296,89 @@ TEST_F(Window, AControllerPluggedInWhileRunningPlaysTheGame) {
                })
         .step(
             "the pause menu by Start", [](engine::Engine&) { return showing("pauseMenuButtons"); },
+            press(SDL_CONTROLLER_BUTTON_START))
+        .step(
+            "the play again by a second Start",
+            [](engine::Engine&) { return !showing("pauseMenuButtons") && Time::timeScale() == 1; },
+            press(SDL_CONTROLLER_BUTTON_START))
+        .step(
+            "the pause menu by a third",
+            [](engine::Engine&) { return showing("pauseMenuButtons"); },
             [pad](engine::Engine&) {
                 SDL_JoystickClose(pad->stick);
                 SDL_JoystickDetachVirtual(pad->index);
             });
     EXPECT_EQ(game.run(), "");
+}
+
+// A virtual controller, attached and opened as a real one plugged in.
+struct VirtualPad {
+    int index = -1;
+    SDL_Joystick* stick = nullptr;
+    bool attach() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test pad";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        stick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+        return stick;
+    }
+    void unplug() {
+        SDL_JoystickClose(stick);
+        SDL_JoystickDetachVirtual(index);
+        stick = nullptr;
+    }
+};
+
+// A controller unplugged in the middle of a play pauses it, whenever that is and whether or
+// not A was held to fly (what it held is let go); on the menu it changes nothing.
+TEST_F(Window, AControllerUnpluggedDuringAPlayPausesIt) {
+    struct Case {
+        double intoPlay;  // < 0: unplugged on the main menu
+        bool holdingA;
+    };
+    for (const Case c : {Case{0.1, false}, Case{1.3, true}, Case{2.6, false}, Case{-1, false}}) {
+        SCOPED_TRACE(std::to_string(c.intoPlay) + (c.holdingA ? " holding A" : ""));
+        auto pad = std::make_shared<VirtualPad>();
+        WindowGame game;
+        game.step("the main menu", onMainMenu,
+                  [pad](engine::Engine&) { ASSERT_TRUE(pad->attach()) << SDL_GetError(); })
+            .after(0.3, [c](engine::Engine& e) {
+                if (c.intoPlay >= 0) e.press("PlayBtnFunc");
+            });
+        if (c.intoPlay >= 0) {
+            game.step("the play", playing)
+                .after(c.intoPlay,
+                       [pad, c](engine::Engine&) {
+                           if (c.holdingA)
+                               SDL_JoystickSetVirtualButton(pad->stick, SDL_CONTROLLER_BUTTON_A, 1);
+                       })
+                .after(0.2,
+                       [pad, c](engine::Engine& e) {
+                           if (c.holdingA) {
+                               EXPECT_EQ(e.input().touchCount(), 1) << "A flies";
+                           }
+                           pad->unplug();
+                       })
+                .step(
+                    "the pause menu", [](engine::Engine&) { return showing("pauseMenuButtons"); },
+                    [](engine::Engine& e) {
+                        EXPECT_EQ(Time::timeScale(), 0);
+                        EXPECT_EQ(e.input().touchCount(), 0) << "the held A was let go";
+                    });
+        } else {
+            game.after(0.2, [pad](engine::Engine&) { pad->unplug(); })
+                .after(0.5, [](engine::Engine&) {
+                    EXPECT_FALSE(showing("pauseMenuButtons"));
+                    EXPECT_TRUE(showing("PlayBtnFunc"));
+                    EXPECT_EQ(Time::timeScale(), 1);
+                });
+        }
+        EXPECT_EQ(game.run(), "");
+    }
 }
 
 // With nothing to go back from, Escape asks first: Escape again (or NO) stays, YES quits.
@@ -307,6 +405,36 @@ TEST_F(Window, EscapeOnTheMainMenuAsksBeforeQuitting) {
     EXPECT_EQ(answers, (std::vector<std::string>{"ask", "stay", "ask", "stay", "ask", "quit"}));
 }
 
+// The pause menu's QUIT asks the same question: NO keeps the paused play, YES quits.
+TEST_F(Window, QuitOnThePauseMenuAsksFirst) {
+    WindowGame game;
+    game.step("the main menu", onMainMenu, [](engine::Engine& e) { e.press("PlayBtnFunc"); })
+        .step("the play", playing, [](engine::Engine& e) { e.press("pauseButton"); })
+        .step(
+            "the pause menu", [](engine::Engine&) { return showing("pauseMenuButtons"); },
+            [](engine::Engine& e) { e.press("onGameQuit"); })
+        .after(0.3,
+               [](engine::Engine& e) {
+                   EXPECT_FALSE(e.quitRequested()) << "QUIT left without asking";
+                   test::tapKey(SDLK_ESCAPE);
+               })
+        .after(0.3,
+               [](engine::Engine& e) {
+                   EXPECT_FALSE(e.quitRequested());
+                   EXPECT_TRUE(showing("pauseMenuButtons")) << "NO keeps the paused play";
+                   EXPECT_EQ(Time::timeScale(), 0);
+                   e.press("onGameQuit");
+               })
+        .after(0.3, [](engine::Engine&) {
+            test::tapKey(SDLK_LEFT);
+            test::tapKey(SDLK_RETURN);
+        });
+    EXPECT_EQ(game.run(), "");
+    std::vector<std::string> answers;
+    for (const auto& e : game.traced("quit_prompt")) answers.push_back(e["op"]);
+    EXPECT_EQ(answers, (std::vector<std::string>{"ask", "stay", "ask", "quit"}));
+}
+
 // A server on the loopback interface that answers its one request after `delay`.
 class SlowServer {
   public:
@@ -325,13 +453,16 @@ class SlowServer {
             if (client < 0) return;
             char buf[4096];
             (void)read(client, buf, sizeof buf);
-            std::this_thread::sleep_for(delay);
+            for (auto waited = std::chrono::milliseconds(0); waited < delay && !stopping_;
+                 waited += std::chrono::milliseconds(20))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
             (void)send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
             close(client);
         });
     }
     ~SlowServer() {
+        stopping_ = true;
         shutdown(listener_, SHUT_RDWR);
         close(listener_);
         thread_.join();
@@ -340,6 +471,7 @@ class SlowServer {
 
   private:
     int listener_ = -1, port_ = 0;
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 
@@ -363,6 +495,48 @@ TEST_F(Window, TheWindowKeepsDrawingWhileTheProbeWaits) {
     EXPECT_GE(probes[0]["waited_s"].get<double>(), 1.1);
     // A frozen window shows none; a live one some (how many depends on the machine's load).
     EXPECT_GE(probes[0]["frames"].get<int>(), 5) << probes[0];
+}
+
+// While the probe waits, Escape gives the wait up (no answer: the check did not succeed) and
+// the game goes on; the window's close button gives it up and ends the game. Either way the
+// wait ends long before the server would answer or the probe's own timeout.
+TEST_F(Window, EscapeOrTheCloseButtonActWhileTheProbeWaits) {
+    for (const bool closes : {false, true}) {
+        SCOPED_TRACE(closes ? "the close button" : "Escape");
+        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
+        SlowServer server(std::chrono::seconds(60));
+        std::thread pusher;
+        WindowGame game;
+        game.setting("probeUrl", server.url())
+            .setting("probeTimeout", "30")
+            .step("the main menu", onMainMenu, [&](engine::Engine& e) {
+                // Given while the press below waits on the probe.
+                pusher = std::thread([closes] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                    if (closes) {
+                        SDL_Event quit{};
+                        quit.type = SDL_QUIT;
+                        SDL_PushEvent(&quit);
+                    } else {
+                        test::tapKey(SDLK_ESCAPE);
+                    }
+                });
+                e.press("RateThisGameFunc");
+            });
+        if (!closes)
+            game.after(0.5, [](engine::Engine& e) {
+                EXPECT_FALSE(e.quitRequested());
+                EXPECT_TRUE(showing("popUpMsgParent")) << "the check did not succeed";
+            });
+        EXPECT_EQ(game.run(), "");
+        pusher.join();
+        const auto probes = game.traced("probe");
+        ASSERT_EQ(probes.size(), 1u);
+        EXPECT_EQ(probes[0]["reachable"], false);
+        EXPECT_EQ(probes[0].value("given_up", false), true) << probes[0];
+        EXPECT_LT(probes[0]["waited_s"].get<double>(), 20) << probes[0];
+        EXPECT_TRUE(game.traced("quit_prompt").empty()) << "Escape went to the wait only";
+    }
 }
 
 // Without a sound card ALSA and OpenAL would fill the terminal; the game says it in one line.

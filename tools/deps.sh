@@ -10,7 +10,7 @@ game=(
 )
 tests=(
   libgtest-dev googletest nlohmann-json3-dev
-  xvfb xauth xdotool desktop-file-utils clang-format
+  xvfb xauth xdotool desktop-file-utils appstream clang-format
   clang libclang-rt-14-dev
 )
 bench=(libbenchmark-dev)

@@ -41,6 +41,8 @@ bool applyWindowInput(engine::Engine& engine, const WindowInput& in) {
             return engine.pressFocused();
         case Kind::Pause:
             return engine.pressPause();
+        case Kind::TogglePause:
+            return engine.togglePause();
         case Kind::QuitPrompt:
             engine.trace().event("quit_prompt",
                                  [&](engine::JsonObject& o) { o.add("op", in.key); });

@@ -29,7 +29,9 @@ struct WindowInput {
         Pause,         // the game went to the background
         Bot,           // the demo bot's turn
         QuitPrompt,    // key: what the window's quit prompt did (ask, quit, stay)
+        TogglePause,   // a controller's Start
     };
+    static constexpr Kind kLastKind = Kind::TogglePause;
     Kind kind = Kind::HideFocus;
     Vec2 at;
     float amount = 0;
@@ -93,6 +95,8 @@ inline const char* windowInputName(WindowInput::Kind kind) {
             return "bot";
         case Kind::QuitPrompt:
             return "quitprompt";
+        case Kind::TogglePause:
+            return "togglepause";
     }
     return "?";
 }

@@ -114,15 +114,19 @@ class DesktopLoop {
           shots_(options.screenshots) {
         drawer_.keepStillArt(drawnOnTheProcessor(renderer));
         drawer_.drawsInto([window] { return SDL_GetWindowSurface(window); });
+        device_.asksBeforeQuitting(true);
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }
-    ~DesktopLoop() { device_.setWhileWaiting({}); }
+    ~DesktopLoop() {
+        device_.setWhileWaiting({});
+        device_.asksBeforeQuitting(false);
+    }
 
     // In a window of its own the game's waits (the reachability probe) go on drawing frames;
     // a page's frames come from the browser, which cannot wait inside one.
     void keepDrawingWhileWaiting() {
-        device_.setWhileWaiting([this](double waited) { waitingFrame(waited); });
+        device_.setWhileWaiting([this](double waited) { return waitingFrame(waited); });
     }
 
     // One frame: events, the game's step, drawing. False once the game is over.
@@ -149,14 +153,17 @@ class DesktopLoop {
             if (std::exchange(focusPressed_, false))
                 send(WindowInput::of(Kind::PressFocused), true);
             if (std::exchange(pausePressed_, false)) send(WindowInput::of(Kind::Pause), true);
-            if (pageBack_)
-                std::exchange(pageBack_, {})(covered || send(WindowInput::of(Kind::Back), true));
+            if (std::exchange(togglePressed_, false))
+                send(WindowInput::of(Kind::TogglePause), true);
+            if (pageBack_) pageGoesBack(std::exchange(pageBack_, {}), covered);
             if (beforeFrame_ && !ads_.showing()) {
                 send(WindowInput::of(Kind::Bot), true);
                 beforeFrame_(engine_);
             }
             inFrame_ = false;
         });
+        // The pause menu's QUIT asks as Escape does.
+        if (device_.takeQuitAsked() && !quit_.showing()) askQuit();
         device_.advance(dt);
         tellNotices();
         if (auto* audio = engine_.backend().audio) audio->advance(dt);
@@ -236,15 +243,33 @@ class DesktopLoop {
     }
 
     // A frame while the game waits in the middle of its own (the reachability probe): the
-    // last frame again with a small indicator. Events are fetched so that the desktop sees
-    // a live window, and kept in order for the game's next frame.
-    void waitingFrame(double waited) {
+    // last frame again with a small indicator. Escape (or a controller's B) gives up the
+    // wait, and the window's close button gives it up and ends the game; every other event
+    // is kept in order for the game's next frame. False once the wait is given up.
+    bool waitingFrame(double waited) {
         SDL_PumpEvents();
+        bool waits = true;
+        std::vector<SDL_Event> kept;
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            const bool quits = e.type == SDL_QUIT;
+            const bool back =
+                (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) ||
+                (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B);
+            if (quits) done_ = true;
+            if (quits || back)
+                waits = false;
+            else
+                kept.push_back(e);
+        }
+        if (!kept.empty()) SDL_PeepEvents(kept.data(), int(kept.size()), SDL_ADDEVENT, 0, 0);
+        if (!waits) return false;
         engine::DrawList list = list_;
         drawWaiting(list, engine_.font(), waited);
         drawer_.draw(list, engine_.font());
         SDL_RenderPresent(renderer_);
         SDL_Delay(Uint32(kFrameBudget * 1000));
+        return true;
     }
 
     // The pointer is in the way during a play; on menus and panels it is needed.
@@ -348,7 +373,7 @@ class DesktopLoop {
                 device_.controllerAdded(e.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                device_.controllerRemoved(e.cdevice.which);
+                if (device_.controllerRemoved(e.cdevice.which)) controllerGone();
                 break;
             default:
                 break;
@@ -365,6 +390,14 @@ class DesktopLoop {
         if (ads_.showing()) return;
         if (pointerDown_) releaseAt({-1, -1});
         pausePressed_ = true;
+    }
+
+    // A controller unplugged (or out of battery) in the middle of a play: the play pauses,
+    // as a console game does, and what its buttons held is let go.
+    void controllerGone() {
+        padHeld_ = triggerHeld_ = false;
+        stick_ = {};
+        if (!ads_.showing()) pausePressed_ = true;
     }
 
     void keyDown(const SDL_Keysym& key) {
@@ -395,6 +428,20 @@ class DesktopLoop {
     // it asks before the game ends.
     void goBack() {
         if (send(WindowInput::of(WindowInput::Kind::Back), true)) return;
+        askQuit();
+    }
+
+    // The browser's back is the phone's back button: a second one answers the question as
+    // Escape does, and with nothing to close it asks "Quit?" before the page would leave.
+    void pageGoesBack(const std::function<void()>& taken, bool covered) {
+        if (quit_.showing())
+            answered(quit_.keyDown(SDLK_ESCAPE));
+        else if (!covered && !send(WindowInput::of(WindowInput::Kind::Back), true))
+            askQuit();
+        taken();
+    }
+
+    void askQuit() {
         quit_.open();
         traceQuit("ask");
     }
@@ -446,7 +493,7 @@ class DesktopLoop {
     }
 
     // A controller flies with A or the right trigger, moves the focus with the D-pad or the
-    // left stick, goes back with B and pauses with Start.
+    // left stick, goes back with B, and pauses with Start (Start again resumes).
     void padButton(SDL_GameControllerButton button) {
         using Move = engine::Engine::FocusMove;
         if (quit_.showing()) {
@@ -465,7 +512,7 @@ class DesktopLoop {
                 backPressed_ = true;
                 break;
             case SDL_CONTROLLER_BUTTON_START:
-                pausePressed_ = true;
+                togglePressed_ = true;
                 break;
             case SDL_CONTROLLER_BUTTON_DPAD_UP:
                 moveFocus(Move::Up);
@@ -505,8 +552,7 @@ class DesktopLoop {
 
   public:
     // The browser's back gesture: the phone's back button, pressed in the next frame.
-    // `answered` hears whether it closed something; if not, the page itself goes back.
-    void back(std::function<void(bool closed)> answered) { pageBack_ = std::move(answered); }
+    void back(std::function<void()> taken) { pageBack_ = std::move(taken); }
 
     void pressAt(Vec2 canvas) {
         if (quit_.showing()) {
@@ -567,12 +613,13 @@ class DesktopLoop {
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
-    std::function<void(bool)> pageBack_;
+    std::function<void()> pageBack_;
     bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
     bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
     Vec2 stick_;                                  // the left stick, for one move per push
     // Presses asked for between frames, made at the next frame's time.
     bool backPressed_ = false, focusPressed_ = false, pausePressed_ = false;
+    bool togglePressed_ = false;
     bool done_ = false;
     bool redraw_ = true;    // the next frame is drawn whatever it shows
     bool inFrame_ = false;  // while the frame's own input is given
@@ -655,9 +702,8 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
                          game.beforeFrame, game.recorder, game.progress);
         if (host.drive) {
-            host.drive(Frames{
-                [&](double dt) { return loop.step(dt); },
-                [&](std::function<void(bool)> answered) { loop.back(std::move(answered)); }});
+            host.drive(Frames{[&](double dt) { return loop.step(dt); },
+                              [&](std::function<void()> taken) { loop.back(std::move(taken)); }});
         } else {
             loop.keepDrawingWhileWaiting();
             loop.run();

@@ -58,9 +58,9 @@ class DesktopDevice;
 struct Frames {
     // Runs one frame of `dt` s; false once the game is over.
     std::function<bool(double dt)> step;
-    // The phone's back button, pressed in the next frame; the callback hears whether it
-    // closed something.
-    std::function<void(std::function<void(bool closed)>)> back;
+    // The phone's back button, pressed in the next frame; the callback hears once the game
+    // has taken it (closed a panel, paused, or asked "Quit?": the game never leaves on it).
+    std::function<void(std::function<void()> taken)> back;
 };
 
 // Where the game runs when not in a desktop window of its own (the browser page): its

@@ -34,14 +34,16 @@ void DesktopDevice::controllerAdded(int deviceIndex) {
         SDL_GameControllerClose(c);
 }
 
-void DesktopDevice::controllerRemoved(SDL_JoystickID instance) {
+bool DesktopDevice::controllerRemoved(SDL_JoystickID instance) {
     auto gone = [&](SDL_GameController* c) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instance) return false;
         SDL_GameControllerClose(c);
         return true;
     };
-    controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(), gone),
-                       controllers_.end());
+    const auto left = std::remove_if(controllers_.begin(), controllers_.end(), gone);
+    const bool ours = left != controllers_.end();
+    controllers_.erase(left, controllers_.end());
+    return ours;
 }
 
 std::string DesktopDevice::graphicsVersion() {
@@ -97,6 +99,7 @@ void DesktopDevice::vibrate(std::int64_t milliseconds) {
 
 // The game waits for the answer, as its button's action needs it, but the window does
 // not freeze meanwhile: the request runs on a worker thread, and the wait keeps drawing.
+// A wait the player gives up counts as no answer: the check did not succeed.
 bool DesktopDevice::probe(std::string_view url, double timeoutSeconds) {
     if (!whileWaiting_) return net::httpProbe(url, timeoutSeconds);
     struct Answer {
@@ -116,13 +119,10 @@ bool DesktopDevice::probe(std::string_view url, double timeoutSeconds) {
     const auto start = std::chrono::steady_clock::now();
     double waited = 0;
     int frames = 0;
-    while (!answer->done && waited < limit) {
-        if (whileWaiting_) {
-            whileWaiting_(waited);
-            ++frames;
-        } else {
-            SDL_Delay(5);
-        }
+    bool givenUp = false;
+    while (!answer->done && waited < limit && !givenUp) {
+        givenUp = !whileWaiting_(waited);
+        ++frames;
         waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const bool reachable = answer->done && answer->reachable;
@@ -133,6 +133,7 @@ bool DesktopDevice::probe(std::string_view url, double timeoutSeconds) {
     if (engine_)
         engine_->trace().event("probe", [&](engine::JsonObject& o) {
             o.add("reachable", reachable).add("waited_s", waited, 3).add("frames", frames);
+            if (givenUp) o.add("given_up", true);
         });
     return reachable;
 }
@@ -150,7 +151,10 @@ int DesktopDevice::scheduleNotification(double delaySeconds, std::string_view ti
 }
 
 void DesktopDevice::quit() {
-    if (engine_) engine_->requestQuit();
+    if (asksBeforeQuitting_)
+        quitAsked_ = true;
+    else if (engine_)
+        engine_->requestQuit();
 }
 
 }  // namespace zv::desktop

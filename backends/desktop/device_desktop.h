@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/common/notices.h"
@@ -35,13 +36,19 @@ class DesktopDevice : public engine::DeviceServices {
     void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     // Game controllers come and go; the open ones rumble.
     void controllerAdded(int deviceIndex);
-    void controllerRemoved(SDL_JoystickID instance);
+    // True when it was one of the open ones.
+    bool controllerRemoved(SDL_JoystickID instance);
     std::size_t controllerCount() const { return controllers_.size(); }
 
     // Called again and again while the reachability probe waits on its worker thread, with
-    // the seconds waited so far: the window pumps its events and shows a frame meanwhile.
+    // the seconds waited so far: the window takes its events and shows a frame meanwhile,
+    // and answers false when the player gave up the wait (Escape, closing the window).
     // Without it the probe runs on the calling thread.
-    void setWhileWaiting(std::function<void(double)> frame) { whileWaiting_ = std::move(frame); }
+    void setWhileWaiting(std::function<bool(double)> frame) { whileWaiting_ = std::move(frame); }
+    // Where the window asks "Quit?" itself, the game's own quit (the pause menu's QUIT)
+    // only raises the question; the window takes it after the frame.
+    void asksBeforeQuitting(bool asks) { asksBeforeQuitting_ = asks; }
+    bool takeQuitAsked() { return std::exchange(quitAsked_, false); }
 
     // What the window tells the player over the game: where a share went, the store's
     // troubles. The loop draws the one in front.
@@ -79,7 +86,9 @@ class DesktopDevice : public engine::DeviceServices {
     std::vector<SDL_GameController*> controllers_;
     Notices notices_;
     notify::DesktopReminders reminders_;
-    std::function<void(double)> whileWaiting_;
+    std::function<bool(double)> whileWaiting_;
+    bool asksBeforeQuitting_ = false;
+    bool quitAsked_ = false;
 };
 
 }  // namespace zv::desktop
