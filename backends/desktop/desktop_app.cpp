@@ -592,6 +592,18 @@ void setWindowIcon(SDL_Window* window, const engine::TextureData& icon) {
 
 }  // namespace
 
+void tellCannotStart(const std::string& message) {
+    const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!askedDriver || !askedDriver[0]) {
+        const std::string drivers = displayDrivers();
+        if (drivers.empty()) return;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvella cannot start", message.c_str(),
+                                 nullptr) != 0)
+        std::cerr << "zarvella: cannot show a message box: " << SDL_GetError() << "\n";
+}
+
 int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
                const WindowGame& game, const Host& host) {
     // Left to itself SDL falls back to drivers that draw nowhere, and a window nobody
