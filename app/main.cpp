@@ -24,7 +24,9 @@ int runWindow(const zv::app::RunOptions& options) {
     std::string message;
     std::shared_ptr<const engine::Font> font = startup.loadFont(&message);
     if (!font) {
+        // Whoever started the game from a launcher sees no standard error.
         std::cerr << message << "\n";
+        desktop::tellCannotStart(message);
         return 2;
     }
     // Every play in the window is recorded, so that whatever befell it can be played again.

@@ -1364,4 +1364,27 @@ TEST(DesktopGame, TheWindowTellsThePlayerWhatBecameOfTheProgress) {
     EXPECT_FALSE(SqliteStore(file).movedTo().has_value());
 }
 
+// Without any font the window has nothing to draw its words with: the desktop's own message box
+// says why, and the game waits on it (the player's OK) instead of vanishing. The font is hidden
+// in a mount namespace of the game's own, which needs root.
+TEST(DesktopGame, WithoutAnyFontAMessageBoxSaysWhy) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (geteuid() != 0 || std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "hiding the font needs root and a mount namespace";
+    const fs::path dir = scratchDir();
+    const fs::path game = dir / "game.sh", script = dir / "nofont.sh";
+    std::ofstream(game) << "mount --bind /dev/null " << kFontPath << " && exec " << gameCommand()
+                        << " --store " << (dir / "p.db").string()
+                        << " --option font=/nowhere/font.ttf\n";
+    std::ofstream(script) << "unshare -m sh " << game.string() << " & game=$!\n"
+                          << "sleep 4; kill -0 $game && echo waiting; kill $game; wait $game\n";
+    std::string output;
+    runGame("ALSOFT_DRIVERS=null XDG_DATA_HOME='" + (dir / "data").string() +
+                "' xvfb-run -a -s '-screen 0 1280x800x24' sh " + script.string(),
+            &output);
+    EXPECT_NE(output.find("waiting"), std::string::npos) << output;
+    EXPECT_NE(output.find("cannot start without its font"), std::string::npos) << output;
+    EXPECT_EQ(output.find("cannot show a message box"), std::string::npos) << output;
+}
+
 }  // namespace

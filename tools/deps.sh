@@ -8,9 +8,10 @@ game=(
   build-essential cmake pkg-config
   libsdl2-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
 )
+# xfonts-base: the X server's own fonts, which SDL's message box draws with under Xvfb.
 tests=(
   libgtest-dev googletest nlohmann-json3-dev
-  xvfb xauth xdotool desktop-file-utils appstream clang-format
+  xvfb xauth xdotool xfonts-base desktop-file-utils appstream clang-format
   clang libclang-rt-14-dev
 )
 bench=(libbenchmark-dev)

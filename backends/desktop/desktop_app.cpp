@@ -639,6 +639,45 @@ void setWindowIcon(SDL_Window* window, const engine::TextureData& icon) {
 
 }  // namespace
 
+// `text` broken at spaces into lines of at most `width` characters: the desktop's message box
+// draws each line whole, however wide.
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::string out, line, word;
+    auto endWord = [&] {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text + "\n") {
+        if (c != ' ' && c != '\n') {
+            word += c;
+            continue;
+        }
+        if (!word.empty()) endWord();
+        if (c == '\n') {
+            out += line + "\n";
+            line.clear();
+        }
+    }
+    out.pop_back();
+    return out;
+}
+
+void tellCannotStart(const std::string& message) {
+    const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!askedDriver || !askedDriver[0]) {
+        const std::string drivers = displayDrivers();
+        if (drivers.empty()) return;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvella cannot start",
+                                 wrapped(message, 72).c_str(), nullptr) != 0)
+        std::cerr << "zarvella: cannot show a message box: " << SDL_GetError() << "\n";
+}
+
 int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
                const WindowGame& game, const Host& host) {
     // Left to itself SDL falls back to drivers that draw nowhere, and a window nobody

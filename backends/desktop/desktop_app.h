@@ -74,6 +74,11 @@ struct Host {
     bool startsWithTouch = false;
 };
 
+// Tells the player why the game cannot start when its window could not say it (there is no
+// font to draw with): the desktop's own message box, which waits for the player's OK. Nothing
+// shows without a display.
+void tellCannotStart(const std::string& message);
+
 // Runs the game until the window closes, the game quits or `options.seconds` pass.
 // Returns the process's exit code: 0 after a normal run, 2 when there is no display (SDL's
 // off-screen and dummy drivers count only when asked for by name), 1 when no window can be
