@@ -143,8 +143,7 @@ await check("the browser's back gesture closes the open panel, as the phone's ba
 await check('the service worker serves the page with the server stopped', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => 0));
   expect(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the page is not under its service worker');
-  site.stop();
-  await sleep(300);
+  site.setMode('down');
   trace.length = 0;
   await page.reload();
   await waitFor(trace, 'the menu at level 3', menuShown(3), 60000);

@@ -2,10 +2,11 @@
 // the phone they emulate, the site's own web server, the game's trace read from the
 // page's console (?trace=1), and the plain closing line "N passed, N failed".
 
-import {spawn} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
 import {createRequire} from 'node:module';
-import net from 'node:net';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 if (!process.env.PLAYWRIGHT) {
   console.error('PLAYWRIGHT must name the node_modules that hold playwright-core');
@@ -43,37 +44,72 @@ export function finish() {
 }
 
 // --- the site's server -------------------------------------------------------------
-async function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const {port} = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
+// The site's files over HTTP as a plain static server gives them (type, length and date,
+// no cache rules), on a port the system picks, so that no two checks share an origin.
+// `mode` is what the server does to each request: 'serve'; 'gzip' (every answer
+// compressed, as many hosts do); 'stall' (the connection accepted, never answered); 'down'
+// (the connection dropped at once). `requests` counts the GETs of each path.
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ttf': 'font/ttf'};
 export class Site {
   constructor(dir) {
     this.dir = dir;
     this.server = null;
+    this.mode = 'serve';
+    this.requests = new Map();
+    this.stalled = new Set();
   }
   async start() {
-    if (!this.port) this.port = await freePort();
+    if (this.server) return;
+    this.server = http.createServer((request, response) => this.answer(request, response));
+    this.server.on('connection', (socket) => {
+      if (this.mode === 'down') socket.destroy();
+    });
+    await new Promise((resolve, reject) => {
+      this.server.once('error', reject);
+      this.server.listen(0, '127.0.0.1', resolve);
+    });
+    this.port = this.server.address().port;
     this.origin = `http://127.0.0.1:${this.port}`;
-    this.server = spawn('python3', ['-m', 'http.server', String(this.port), '--bind', '127.0.0.1',
-                                    '--directory', this.dir], {stdio: 'ignore'});
-    for (let i = 0; i < 100; i++) {
-      const up = await new Promise((resolve) => {
-        const c = net.connect(this.port, '127.0.0.1', () => { c.end(); resolve(true); });
-        c.on('error', () => resolve(false));
-      });
-      if (up) return;
-      await sleep(100);
+  }
+  answer(request, response) {
+    const url = new URL(request.url, 'http://site');
+    if (request.method === 'GET') this.requests.set(url.pathname, (this.requests.get(url.pathname) || 0) + 1);
+    if (this.mode === 'stall') {
+      this.stalled.add(response);
+      return;
     }
-    throw new Error('the web server did not start');
+    const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+    const file = path.join(this.dir, name);
+    if (name.includes('..') || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404, {'Content-Type': 'text/plain'});
+      response.end('not found');
+      return;
+    }
+    let body = fs.readFileSync(file);
+    const headers = {'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+                     'Last-Modified': fs.statSync(file).mtime.toUTCString()};
+    if (this.mode === 'gzip') {
+      body = zlib.gzipSync(body);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    response.writeHead(200, headers);
+    response.end(request.method === 'HEAD' ? undefined : body);
+  }
+  // What the server does from now on. The requests left stalled are dropped on a change,
+  // and a server going down drops the connections the browser keeps open.
+  setMode(mode) {
+    this.mode = mode;
+    for (const r of this.stalled) r.destroy();
+    this.stalled.clear();
+    if (mode === 'down' && this.server) this.server.closeAllConnections();
   }
   stop() {
-    if (this.server) this.server.kill();
+    if (!this.server) return;
+    this.setMode('serve');
+    this.server.closeAllConnections();
+    this.server.close();
     this.server = null;
   }
 }
