@@ -48,7 +48,8 @@ export function finish() {
 // no cache rules), on a port the system picks, so that no two checks share an origin.
 // `mode` is what the server does to each request: 'serve'; 'gzip' (every answer
 // compressed, as many hosts do); 'stall' (the connection accepted, never answered); 'down'
-// (the connection dropped at once). `requests` counts the GETs of each path.
+// (the connection dropped at once). `requests` counts the GETs of each path; `log` holds
+// each GET's path and what the browser wanted it for (its Sec-Fetch-Dest).
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ttf': 'font/ttf'};
 export class Site {
@@ -57,6 +58,7 @@ export class Site {
     this.server = null;
     this.mode = 'serve';
     this.requests = new Map();
+    this.log = [];
     this.stalled = new Set();
   }
   async start() {
@@ -74,7 +76,10 @@ export class Site {
   }
   answer(request, response) {
     const url = new URL(request.url, 'http://site');
-    if (request.method === 'GET') this.requests.set(url.pathname, (this.requests.get(url.pathname) || 0) + 1);
+    if (request.method === 'GET') {
+      this.requests.set(url.pathname, (this.requests.get(url.pathname) || 0) + 1);
+      this.log.push({path: url.pathname, dest: request.headers['sec-fetch-dest']});
+    }
     if (this.mode === 'stall') {
       this.stalled.add(response);
       return;

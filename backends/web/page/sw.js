@@ -16,21 +16,34 @@ async function sha256(bytes) {
 }
 
 // One file of this build. The browser's own cache is asked first: on a first visit it
-// holds what the page has just downloaded, which is then not downloaded again. A copy
-// that is not this build's (an older one the browser kept) is fetched anew.
-async function fetchOfThisBuild(name) {
-  for (const cache of ['force-cache', 'no-cache']) {
-    const answer = await fetch(name, {cache});
-    if (!answer.ok) throw new Error(name + ': ' + answer.status);
-    const bytes = await answer.clone().arrayBuffer();
-    if (await sha256(bytes) === HASHES[name]) return answer;
+// holds what the page has just downloaded, which is then not downloaded again (the page
+// itself under the address it was opened at, its query included). A copy that is not
+// this build's (an older one the browser kept) is fetched anew.
+async function fetchOfThisBuild(name, pages) {
+  const kept = name === './' ? [...pages, name] : [name];
+  for (const address of kept) {
+    const answer = await fetch(address, {cache: 'force-cache'}).catch(() => null);
+    if (answer && answer.ok && await sha256(await answer.clone().arrayBuffer()) === HASHES[name]) return answer;
   }
+  const answer = await fetch(name, {cache: 'no-cache'});
+  if (!answer.ok) throw new Error(name + ': ' + answer.status);
+  if (await sha256(await answer.clone().arrayBuffer()) === HASHES[name]) return answer;
   throw new Error(name + ' on the server is not of build ' + VERSION);
+}
+
+// The addresses of the game's pages open in this worker's scope.
+async function openPages() {
+  const scope = new URL(self.registration.scope);
+  const windows = await self.clients.matchAll({type: 'window', includeUncontrolled: true});
+  return windows.map((w) => new URL(w.url))
+      .filter((u) => u.origin === scope.origin && [scope.pathname, scope.pathname + 'index.html'].includes(u.pathname))
+      .map((u) => u.href);
 }
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const answers = await Promise.all(FILES.map(fetchOfThisBuild));
+    const pages = await openPages();
+    const answers = await Promise.all(FILES.map((name) => fetchOfThisBuild(name, pages)));
     const cache = await caches.open(CACHE);
     await Promise.all(FILES.map((name, i) => cache.put(name, answers[i])));
   })());
