@@ -24,8 +24,14 @@ export const browserOptions = {executablePath: process.env.CHROMIUM || '/usr/bin
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// ZV_WEB_ONLY=TEXT runs only the checks whose names hold TEXT (the others are skipped,
+// and say so), for a quicker run while one of them is being mended.
 let passed = 0, failed = 0;
 export async function check(name, body) {
+  if (process.env.ZV_WEB_ONLY && !name.includes(process.env.ZV_WEB_ONLY)) {
+    console.log('skipped: ' + name);
+    return;
+  }
   try {
     await body();
     console.log('ok: ' + name);
@@ -120,7 +126,13 @@ export class Site {
 }
 
 // --- the trace, read from the console ---------------------------------------------
+// How long a check waits for the game's next event. A browser under other tests on a
+// 2-core machine can take a while to start or load a page; only a fault takes this long.
+export const LIMIT = 120000;
+
 export function watch(page) {
+  page.setDefaultTimeout(LIMIT);
+  page.setDefaultNavigationTimeout(LIMIT);
   const trace = [];
   page.on('console', (m) => {
     const text = m.text();
@@ -133,7 +145,7 @@ export function watch(page) {
   page.on('pageerror', (e) => { if (String(e.message) !== 'unwind') trace.push({ev: 'pageerror', text: e.message}); });
   return trace;
 }
-export async function waitFor(trace, what, predicate, ms = 30000) {
+export async function waitFor(trace, what, predicate, ms = LIMIT) {
   const end = Date.now() + ms;
   for (;;) {
     const hit = trace.find(predicate);
@@ -151,6 +163,12 @@ export async function gameTimePasses(trace, seconds) {
   await waitFor(trace, `${seconds} s of play`, (e) => e.ev === 'state' && e.t >= from + seconds);
   return lastState(trace);
 }
+// The store's write of `key` = `value`, and then the game's word that it is on disk (the
+// trace tells of a write before it is made).
+export async function savedToDisk(trace, what, key, value) {
+  const set = await waitFor(trace, what, (e) => e.ev === 'store' && e.key === key && e.value === value);
+  return waitFor(trace, what + ' on disk', (e) => e.ev === 'saved' && trace.indexOf(e) > trace.indexOf(set));
+}
 export const menuShown = (level) => (e) => e.ev === 'text' && e.obj === 'currentLevelTxt' && e.text === 'Level ' + level;
 export const started = (e) => e.ev === 'analytics' && e.status === 'Start';
 export const completed = (e) => e.ev === 'analytics' && e.status === 'Complete';
@@ -166,6 +184,7 @@ export const MORE_GAMES = [1805, 645];
 export const GAME_SHARE = [1805, 285];
 export const OPEN_SKY = [1500, 760];
 export const SETTINGS = [115, 105];
+export const PAUSE = [1620, 65];
 
 export async function tap(page, [x, y]) {
   const [cx, cy] = cssOf(page, x, y);

@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {browserOptions, check, chromium, expect, finish, gameTimePasses, menuShown, MORE_GAMES, phone, Site,
+import {browserOptions, check, chromium, expect, finish, gameTimePasses, LIMIT, menuShown, MORE_GAMES, phone, Site,
         tap, waitFor, watch} from './harness.mjs';
 
 const [siteDir] = process.argv.slice(2);
@@ -29,8 +29,6 @@ const site = new Site(copy);
 await site.start();
 const FILES = ['/', '/zarvella-web.js', '/zarvella-web.wasm', '/DejaVuSans-Bold.ttf', '/manifest.webmanifest',
                '/icon-192.png', '/icon-512.png'];
-// Loads on a 2-core machine under other tests take their time: the limits are generous.
-const LOAD_LIMIT = 120000;
 
 // --- the installed game ----------------------------------------------------------------
 let context = await chromium.launchPersistentContext(path.join(work, 'profile'), {...browserOptions, ...phone});
@@ -41,8 +39,8 @@ const controlled = () => page.evaluate(() => navigator.serviceWorker.ready.then(
 async function visit() {
   trace.length = 0;
   const start = Date.now();
-  await page.goto(site.origin + '/?trace=1&dump=0.2', {waitUntil: 'commit', timeout: LOAD_LIMIT});
-  await waitFor(trace, 'the menu', menuShown(1), LOAD_LIMIT);
+  await page.goto(site.origin + '/?trace=1&dump=0.2', {waitUntil: 'commit', timeout: LIMIT});
+  await waitFor(trace, 'the menu', menuShown(1), LIMIT);
   return (Date.now() - start) / 1000;
 }
 
@@ -50,7 +48,7 @@ let usual = 0;
 await check('a first visit downloads each of the game\'s files once, and installs it', async () => {
   const first = await visit();
   // Installed and in charge of the page, with every file it keeps.
-  await page.waitForFunction(() => navigator.serviceWorker.controller, null, {timeout: LOAD_LIMIT});
+  await page.waitForFunction(() => navigator.serviceWorker.controller, null, {timeout: LIMIT});
   // The browser fetches the tab's and the home screen's icon for itself, outside the page
   // and its worker (as images, into a cache of its own): those are not the game's downloads.
   const downloads = site.log.filter((r) => r.dest !== 'image');
@@ -106,11 +104,11 @@ await check('a new build installs in the background, is offered, and takes over 
   const version = publishNewBuild();
   await visit();
   expect(!(await page.content()).includes('the next build'), 'the new build was served before it was installed');
-  await page.waitForSelector('#update.shown', {timeout: LOAD_LIMIT});
+  await page.waitForSelector('#update.shown', {timeout: LIMIT});
   await page.screenshot({path: path.join(work, 'update-offered.png')});
   trace.length = 0;
   await page.tap('#take-update');
-  await waitFor(trace, 'the menu of the new build', menuShown(1), LOAD_LIMIT);
+  await waitFor(trace, 'the menu of the new build', menuShown(1), LIMIT);
   expect((await page.content()).includes('the next build'), 'the old build is still served');
   const names = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('zarvella-')));
   expect(JSON.stringify(names) === JSON.stringify(['zarvella-' + version]), 'caches: ' + names);
@@ -133,8 +131,8 @@ async function openGame(origin, query = '', {statuses = false} = {}) {
   }
   const p = await fresh.newPage();
   const t = watch(p);
-  await p.goto(origin + '/?trace=1&dump=0.2' + query, {timeout: LOAD_LIMIT});
-  await waitFor(t, 'the menu', menuShown(1), LOAD_LIMIT);
+  await p.goto(origin + '/?trace=1&dump=0.2' + query, {timeout: LIMIT});
+  await waitFor(t, 'the menu', menuShown(1), LIMIT);
   await waitFor(t, 'a state record', (e) => e.ev === 'state');
   return {context: fresh, page: p, trace: t};
 }
@@ -164,7 +162,7 @@ await check('a probe that gets no answer keeps the frames coming while the game 
     const {context: c, page: p, trace: t} = await openGame(site.origin, `&option.probeUrl=${silent.origin}/`);
     await gameTimePasses(t, 0.3);
     await tap(p, MORE_GAMES);
-    const probe = await waitFor(t, 'the probe\'s end', (e) => e.ev === 'probe', LOAD_LIMIT);
+    const probe = await waitFor(t, 'the probe\'s end', (e) => e.ev === 'probe', LIMIT);
     console.log(`   waited ${probe.waited_s} s, ${probe.frames} frames meanwhile`);
     expect(!probe.reachable && probe.waited_s >= 2.5, 'the probe did not wait for its timeout: ' + JSON.stringify(probe));
     expect(probe.frames >= 2 * probe.waited_s, `${probe.frames} frames in ${probe.waited_s} s`);
