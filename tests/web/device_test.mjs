@@ -80,9 +80,10 @@ function standIns(config) {
   });
 }
 
-// A fresh phone with the stand-ins of `config`, on the menu with state records coming.
-async function openGame(config = {}, query = '') {
-  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+// A fresh phone (or another device) with the stand-ins of `config`, on the menu with state
+// records coming.
+async function openGame(config = {}, query = '', device = phone) {
+  const context = await browser.newContext({...device, serviceWorkers: 'block'});
   await context.addInitScript(standIns, config);
   const page = await context.newPage();
   const trace = watch(page);
@@ -122,6 +123,18 @@ for (const {first, config} of [{first: 'the open sky', config: {}}, {first: 'PLA
     const again = await seen(page);
     expect(again.fullscreen.length === s.fullscreen.length && again.lock.length === s.lock.length,
            'a later tap asked again');
+    await context.close();
+  });
+}
+
+// --- the portrait hint -------------------------------------------------------------------
+const tablet = {viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+for (const [name, device, text] of [['phone', phone, 'Turn your phone'], ['tablet', tablet, 'Turn your device']]) {
+  await check(`held upright, a ${name} shows "${text}"`, async () => {
+    const {context, page} = await openGame({}, '', device);
+    expect(await page.isVisible('#turn'), 'the hint is hidden');
+    const said = await page.textContent('#turn-text');
+    expect(said === text, 'the hint says ' + JSON.stringify(said));
     await context.close();
   });
 }
