@@ -41,10 +41,17 @@ std::vector<ScriptCommand> Monkey::frame(engine::Engine& engine, double dt) {
         std::vector<Obj> buttons = engine.tappableButtons();
         if (buttons.empty()) return out;
         Obj b = buttons[next() % buttons.size()];
-        if (std::optional<Vec2> at = engine.centreOf(b))
-            tapAt(at->x + float(uniform() * 16 - 8), at->y + float(uniform() * 16 - 8));
+        if (std::optional<Vec2> at = engine.centreOf(b)) {
+            // The across draw comes first: as one call's two arguments the order of the draws
+            // would be the compiler's choice, and a seed would play another game in another build.
+            const float across = float(uniform() * 16 - 8);
+            const float down = float(uniform() * 16 - 8);
+            tapAt(at->x + across, at->y + down);
+        }
     } else if (roll < 0.55) {
-        tapAt(float(uniform() * 1920), float(uniform() * 1080));
+        const float x = float(uniform() * 1920);
+        const float y = float(uniform() * 1080);
+        tapAt(x, y);
     } else if (roll < 0.70) {
         if (holdLeft_ < 0) out.push_back(make(Kind::TouchDown));
         holdLeft_ = 0.1 + uniform() * 2.0;

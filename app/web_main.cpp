@@ -113,11 +113,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_back() {
     zv::web::page().backPending = true;
 }
 
-// Whether a tap at (x, y) on the game's canvas (1920x1080, origin top left) lands on one of
-// its buttons: the page asks for what needs the player's own press there.
+// The game's button under (x, y) on its canvas (1920x1080, origin top left), as a number
+// that tells buttons apart, or 0: the page asks for what needs the player's own press
+// there, a press that starts and ends on one button.
 extern "C" EMSCRIPTEN_KEEPALIVE int zv_web_button_at(float x, float y) {
     zv::engine::Engine* engine = zv::engine::Engine::currentOrNull();
-    return engine && engine->buttonAt({x, y}) ? 1 : 0;
+    const zv::Obj button = engine ? engine->buttonAt({x, y}) : zv::Obj{};
+    return button ? int(button.slot()) + 1 : 0;
 }
 
 int main(int argc, char** argv) {

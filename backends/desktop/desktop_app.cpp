@@ -123,8 +123,8 @@ class DesktopLoop {
         device_.asksBeforeQuitting(false);
     }
 
-    // In a window of its own the game's waits (the reachability probe) go on drawing frames;
-    // a page's frames come from the browser, which cannot wait inside one.
+    // The game's waits (the reachability probe) go on drawing frames, in a window as on a
+    // page, where each wait between them hands the browser its turn.
     void keepDrawingWhileWaiting() {
         device_.setWhileWaiting([this](double waited) { return waitingFrame(waited); });
     }
@@ -344,14 +344,25 @@ class DesktopLoop {
                                              e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y));
                 }
                 break;
-            case SDL_FINGERDOWN:
+            case SDL_FINGERDOWN: {
                 touchInput(true);
                 fingers_.insert(e.tfinger.fingerId);
+                const Vec2 at = fingerToCanvas(e.tfinger.x, e.tfinger.y);
+                const bool onButton =
+                    !ads_.showing() && !quit_.showing() && static_cast<bool>(engine_.buttonAt(at));
+                // A finger that holds to fly presses nothing: a second one on a button (pause,
+                // while the first keeps the dragon up) takes the press over from it.
+                if (primaryFinger_ && !primaryOnButton_ && onButton) {
+                    releaseAt({-1, -1});
+                    primaryFinger_.reset();
+                }
                 if (!primaryFinger_) {
                     primaryFinger_ = e.tfinger.fingerId;
-                    pressAt(fingerToCanvas(e.tfinger.x, e.tfinger.y));
+                    primaryOnButton_ = onButton;
+                    pressAt(at);
                 }
                 break;
+            }
             case SDL_FINGERMOTION:
                 if (primaryFinger_ == e.tfinger.fingerId && !ads_.showing())
                     send(WindowInput::point(WindowInput::Kind::PointerMove,
@@ -613,6 +624,7 @@ class DesktopLoop {
     std::size_t nextShot_ = 0;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
+    bool primaryOnButton_ = false;  // the primary finger came down on one of the game's buttons
     std::function<void()> pageBack_;
     bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
     bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
@@ -740,11 +752,11 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
     {
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
                          game.beforeFrame, game.recorder, game.progress);
+        loop.keepDrawingWhileWaiting();
         if (host.drive) {
             host.drive(Frames{[&](double dt) { return loop.step(dt); },
                               [&](std::function<void()> taken) { loop.back(std::move(taken)); }});
         } else {
-            loop.keepDrawingWhileWaiting();
             loop.run();
         }
     }

@@ -111,31 +111,42 @@ bool DesktopDevice::probe(std::string_view url, double timeoutSeconds) {
         answer->reachable = net::httpProbe(address, timeoutSeconds);
         answer->done = true;
     });
+    const Waited waited = waitForAnswer([&] { return answer->done.load(); }, timeoutSeconds);
+    const bool reachable = waited.answered && answer->reachable;
+    if (waited.answered)
+        worker.join();
+    else
+        worker.detach();  // it holds its own share of the answer
+    traceProbe(reachable, waited);
+    return reachable;
+}
+
+DesktopDevice::Waited DesktopDevice::waitForAnswer(const std::function<bool()>& answered,
+                                                   double timeoutSeconds) {
     // The request keeps to its own timeout; this bound only guards against one that does not.
     const double limit =
         (std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? std::min(timeoutSeconds, 3600.0)
                                                              : 3.0) +
         2.0;
     const auto start = std::chrono::steady_clock::now();
-    double waited = 0;
-    int frames = 0;
-    bool givenUp = false;
-    while (!answer->done && waited < limit && !givenUp) {
-        givenUp = !whileWaiting_(waited);
-        ++frames;
-        waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Waited out;
+    while (!(out.answered = answered()) && out.seconds < limit && !out.givenUp) {
+        out.givenUp = !whileWaiting_(out.seconds);
+        ++out.frames;
+        out.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const bool reachable = answer->done && answer->reachable;
-    if (answer->done)
-        worker.join();
-    else
-        worker.detach();  // it holds its own share of the answer
+    return out;
+}
+
+void DesktopDevice::traceProbe(bool reachable, const Waited& waited) {
     if (engine_)
         engine_->trace().event("probe", [&](engine::JsonObject& o) {
-            o.add("reachable", reachable).add("waited_s", waited, 3).add("frames", frames);
-            if (givenUp) o.add("given_up", true);
+            o.add("reachable", reachable)
+                .add("waited_s", waited.seconds, 3)
+                .add("frames", waited.frames);
+            if (waited.givenUp) o.add("given_up", true);
         });
-    return reachable;
 }
 
 void DesktopDevice::cancelNotifications() {

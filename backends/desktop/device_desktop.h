@@ -76,8 +76,22 @@ class DesktopDevice : public engine::DeviceServices {
     void quit() override;
 
   protected:
-    void showNotice(std::string text) {
-        notices_.post(Notice{.id = "share", .text = std::move(text), .seconds = kNoticeSeconds});
+    // How a wait for the probe's answer went.
+    struct Waited {
+        bool answered = false;
+        bool givenUp = false;  // the player left while it waited
+        double seconds = 0;
+        int frames = 0;  // shown meanwhile
+    };
+    // True when the waits show frames (see setWhileWaiting).
+    bool framesWhileWaiting() const { return bool(whileWaiting_); }
+    // Shows frames until `answered` says so, or until a little after the probe's timeout.
+    Waited waitForAnswer(const std::function<bool()>& answered, double timeoutSeconds);
+    // The wait in the trace: the answer, how long it took and the frames shown meanwhile.
+    void traceProbe(bool reachable, const Waited& waited);
+
+    void showNotice(std::string text, double seconds = kNoticeSeconds) {
+        notices_.post(Notice{.id = "share", .text = std::move(text), .seconds = seconds});
     }
 
   private:

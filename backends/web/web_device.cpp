@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "backends/common/http_probe.h"
 #include "platform/log.h"
 
 namespace zv::web {
@@ -98,6 +99,18 @@ void WebDevice::sharedByClipboard(bool copied) {
 void WebDevice::vibrate(std::int64_t milliseconds) {
     if (milliseconds <= 0) return;
     zvVibrate(static_cast<int>(std::min<std::int64_t>(milliseconds, 60000)));
+}
+
+// The game waits for the answer, as on the desktop, and the page goes on showing frames
+// meanwhile: a probe that gets no answer never stills the screen.
+bool WebDevice::probe(std::string_view url, double timeoutSeconds) {
+    if (!framesWhileWaiting()) return net::httpProbe(url, timeoutSeconds);
+    const int id = net::startProbe(url, timeoutSeconds);
+    const Waited waited = waitForAnswer([id] { return net::probeAnswer(id) >= 0; }, timeoutSeconds);
+    const bool reachable = waited.answered && net::probeAnswer(id) == 1;
+    net::forgetProbe(id);
+    traceProbe(reachable, waited);
+    return reachable;
 }
 
 void WebDevice::cancelNotifications() {

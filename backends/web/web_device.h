@@ -18,6 +18,7 @@ class WebDevice final : public desktop::DesktopDevice {
     std::string operatingSystem() override;
     void share(std::string_view subject, std::string_view text) override;
     void vibrate(std::int64_t milliseconds) override;
+    bool probe(std::string_view url, double timeoutSeconds) override;
     void cancelNotifications() override;
     int scheduleNotification(double delaySeconds, std::string_view title, std::string_view message,
                              Color iconColor, int icon) override;

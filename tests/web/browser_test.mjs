@@ -11,8 +11,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {browserOptions, check, chromium, compareImages, cssOf, expect, finish, gameTimePasses, MORE_GAMES,
-        menuShown, OPEN_SKY, phone, PLAY, SETTINGS, Site, sleep, tap, waitFor, watch} from './harness.mjs';
+import {browserOptions, check, chromium, compareImages, cssOf, expect, finish, gameTimePasses, LIMIT, MORE_GAMES,
+        menuShown, OPEN_SKY, phone, PLAY, savedToDisk, SETTINGS, Site, sleep, tap, waitFor, watch} from './harness.mjs';
 
 const [siteDir, nativeZarvella, shotsArg] = process.argv.slice(2);
 if (!siteDir || !nativeZarvella) {
@@ -41,7 +41,7 @@ let trace = watch(page);
 await check('the menu matches the native screenshot of the same frame', async () => {
   // Every frame lasts 1/60 s, as on the runner's clock, and the run stops at 2 s.
   await page.goto(origin + '/?trace=1&fps=60&seconds=2');
-  await waitFor(trace, 'end of the run', (e) => e.ev === 'page' && e.text.includes('the run has ended'), 60000);
+  await waitFor(trace, 'end of the run', (e) => e.ev === 'page' && e.text.includes('the run has ended'));
   const [left, top] = cssOf(page, 0, 0);
   const [right, bottom] = cssOf(page, 1920, 1080);
   const shot = await page.screenshot({clip: {x: left, y: top, width: right - left, height: bottom - top}});
@@ -96,7 +96,7 @@ await check('a level is won (key W) and the next one is unlocked', async () => {
   await page.keyboard.press('KeyW');
   await waitFor(trace, 'the Complete event', (e) => e.ev === 'analytics' && e.status === 'Complete');
   await waitFor(trace, 'level 2 saved', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 2);
-  await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelPassFailMenuParent' && e.on, 15000);
+  await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelPassFailMenuParent' && e.on);
   await page.screenshot({path: path.join(shots, 'level-won.png')});
 });
 
@@ -108,7 +108,7 @@ await check('a reload keeps the unlocked level', async () => {
 
 await check('a link opens in a new tab while the probe finds the server', async () => {
   await gameTimePasses(trace, 0.3).catch(() => sleep(500));
-  const popup = context.waitForEvent('page', {timeout: 15000});
+  const popup = context.waitForEvent('page', {timeout: LIMIT});
   await tap(page, MORE_GAMES);
   await waitFor(trace, 'the link', (e) => e.ev === 'url');
   const tab = await popup;
@@ -121,7 +121,7 @@ await check('a save survives closing the browser at once, and a new browser proc
   await waitFor(trace, 'the Start event', (e) => e.ev === 'analytics' && e.status === 'Start');
   await gameTimePasses(trace, 0.3);
   await page.keyboard.press('KeyW');
-  await waitFor(trace, 'level 3 saved', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 3);
+  await savedToDisk(trace, 'level 3 saved', 'HighestUnlockedLevel', 3);
   await context.close();
   context = await chromium.launchPersistentContext(profile, {...browserOptions, ...phone});
   page = context.pages()[0] || await context.newPage();
@@ -143,11 +143,10 @@ await check("the browser's back gesture closes the open panel, as the phone's ba
 await check('the service worker serves the page with the server stopped', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => 0));
   expect(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the page is not under its service worker');
-  site.stop();
-  await sleep(300);
+  site.setMode('down');
   trace.length = 0;
   await page.reload();
-  await waitFor(trace, 'the menu at level 3', menuShown(3), 60000);
+  await waitFor(trace, 'the menu at level 3', menuShown(3));
 });
 
 await check('offline, the probe says there is no connection', async () => {

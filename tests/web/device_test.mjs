@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {browserOptions, check, chromium, compareImages, completed, cssOf, expect, finish, GAME_SHARE, gameTimePasses,
-        lastState, menuShown, OPEN_SKY, phone, PLAY, SETTINGS, shotOf, Site, sleep, started, tap, waitFor,
+        lastState, menuShown, OPEN_SKY, PAUSE, phone, PLAY, savedToDisk, SETTINGS, shotOf, Site, sleep, started, tap, waitFor,
         watch} from './harness.mjs';
 
 const [siteDir] = process.argv.slice(2);
@@ -80,9 +80,10 @@ function standIns(config) {
   });
 }
 
-// A fresh phone with the stand-ins of `config`, on the menu with state records coming.
-async function openGame(config = {}, query = '') {
-  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+// A fresh phone (or another device) with the stand-ins of `config`, on the menu with state
+// records coming.
+async function openGame(config = {}, query = '', device = phone) {
+  const context = await browser.newContext({...device, serviceWorkers: 'block'});
   await context.addInitScript(standIns, config);
   const page = await context.newPage();
   const trace = watch(page);
@@ -126,6 +127,18 @@ for (const {first, config} of [{first: 'the open sky', config: {}}, {first: 'PLA
   });
 }
 
+// --- the portrait hint -------------------------------------------------------------------
+const tablet = {viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+for (const [name, device, text] of [['phone', phone, 'Turn your phone'], ['tablet', tablet, 'Turn your device']]) {
+  await check(`held upright, a ${name} shows "${text}"`, async () => {
+    const {context, page} = await openGame({}, '', device);
+    expect(await page.isVisible('#turn'), 'the hint is hidden');
+    const said = await page.textContent('#turn-text');
+    expect(said === text, 'the hint says ' + JSON.stringify(said));
+    await context.close();
+  });
+}
+
 // --- sharing -------------------------------------------------------------------------
 const shareCases = [
   {name: 'the share sheet takes the text', config: {share: 'ok', clipboard: 'ok'}, sheet: true, copied: null},
@@ -146,7 +159,7 @@ for (const c of shareCases) {
     await tap(page, GAME_SHARE);
     const shared = await waitFor(trace, 'the share', (e) => e.ev === 'share');
     const outcome = c.copied === null ? null : c.copied ? 'the share went to the clipboard' : 'could not copy to the clipboard';
-    if (outcome) await waitFor(trace, 'the log line "' + outcome + '"', (e) => e.ev === 'log' && e.line === outcome, 5000);
+    if (outcome) await waitFor(trace, 'the log line "' + outcome + '"', (e) => e.ev === 'log' && e.line === outcome);
     else await sleep(1000);
     const after = await shotOf(page, NOTICE);
     const s = await seen(page);
@@ -171,7 +184,7 @@ for (const vibrate of ['yes', 'none']) {
               async () => {
     const {context, page, trace} = await openGame({vibrate}, '&autoplay=1');
     await waitFor(trace, 'the Start event', started);
-    await waitFor(trace, 'a vibration', (e) => e.ev === 'vibrate', 60000);
+    await waitFor(trace, 'a vibration', (e) => e.ev === 'vibrate');
     await gameTimePasses(trace, 2);
     await page.keyboard.press('KeyW');
     await waitFor(trace, 'the Complete event', completed);
@@ -242,6 +255,53 @@ for (const answer of ['granted', 'denied']) {
     await context.close();
   });
 }
+
+// Fingers through CDP, as a phone's screen reports them, by id at canvas points: a start or
+// a move lists every finger on the screen, an end the fingers that go (none: all of them).
+async function fingers(page, cdp, type, points) {
+  const touchPoints = Object.entries(points).map(([id, at]) => {
+    const [x, y] = cssOf(page, ...at);
+    return {id: Number(id), x, y};
+  });
+  await cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+}
+
+await check('a touch that flies and is let go over pause presses nothing and asks nothing; ' +
+            'a second finger presses pause while the first flies, and may ask', async () => {
+  // The player shuts the permission prompt without an answer: it may be asked again.
+  const {context, page, trace} = await openGame({notification: 'default'});
+  const cdp = await context.newCDPSession(page);
+  await waitFor(trace, 'the reminder', (e) => e.ev === 'notify');
+  await tap(page, OPEN_SKY);  // the first tap: fullscreen
+  await tap(page, PLAY);
+  await waitFor(trace, 'the Start event', started);
+  await gameTimePasses(trace, 0.5);
+  const asked = (await seen(page)).asked;
+  expect(asked === 1, 'a tap on PLAY asked ' + asked + ' times');
+
+  let from = trace.length;
+  await fingers(page, cdp, 'touchStart', {1: OPEN_SKY});
+  await gameTimePasses(trace, 0.4);
+  await fingers(page, cdp, 'touchMove', {1: PAUSE});
+  await gameTimePasses(trace, 0.2);
+  await fingers(page, cdp, 'touchEnd', {});
+  await gameTimePasses(trace, 0.5);
+  expect((await seen(page)).asked === 1, 'asked when a flying touch was let go over pause');
+  expect(!trace.slice(from).some(pauseShown(true)), 'a flying touch let go over pause paused the play');
+
+  from = trace.length;
+  await fingers(page, cdp, 'touchStart', {1: OPEN_SKY});
+  const flying = await gameTimePasses(trace, 0.3);
+  await fingers(page, cdp, 'touchStart', {1: OPEN_SKY, 2: PAUSE});
+  const twoDown = await gameTimePasses(trace, 0.3);
+  expect(twoDown.dragon.y > flying.dragon.y + 0.2, `the dragon stopped rising: ${flying.dragon.y} → ${twoDown.dragon.y}`);
+  await fingers(page, cdp, 'touchEnd', {2: PAUSE});
+  await waitFor(trace, 'the pause menu', (e) => pauseShown(true)(e) && trace.indexOf(e) >= from);
+  await fingers(page, cdp, 'touchEnd', {});
+  await gameTimePasses(trace, 0.3);
+  expect((await seen(page)).asked === 2, 'not asked on the second finger\'s press of pause');
+  await context.close();
+});
 
 // --- a hidden tab ------------------------------------------------------------------------
 // Headless Chromium never hides a page, so the page is told so as a browser tells it;
@@ -326,7 +386,7 @@ async function winTheFirstLevel(page, trace) {
   await waitFor(trace, 'the Start event', started);
   await gameTimePasses(trace, 0.3);
   await page.keyboard.press('KeyW');
-  await waitFor(trace, 'level 2 saved', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 2);
+  await savedToDisk(trace, 'level 2 saved', 'HighestUnlockedLevel', 2);
   await gameTimePasses(trace, 0.5);
 }
 

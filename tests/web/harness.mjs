@@ -2,10 +2,11 @@
 // the phone they emulate, the site's own web server, the game's trace read from the
 // page's console (?trace=1), and the plain closing line "N passed, N failed".
 
-import {spawn} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
 import {createRequire} from 'node:module';
-import net from 'node:net';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 if (!process.env.PLAYWRIGHT) {
   console.error('PLAYWRIGHT must name the node_modules that hold playwright-core');
@@ -23,8 +24,14 @@ export const browserOptions = {executablePath: process.env.CHROMIUM || '/usr/bin
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// ZV_WEB_ONLY=TEXT runs only the checks whose names hold TEXT (the others are skipped,
+// and say so), for a quicker run while one of them is being mended.
 let passed = 0, failed = 0;
 export async function check(name, body) {
+  if (process.env.ZV_WEB_ONLY && !name.includes(process.env.ZV_WEB_ONLY)) {
+    console.log('skipped: ' + name);
+    return;
+  }
   try {
     await body();
     console.log('ok: ' + name);
@@ -43,43 +50,89 @@ export function finish() {
 }
 
 // --- the site's server -------------------------------------------------------------
-async function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const {port} = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
+// The site's files over HTTP as a plain static server gives them (type, length and date,
+// no cache rules), on a port the system picks, so that no two checks share an origin.
+// `mode` is what the server does to each request: 'serve'; 'gzip' (every answer
+// compressed, as many hosts do); 'stall' (the connection accepted, never answered); 'down'
+// (the connection dropped at once). `requests` counts the GETs of each path; `log` holds
+// each GET's path and what the browser wanted it for (its Sec-Fetch-Dest).
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ttf': 'font/ttf'};
 export class Site {
   constructor(dir) {
     this.dir = dir;
     this.server = null;
+    this.mode = 'serve';
+    this.requests = new Map();
+    this.log = [];
+    this.stalled = new Set();
   }
   async start() {
-    if (!this.port) this.port = await freePort();
+    if (this.server) return;
+    this.server = http.createServer((request, response) => this.answer(request, response));
+    this.server.on('connection', (socket) => {
+      if (this.mode === 'down') socket.destroy();
+    });
+    await new Promise((resolve, reject) => {
+      this.server.once('error', reject);
+      this.server.listen(0, '127.0.0.1', resolve);
+    });
+    this.port = this.server.address().port;
     this.origin = `http://127.0.0.1:${this.port}`;
-    this.server = spawn('python3', ['-m', 'http.server', String(this.port), '--bind', '127.0.0.1',
-                                    '--directory', this.dir], {stdio: 'ignore'});
-    for (let i = 0; i < 100; i++) {
-      const up = await new Promise((resolve) => {
-        const c = net.connect(this.port, '127.0.0.1', () => { c.end(); resolve(true); });
-        c.on('error', () => resolve(false));
-      });
-      if (up) return;
-      await sleep(100);
+  }
+  answer(request, response) {
+    const url = new URL(request.url, 'http://site');
+    if (request.method === 'GET') {
+      this.requests.set(url.pathname, (this.requests.get(url.pathname) || 0) + 1);
+      this.log.push({path: url.pathname, dest: request.headers['sec-fetch-dest']});
     }
-    throw new Error('the web server did not start');
+    if (this.mode === 'stall') {
+      this.stalled.add(response);
+      return;
+    }
+    const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+    const file = path.join(this.dir, name);
+    if (name.includes('..') || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404, {'Content-Type': 'text/plain'});
+      response.end('not found');
+      return;
+    }
+    let body = fs.readFileSync(file);
+    const headers = {'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+                     'Last-Modified': fs.statSync(file).mtime.toUTCString()};
+    if (this.mode === 'gzip') {
+      body = zlib.gzipSync(body);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    response.writeHead(200, headers);
+    response.end(request.method === 'HEAD' ? undefined : body);
+  }
+  // What the server does from now on. The requests left stalled are dropped on a change,
+  // and a server going down drops the connections the browser keeps open.
+  setMode(mode) {
+    this.mode = mode;
+    for (const r of this.stalled) r.destroy();
+    this.stalled.clear();
+    if (mode === 'down' && this.server) this.server.closeAllConnections();
   }
   stop() {
-    if (this.server) this.server.kill();
+    if (!this.server) return;
+    this.setMode('serve');
+    this.server.closeAllConnections();
+    this.server.close();
     this.server = null;
   }
 }
 
 // --- the trace, read from the console ---------------------------------------------
+// How long a check waits for the game's next event. A browser under other tests on a
+// 2-core machine can take a while to start or load a page; only a fault takes this long.
+export const LIMIT = 120000;
+
 export function watch(page) {
+  page.setDefaultTimeout(LIMIT);
+  page.setDefaultNavigationTimeout(LIMIT);
   const trace = [];
   page.on('console', (m) => {
     const text = m.text();
@@ -92,7 +145,7 @@ export function watch(page) {
   page.on('pageerror', (e) => { if (String(e.message) !== 'unwind') trace.push({ev: 'pageerror', text: e.message}); });
   return trace;
 }
-export async function waitFor(trace, what, predicate, ms = 30000) {
+export async function waitFor(trace, what, predicate, ms = LIMIT) {
   const end = Date.now() + ms;
   for (;;) {
     const hit = trace.find(predicate);
@@ -110,6 +163,12 @@ export async function gameTimePasses(trace, seconds) {
   await waitFor(trace, `${seconds} s of play`, (e) => e.ev === 'state' && e.t >= from + seconds);
   return lastState(trace);
 }
+// The store's write of `key` = `value`, and then the game's word that it is on disk (the
+// trace tells of a write before it is made).
+export async function savedToDisk(trace, what, key, value) {
+  const set = await waitFor(trace, what, (e) => e.ev === 'store' && e.key === key && e.value === value);
+  return waitFor(trace, what + ' on disk', (e) => e.ev === 'saved' && trace.indexOf(e) > trace.indexOf(set));
+}
 export const menuShown = (level) => (e) => e.ev === 'text' && e.obj === 'currentLevelTxt' && e.text === 'Level ' + level;
 export const started = (e) => e.ev === 'analytics' && e.status === 'Start';
 export const completed = (e) => e.ev === 'analytics' && e.status === 'Complete';
@@ -125,6 +184,7 @@ export const MORE_GAMES = [1805, 645];
 export const GAME_SHARE = [1805, 285];
 export const OPEN_SKY = [1500, 760];
 export const SETTINGS = [115, 105];
+export const PAUSE = [1620, 65];
 
 export async function tap(page, [x, y]) {
   const [cx, cy] = cssOf(page, x, y);

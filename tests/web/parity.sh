@@ -33,6 +33,10 @@ same() { # name, then the runner's arguments
 for seed in 1 3 99; do
   same "autoplay-seed-$seed" --seconds 120 --seed "$seed" --autoplay
 done
+# The monkey's random taps, holds, keys, videos and network changes.
+for seed in 11 42; do
+  same "monkey-seed-$seed" --seconds 60 --seed "$seed" --monkey --net up --set totalCoins=400
+done
 same every-command --seconds 60 --seed 7 --script "$here/every_command.txt"
 same every-command-net-up --seconds 60 --seed 5 --net up --ads none --clock 2026-03-04T05:06 \
   --set totalCoins=900 --gpu "OpenGL ES 2.0" --fps 30 --script "$here/every_command.txt"
