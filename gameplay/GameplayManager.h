@@ -157,6 +157,9 @@ class GameplayManager : public Script {
     bool sceneReloading = false;
     // Set by the level completion: the play is won, whatever a game over still has to show.
     bool levelCompleted = false;
+    // This play passed the newest open level, by its first win or by a skip: only then is the
+    // next level reached in the campaign's own order, and only such a level hands out a skin.
+    bool passedNewestLevel = false;
     void PlaceWaveEndPowerUp();
 };
 

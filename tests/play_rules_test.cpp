@@ -390,34 +390,51 @@ TEST(RewardedVideo, TheEndOfTheProcessDuringAVideoKeepsThePlayersSound) {
             }
 }
 
-// With every level open (as after UNLOCK ALL), levels picked on the map hand out no skin;
-// a level reached by play, after a win or a skip through a video, hands out its band's.
-TEST(AutoSkins, OnlyALevelReachedByPlayHandsOutItsBandsSkin) {
+// A level hands out its band's skin only when it is reached in the campaign's own order: the
+// newest open level won for the first time (or skipped through a video), then NEXT LEVEL.
+// Levels picked on the map (all of them are open after UNLOCK ALL), and older levels picked
+// there, won again and followed by NEXT LEVEL, hand out none.
+TEST(AutoSkins, OnlyALevelReachedInTheCampaignsOrderHandsOutItsBandsSkin) {
     struct Case {
         std::string label;
         int highest;
         std::string script;
-        int skin;  // the skin handed out, or 0 for none
+        int level;  // the level on screen at the end
+        int skin;   // the skin handed out, or 0 for none
     };
     const std::string map = at(1.5, "press LevelsShowBtnFunc");
     auto pick = [&](int level, double t) {
         return at(t, "press levelBtnParents[" + std::to_string(level - 1) + "]");
     };
+    // The map's last rows, where level 97 is.
+    const std::string mapEnd = map + at(1.8, "key End");
+    // The level on screen (at launch, the newest open one) won, then the next one.
+    auto winThenNext = [](double t) {
+        return at(t, "press PlayBtnFunc") + at(t + 0.5, "key W") + at(t + 4, "press nextLevelBtn");
+    };
     const Case cases[] = {
-        {"map 7", 100, map + pick(7, 2.5), 0},
-        {"map 14, then 98", 100, map + pick(14, 2) + at(4, "press LevelsShowBtnFunc") + pick(98, 5),
-         0},
-        {"map 50, later", 100, map + pick(50, 4.2), 0},
-        {"won 6, next", 6,
-         at(1.5, "press PlayBtnFunc") + at(2, "key W") + at(5.5, "press nextLevelBtn"), 1},
-        {"skipped 13", 13, dieAt(2) + at(6.8, "press skipLevelBtn") + at(7, "ad watch"), 2},
+        {"map 7", 100, map + pick(7, 2.5), 7, 0},
+        {"map 14, then 13", 100, map + pick(14, 2) + at(4, "press LevelsShowBtnFunc") + pick(13, 5),
+         13, 0},
+        {"map 50, later", 100, map + pick(50, 4.2), 50, 0},
+        {"map 97 of 98, won, next", 98, mapEnd + pick(97, 2) + winThenNext(3.5), 98, 0},
+        {"map 97 of 100, won, next", 100, mapEnd + pick(97, 2) + winThenNext(3.5), 98, 0},
+        {"map 6 of 7, won, next", 7, map + pick(6, 2) + winThenNext(3.5), 7, 0},
+        {"map 97 of 97, won, next", 97, mapEnd + pick(97, 2) + winThenNext(3.5), 98, 14},
+        {"won 6, next", 6, winThenNext(1.5), 7, 1},
+        {"won 7, next", 7, winThenNext(1.5), 8, 1},
+        {"won 13, next", 13, winThenNext(1.5), 14, 2},
+        {"won 97, next", 97, winThenNext(1.5), 98, 14},
+        {"won 100, next", 100, winThenNext(1.5), 101, 0},
+        {"skipped 13", 13, dieAt(2) + at(6.8, "press skipLevelBtn") + at(7, "ad watch"), 14, 2},
     };
     for (const Case& c : cases) {
-        auto run = runGame({"--seconds", "9", "--net", "up", "--set",
+        auto run = runGame({"--seconds", "9.5", "--net", "up", "--set",
                             "HighestUnlockedLevel=" + std::to_string(c.highest)},
                            c.script);
         ASSERT_TRUE(run.ok()) << c.label << run.err;
-        ASSERT_GE(run.count("scene"), 3u) << c.label << ": the level never loaded";
+        ASSERT_EQ(run.finalState()["currentLevel"], c.level)
+            << c.label << ": the level never loaded";
         std::vector<std::string> handedOut;
         for (const Json& e : run.events("store")) {
             const std::string key = e["key"];
