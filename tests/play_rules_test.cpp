@@ -1,7 +1,7 @@
-// The play as a player sees it: the power-ups' fan of fire on the field, the end of a play
-// that is won and lost at nearly the same moment, what a revive keeps, reload buttons
-// pressed twice, stored values at the edges, a video cut short by the end of the process,
-// and the skins the level map must not hand out.
+// The play as a player sees it: a fair start whatever moment PLAY is pressed, the power-ups'
+// fan of fire on the field, the end of a play that is won and lost at nearly the same
+// moment, what a revive keeps, reload buttons pressed twice, stored values at the edges, a
+// video cut short by the end of the process, and the skins only the campaign hands out.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -123,6 +126,50 @@ double timeOf(const Json& e) {
 }
 
 }  // namespace
+
+// PLAY pressed at random moments of random games: the aliens of the menu's backdrop and their
+// shots are gone as the dragon comes in (no point for them), and the dragon keeps all four
+// lives for 2 s however long the menu was watched. ZV_FAIR_START_RUNS=N plays N games and
+// ZV_FAIR_START_SEED=S repeats a draw; a failure names the game's moment and seed.
+TEST(FairStart, NoLifeIsLostWithinTwoSecondsOfPlay) {
+    const char* runsText = std::getenv("ZV_FAIR_START_RUNS");
+    const char* seedText = std::getenv("ZV_FAIR_START_SEED");
+    const int runs = runsText ? std::atoi(runsText) : 16;
+    const unsigned draw =
+        seedText ? unsigned(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("ZV_FAIR_START_SEED=" + std::to_string(draw));
+    std::mt19937 rng(draw);
+    std::uniform_real_distribution<double> moments(1.1, 40);
+    std::uniform_int_distribution<int> seeds(1, 1000000);
+    int livelyMenus = 0, lost = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double play = std::round(moments(rng) * 1000) / 1000;
+        const int seed = seeds(rng);
+        const std::string label =
+            "PLAY at " + std::to_string(play) + " s, --seed " + std::to_string(seed);
+        auto run = runGame(
+            {"--seed", std::to_string(seed), "--seconds", std::to_string(play + 2)},
+            at(play - 0.05, "dump") + at(play, "press PlayBtnFunc") + at(play + 0.1, "dump"));
+        ASSERT_TRUE(run.ok()) << label << run.err;
+        const auto dumps = run.events("state");
+        ASSERT_EQ(dumps.size(), 3u) << label;
+        const Json& menu = dumps[0]["objects"];
+        if (menu.value("Enemy", 0) + menu.value("EnemyBullet", 0) > 0) ++livelyMenus;
+        EXPECT_EQ(dumps[1]["score"], 0) << label << ": the cleared aliens scored";
+        EXPECT_EQ(dumps[1]["scene"], "Level1") << label;
+        const Json* hurt = run.first("text", [&](const Json& e) {
+            return e["obj"] == "lifeCountText" && e["text"] != "x 4" && timeOf(e) >= play;
+        });
+        if (hurt) ++lost;
+        EXPECT_EQ(hurt, nullptr) << label << ": a life went at " << timeOf(*hurt) << " s";
+        EXPECT_EQ(dumps[2]["lifeCount"], 4) << label;
+        EXPECT_EQ(dumps[2]["dragon"]["active"], true) << label;
+    }
+    std::cout << runs << " games, " << livelyMenus << " with aliens behind the menu at PLAY, "
+              << lost << " with a life lost within 2 s of PLAY\n";
+    // The menu's backdrop stays lively: nearly every moment finds aliens flying behind it.
+    EXPECT_GE(livelyMenus * 4, runs * 3);
+}
 
 // The last kill lands after the last life went, at several moments of the game over's 4 s
 // wait (the developer's W key stands for the goal's kill), and after a quick revive: the
