@@ -555,6 +555,16 @@ Obj findObjectIncludingInactive(std::string_view name) {
     return {};
 }
 
+std::vector<Obj> findObjectsWithTag(std::string_view tag) {
+    std::vector<Obj> found;
+    const std::uint32_t key = GameObject::tagKey(tag);
+    for (GameObject* g : impl().world.activeObjects())
+        if (ObjAccess::tagKey(*g) == key && g->compareTag(tag) &&
+            ObjAccess::activeInHierarchy(*g) && !ObjAccess::destroyPending(*g))
+            found.push_back(ObjAccess::handle(*g));
+    return found;
+}
+
 Script* detail::findScript(const std::function<bool(Script*)>& matches) {
     const auto& active = impl().world.activeObjects();
     for (std::size_t i = 0; i < active.size(); ++i) {

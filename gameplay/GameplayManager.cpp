@@ -10,6 +10,7 @@
 #include "ads/AdManager.h"
 #include "audio/Music.h"
 #include "combat/PlayerController.h"
+#include "combat/Tags.h"
 #include "hud/LevelProgressHandler.h"
 #include "hud/UIHandler.h"
 #include "platform/analytics.h"
@@ -114,11 +115,29 @@ void GameplayManager::PlayBtnFunc() {
 
     startRoutine(DelayGameplayManager("gameStart", 0.3f));
 
+    ClearFieldForPlay();
     mainPlayerDragon->setActive(true);
     PlayerController::_instance()->canPlayerFire = true;
 
     // The spawner started at initialisation keeps running: two feed the play.
     waveRoutines.push_back(startRoutine(EnemySpawner()));
+}
+
+// The aliens that flew behind the menu, and their shots, burst as the dragon comes in: it
+// starts in an empty sky whatever moment PLAY was pressed, and the next alien enters at the
+// right edge, its first shot about three seconds away. Nothing scores and nothing counts
+// toward the kill goal; the spawners go on as they were.
+void GameplayManager::ClearFieldForPlay() {
+    auto burst = [](const char* tag, const TemplateRef& efx, float scale) {
+        for (Obj gone : findObjectsWithTag(tag)) {
+            if (efx)
+                instantiate(efx, gone->position(), gone->rotation())
+                    ->setLocalScale({scale, scale, 1});
+            destroy(gone);
+        }
+    };
+    burst(Tags::Enemy, fieldClearAlienEfx, 0.5f);
+    burst(Tags::EnemyBullet, fieldClearBulletEfx, 1);
 }
 
 void GameplayManager::update() {

@@ -41,6 +41,8 @@ class GameplayManager : public Script {
     bool canRevive = true, can2xCoins = true, canInitCheckRandomColorSkin = true;
     Vec3 nextlevelBlockPosForCamera;
     std::vector<std::string> cheerUpDialogues;
+    // The bursts that the aliens and the alien bullets on the field become as a play starts.
+    TemplateRef fieldClearAlienEfx, fieldClearBulletEfx;
 
     // Wave spawner.
     std::vector<TemplateRef> enemySpawn;
@@ -157,7 +159,11 @@ class GameplayManager : public Script {
     bool sceneReloading = false;
     // Set by the level completion: the play is won, whatever a game over still has to show.
     bool levelCompleted = false;
+    // This play passed the newest open level, by its first win or by a skip: only then is the
+    // next level reached in the campaign's own order, and only such a level hands out a skin.
+    bool passedNewestLevel = false;
     void PlaceWaveEndPowerUp();
+    void ClearFieldForPlay();
 };
 
 }  // namespace zv

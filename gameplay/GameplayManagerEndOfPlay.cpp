@@ -111,6 +111,7 @@ void GameplayManager::LevelCompletedFunc() {
     collectedCoinsTxt->setText(std::to_string(collectedCoins));
 
     if (StaticChecks::HighestUnlockedLevel == StaticChecks::currentLevel) {
+        passedNewestLevel = true;
         StaticChecks::HighestUnlockedLevel = levelAfter(StaticChecks::currentLevel);
         Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     }

@@ -224,7 +224,9 @@ void GameplayManager::NextLevelBtnFunc() {
     Store::setInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
     if (StaticChecks::IsBonusLevel == 0)
         StaticChecks::currentLevel = levelAfter(StaticChecks::currentLevel);
-    StaticChecks::currentLevelReachedByPlay = true;
+    // A level replayed from the map and won again opens nothing new, so the level after it
+    // hands out no skin: the skin of a band is earned by passing the campaign up to it.
+    StaticChecks::currentLevelReachedByPlay = passedNewestLevel;
     startRoutine(LoadSceneCustom(1));
 }
 
@@ -285,6 +287,7 @@ void GameplayManager::SkipLevelAdPassFunc() {
     // The level skipped and the coins banked on the way to the next one are saved together.
     Store::Group skip;
     setInteractable(skipLevelBtn, false);
+    if (StaticChecks::currentLevel == StaticChecks::HighestUnlockedLevel) passedNewestLevel = true;
     StaticChecks::HighestUnlockedLevel = levelAfter(StaticChecks::HighestUnlockedLevel);
     Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     PopUpMsgParentEnableFunc("levelSkipped");

@@ -235,6 +235,8 @@ void dontDestroyOnLoad(Obj object);
 Obj findObject(std::string_view name);
 // Any object with this name, active or not (used by the runner and by tests).
 Obj findObjectIncludingInactive(std::string_view name);
+// Every active object with this tag that is not already being destroyed, in creation order.
+std::vector<Obj> findObjectsWithTag(std::string_view tag);
 
 namespace detail {
 Script* findScript(const std::function<bool(Script*)>& matches);

@@ -281,6 +281,8 @@ void buildPlayField(Level1Layout& layout) {
     gm.spawnValues = {kEntryX, 0, 0};
     gm.PlrBltPower = makePickup(kPowerUp);
     gm.enemySpawnCount = 7;
+    gm.fieldClearAlienEfx = fx.death;
+    gm.fieldClearBulletEfx = fx.blast;
 
     Obj coins = createObject("CoinControler");
     coins->setPosition({kEntryX, 0, 0});

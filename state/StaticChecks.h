@@ -31,8 +31,9 @@ struct StaticChecks {
     static inline std::int32_t maxKillCountToFinish = 30;
     static inline bool canShowLevelSkipPopup = false;
     static inline std::string rewardedVideAdsWatchPurpose = "null";
-    // The current level was reached by play in this run (the one before it won, or skipped
-    // through a video), not picked on the level map nor resumed at launch: only such a
+    // The current level was reached in the campaign's own order in this run (the newest open
+    // level before it won for the first time, or skipped through a video), not picked on the
+    // level map, resumed at launch, or reached from an older level won again: only such a
     // level hands out its band's skin.
     static inline bool currentLevelReachedByPlay = false;
     static constexpr bool canCollectAnalyticsData = true;

@@ -1,7 +1,7 @@
-// The play as a player sees it: the power-ups' fan of fire on the field, the end of a play
-// that is won and lost at nearly the same moment, what a revive keeps, reload buttons
-// pressed twice, stored values at the edges, a video cut short by the end of the process,
-// and the skins the level map must not hand out.
+// The play as a player sees it: a fair start whatever moment PLAY is pressed, the power-ups'
+// fan of fire on the field, the end of a play that is won and lost at nearly the same
+// moment, what a revive keeps, reload buttons pressed twice, stored values at the edges, a
+// video cut short by the end of the process, and the skins only the campaign hands out.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -123,6 +126,50 @@ double timeOf(const Json& e) {
 }
 
 }  // namespace
+
+// PLAY pressed at random moments of random games: the aliens of the menu's backdrop and their
+// shots are gone as the dragon comes in (no point for them), and the dragon keeps all four
+// lives for 2 s however long the menu was watched. ZV_FAIR_START_RUNS=N plays N games and
+// ZV_FAIR_START_SEED=S repeats a draw; a failure names the game's moment and seed.
+TEST(FairStart, NoLifeIsLostWithinTwoSecondsOfPlay) {
+    const char* runsText = std::getenv("ZV_FAIR_START_RUNS");
+    const char* seedText = std::getenv("ZV_FAIR_START_SEED");
+    const int runs = runsText ? std::atoi(runsText) : 16;
+    const unsigned draw =
+        seedText ? unsigned(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("ZV_FAIR_START_SEED=" + std::to_string(draw));
+    std::mt19937 rng(draw);
+    std::uniform_real_distribution<double> moments(1.1, 40);
+    std::uniform_int_distribution<int> seeds(1, 1000000);
+    int livelyMenus = 0, lost = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double play = std::round(moments(rng) * 1000) / 1000;
+        const int seed = seeds(rng);
+        const std::string label =
+            "PLAY at " + std::to_string(play) + " s, --seed " + std::to_string(seed);
+        auto run = runGame(
+            {"--seed", std::to_string(seed), "--seconds", std::to_string(play + 2)},
+            at(play - 0.05, "dump") + at(play, "press PlayBtnFunc") + at(play + 0.1, "dump"));
+        ASSERT_TRUE(run.ok()) << label << run.err;
+        const auto dumps = run.events("state");
+        ASSERT_EQ(dumps.size(), 3u) << label;
+        const Json& menu = dumps[0]["objects"];
+        if (menu.value("Enemy", 0) + menu.value("EnemyBullet", 0) > 0) ++livelyMenus;
+        EXPECT_EQ(dumps[1]["score"], 0) << label << ": the cleared aliens scored";
+        EXPECT_EQ(dumps[1]["scene"], "Level1") << label;
+        const Json* hurt = run.first("text", [&](const Json& e) {
+            return e["obj"] == "lifeCountText" && e["text"] != "x 4" && timeOf(e) >= play;
+        });
+        if (hurt) ++lost;
+        EXPECT_EQ(hurt, nullptr) << label << ": a life went at " << timeOf(*hurt) << " s";
+        EXPECT_EQ(dumps[2]["lifeCount"], 4) << label;
+        EXPECT_EQ(dumps[2]["dragon"]["active"], true) << label;
+    }
+    std::cout << runs << " games, " << livelyMenus << " with aliens behind the menu at PLAY, "
+              << lost << " with a life lost within 2 s of PLAY\n";
+    // The menu's backdrop stays lively: nearly every moment finds aliens flying behind it.
+    EXPECT_GE(livelyMenus * 4, runs * 3);
+}
 
 // The last kill lands after the last life went, at several moments of the game over's 4 s
 // wait (the developer's W key stands for the goal's kill), and after a quick revive: the
@@ -390,34 +437,51 @@ TEST(RewardedVideo, TheEndOfTheProcessDuringAVideoKeepsThePlayersSound) {
             }
 }
 
-// With every level open (as after UNLOCK ALL), levels picked on the map hand out no skin;
-// a level reached by play, after a win or a skip through a video, hands out its band's.
-TEST(AutoSkins, OnlyALevelReachedByPlayHandsOutItsBandsSkin) {
+// A level hands out its band's skin only when it is reached in the campaign's own order: the
+// newest open level won for the first time (or skipped through a video), then NEXT LEVEL.
+// Levels picked on the map (all of them are open after UNLOCK ALL), and older levels picked
+// there, won again and followed by NEXT LEVEL, hand out none.
+TEST(AutoSkins, OnlyALevelReachedInTheCampaignsOrderHandsOutItsBandsSkin) {
     struct Case {
         std::string label;
         int highest;
         std::string script;
-        int skin;  // the skin handed out, or 0 for none
+        int level;  // the level on screen at the end
+        int skin;   // the skin handed out, or 0 for none
     };
     const std::string map = at(1.5, "press LevelsShowBtnFunc");
     auto pick = [&](int level, double t) {
         return at(t, "press levelBtnParents[" + std::to_string(level - 1) + "]");
     };
+    // The map's last rows, where level 97 is.
+    const std::string mapEnd = map + at(1.8, "key End");
+    // The level on screen (at launch, the newest open one) won, then the next one.
+    auto winThenNext = [](double t) {
+        return at(t, "press PlayBtnFunc") + at(t + 0.5, "key W") + at(t + 4, "press nextLevelBtn");
+    };
     const Case cases[] = {
-        {"map 7", 100, map + pick(7, 2.5), 0},
-        {"map 14, then 98", 100, map + pick(14, 2) + at(4, "press LevelsShowBtnFunc") + pick(98, 5),
-         0},
-        {"map 50, later", 100, map + pick(50, 4.2), 0},
-        {"won 6, next", 6,
-         at(1.5, "press PlayBtnFunc") + at(2, "key W") + at(5.5, "press nextLevelBtn"), 1},
-        {"skipped 13", 13, dieAt(2) + at(6.8, "press skipLevelBtn") + at(7, "ad watch"), 2},
+        {"map 7", 100, map + pick(7, 2.5), 7, 0},
+        {"map 14, then 13", 100, map + pick(14, 2) + at(4, "press LevelsShowBtnFunc") + pick(13, 5),
+         13, 0},
+        {"map 50, later", 100, map + pick(50, 4.2), 50, 0},
+        {"map 97 of 98, won, next", 98, mapEnd + pick(97, 2) + winThenNext(3.5), 98, 0},
+        {"map 97 of 100, won, next", 100, mapEnd + pick(97, 2) + winThenNext(3.5), 98, 0},
+        {"map 6 of 7, won, next", 7, map + pick(6, 2) + winThenNext(3.5), 7, 0},
+        {"map 97 of 97, won, next", 97, mapEnd + pick(97, 2) + winThenNext(3.5), 98, 14},
+        {"won 6, next", 6, winThenNext(1.5), 7, 1},
+        {"won 7, next", 7, winThenNext(1.5), 8, 1},
+        {"won 13, next", 13, winThenNext(1.5), 14, 2},
+        {"won 97, next", 97, winThenNext(1.5), 98, 14},
+        {"won 100, next", 100, winThenNext(1.5), 101, 0},
+        {"skipped 13", 13, dieAt(2) + at(6.8, "press skipLevelBtn") + at(7, "ad watch"), 14, 2},
     };
     for (const Case& c : cases) {
-        auto run = runGame({"--seconds", "9", "--net", "up", "--set",
+        auto run = runGame({"--seconds", "9.5", "--net", "up", "--set",
                             "HighestUnlockedLevel=" + std::to_string(c.highest)},
                            c.script);
         ASSERT_TRUE(run.ok()) << c.label << run.err;
-        ASSERT_GE(run.count("scene"), 3u) << c.label << ": the level never loaded";
+        ASSERT_EQ(run.finalState()["currentLevel"], c.level)
+            << c.label << ": the level never loaded";
         std::vector<std::string> handedOut;
         for (const Json& e : run.events("store")) {
             const std::string key = e["key"];

@@ -1,8 +1,9 @@
 // Every screen of the game drawn as a player sees it, at a desktop's 1920×1080 and at a
 // phone's 1170×2532, and checked by the layout's own rectangles and by pixels: texts inside
 // their boxes, nothing over a modal cover but what belongs to it, the coin balance in sight
-// where coins are spent, pop-ups clear of the numbers, close buttons apart, no seam where
-// two backdrop panels join. With ZV_SCREENSHOTS=DIR the pictures are written there.
+// where coins are spent, pop-ups clear of the numbers, headlines and buttons, nothing cut at the
+// screen's edge, close buttons apart, no seam where two backdrop panels join. With
+// ZV_SCREENSHOTS=DIR the pictures are written there.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,18 @@ struct Shot {
     }
 };
 
+// Whether an opaque picture drawn later (a screen's panel) hides the element wholly.
+bool hiddenBeneath(const std::vector<engine::UiDrawn>& layout, std::size_t index) {
+    for (std::size_t j = index + 1; j < layout.size(); ++j) {
+        GameObject* g = layout[j].object.get();
+        if (layout[j].image && g && g->image() && g->image()->color.a >= 1 &&
+            !descendsFrom(layout[index].object, layout[j].object) &&
+            inside(layout[index].rect, layout[j].rect, 0))
+            return true;
+    }
+    return false;
+}
+
 // The checks every screen passes.
 void checkLayout(const std::vector<engine::UiDrawn>& layout) {
     // Texts inside their boxes (the frame-rate readout is drawn as its Part lays it out).
@@ -156,16 +169,37 @@ void checkLayout(const std::vector<engine::UiDrawn>& layout) {
             const float dy = (closers[i].y + closers[i].h / 2) - (closers[j].y + closers[j].h / 2);
             EXPECT_GT(std::hypot(dx, dy), 500) << "two close controls side by side";
         }
-    // A pop-up leaves the numbers it speaks of in sight: the coins won, the balance, the
-    // level and the share of it done.
+    // Nothing that takes a press is cut at the screen's edge (a scrolled list is cut by its
+    // own view, on purpose).
+    const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    for (const auto& d : layout)
+        if (GameObject* g = d.object.get(); g && g->button() && !d.clipped) {
+            EXPECT_TRUE(inside(d.rect, canvas, 1)) << d.name << " is cut at the screen's edge";
+        }
     if (const auto* popUp = drawnNamed(layout, "popUpMsgParent")) {
+        EXPECT_TRUE(inside(popUp->rect, canvas, 1)) << "the pop-up is cut at the screen's edge";
+        // It leaves the numbers it speaks of in sight: the coins won, the balance, the level
+        // and the share of it done; and every headline of the screen beneath it.
         for (const char* name :
-             {"collectedCoinsTxt", "totalCoinsTxt", "currentLevelTxt", "XPercentCompletedTxt"}) {
+             {"collectedCoinsTxt", "totalCoinsTxt", "currentLevelTxt", "XPercentCompletedTxt",
+              "passOrFailTxt", "gameNameTxt", "levelsMenuParentTitle", "skinsMenuParentTitle",
+              "pauseMenuTitle", "autoSkinUnlockedTitle"}) {
             const auto* d = drawnNamed(layout, name);
             if (d && d->ink.w > 0) {
                 EXPECT_FALSE(overlaps(d->ink, popUp->rect))
                     << "the pop-up covers " << d->name << " \"" << d->shownText << "\"";
             }
+        }
+        // It lies on no button in sight, dimmed or not, and so neither does its close control;
+        // the level map's grid is the one exception, since it scrolls any level out from
+        // under it.
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            const auto& d = layout[i];
+            GameObject* g = d.object.get();
+            if (!g || !g->button() || d.clipped || descendsFrom(d.object, popUp->object) ||
+                hiddenBeneath(layout, i))
+                continue;
+            EXPECT_FALSE(overlaps(d.rect, popUp->rect)) << "the pop-up lies on " << d.name;
         }
     }
 }
@@ -272,6 +306,22 @@ std::vector<Screen> screens() {
     all.push_back({"popup_coins_over_result", 3, 7, [](PlayWorld& w) {
                        complete(w);
                        popUp(w, "coinsAdded");
+                   }});
+    all.push_back({"popup_over_fail", 1, 0, [](PlayWorld& w) {
+                       loseAllLives(w);
+                       w.seconds(4.6);
+                       popUp(w, "noInternet");
+                   }});
+    all.push_back({"popup_unlocked_over_map", 100, 100, [](PlayWorld& w) {
+                       w.press("LevelsShowBtnFunc");
+                       w.frames(3);
+                       popUp(w, "purchasePassLevels");
+                   }});
+    // A skip's message, raised as the next level's scene starts, still up when its play does.
+    all.push_back({"popup_in_play", 2, 2, [](PlayWorld& w) {
+                       popUp(w, "levelSkipped");
+                       w.startPlay();
+                       w.seconds(1);
                    }});
     all.push_back({"revive", 1, 0, [](PlayWorld& w) {
                        loseAllLives(w);

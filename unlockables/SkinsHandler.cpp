@@ -42,10 +42,10 @@ void SkinsHandler::onEnable() {
 
 // The screen's script is active from the scene's start, so starting is the moment the
 // gameplay scene initialises: the owned flags are fresh and the level is the one about
-// to be played, which is when a newly earned skin is announced. Only a level reached by
-// play earns one: a level picked on the map (all of them are open after UNLOCK ALL) would
-// hand out every band's skin for nothing. The unlock comes first so that the buttons are
-// drawn with the new skin owned.
+// to be played, which is when a newly earned skin is announced. Only a level reached in the
+// campaign's own order earns one: a level picked on the map (all of them are open after
+// UNLOCK ALL), or the one after an older level won again, would hand out every band's skin
+// for nothing. The unlock comes first so that the buttons are drawn with the new skin owned.
 void SkinsHandler::start() {
     if (StaticChecks::currentLevelReachedByPlay) AutoSkinUnlockFunc();
     InitialisationFunc();
