@@ -71,7 +71,7 @@ TEST_F(SoundTest, TonesAreBandLimited) {
 }
 
 float loudnessOf(const MixVoice& v, double seconds) {
-    return assets::momentaryMax(test::renderVoice(v, kRate, seconds), kRate);
+    return test::heardMomentaryMax(test::renderVoice(v, kRate, seconds), kRate);
 }
 
 TEST_F(SoundTest, AMinuteOfPlayMixesByLoudness) {
@@ -93,7 +93,7 @@ TEST_F(SoundTest, AMinuteOfPlayMixesByLoudness) {
             if (v.clip == "music_background")
                 music = std::max(
                     music,
-                    assets::integrated(
+                    test::heardIntegrated(
                         test::renderVoice({v.kind, v.clip, 0, 1e9, v.gain, 1, true}, kRate, 8),
                         kRate));
             continue;
@@ -125,12 +125,12 @@ TEST_F(SoundTest, AMinuteOfPlayMixesByLoudness) {
             const auto one = test::renderVoice(v, kRate, 0.5);
             for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += one[i];
         }
-        const float l = assets::momentaryMax(sum, kRate);
+        const float l = test::heardMomentaryMax(sum, kRate);
         if (heard == 1) single = std::max(single, l);
         if (heard > 1) loudestVolley = std::max(loudestVolley, l);
     }
     ASSERT_GT(single, -100);
-    EXPECT_LT(single, music);
+    EXPECT_LE(single - music, -13) << "ten a second, a shot stays well under the music";
     if (loudestVolley > -100) {
         EXPECT_LE(loudestVolley - single, 3.0f);
     }
