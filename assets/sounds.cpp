@@ -12,9 +12,9 @@ namespace {
 
 using enum Wave;
 
-// Loudness targets, LUFS over the loudest 400 ms of the clip as the speakers give it, set for the volumes the clips
-// are played at so that the play music sits at about -24 LUFS: interface sounds (1.0) 2 LU
-// over it, the play events of the music's source (0.4) 5 LU over it and damage 6, the
+// Loudness targets, LUFS over the loudest 400 ms of the clip as the speakers give it, set for the
+// volumes the clips are played at so that the play music sits at about -24 LUFS: interface sounds
+// (1.0) 2 LU over it, the play events of the music's source (0.4) 5 LU over it and damage 6, the
 // dragon's shots (0.1 each) as loud as the ceiling allows, which keeps them under it.
 constexpr float kInterface = -22;
 constexpr float kPlayEvent = -11;
