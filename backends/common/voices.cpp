@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/resources.h"
+
 namespace zv::backends {
 
 Voices::Voices(Output& output) : output_(output) {
@@ -115,7 +117,8 @@ void Voices::play(std::uint32_t source, ClipId clip, bool loop, float volume, fl
             cancelFade(v->handle);
             v->volume = volume;
             v->startedAs = ++starts_;
-            output_.start(v->handle, clip, false, volume, pitch);
+            output_.start(v->handle, engine::Resources::get().voiceOf(clip, pitch), false, volume,
+                          pitch);
             return;
         }
     }
@@ -132,7 +135,7 @@ void Voices::play(std::uint32_t source, ClipId clip, bool loop, float volume, fl
     v->owner = source;
     v->volume = volume;
     v->startedAs = ++starts_;
-    output_.start(v->handle, clip, false, volume, pitch);
+    output_.start(v->handle, engine::Resources::get().voiceOf(clip, pitch), false, volume, pitch);
 }
 
 void Voices::oneShot(ClipId clip, float volume) {

@@ -150,7 +150,9 @@ const char* className(SoundClass c) {
 std::vector<float> renderVoice(const MixVoice& v, int rate, double seconds) {
     std::vector<float> out(std::size_t(seconds * rate), 0.0f);
     const auto& res = engine::Resources::get();
-    const engine::ClipData* c = res.clip(res.clipNamed(v.clip));
+    const ClipId id = res.clipNamed(v.clip);
+    const engine::ClipData* c =
+        res.clip(v.loop || v.kind != SoundClass::Shot ? id : res.voiceOf(id, v.pitch));
     if (!c || c->samples.empty()) return out;
     const auto& s = c->samples;
     const std::size_t start = std::size_t(v.at * rate);
