@@ -214,6 +214,7 @@ class AudioPassThrough : public engine::AudioDevice {
     bool isPlaying(std::uint32_t source) const override { return inner_.isPlaying(source); }
     void oneShot(ClipId clip, float volume) override { inner_.oneShot(clip, volume); }
     void setListener(float volume, bool paused) override { inner_.setListener(volume, paused); }
+    void setAway(bool away) override { inner_.setAway(away); }
     void advance(double seconds) override { inner_.advance(seconds); }
     void prepare(ClipId clip, bool loop) override { inner_.prepare(clip, loop); }
 

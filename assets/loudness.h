@@ -7,6 +7,12 @@
 
 namespace zv::assets {
 
+// The device plays a mono clip on both speakers at -4.5 dB each (OpenAL Soft's pan of a centred
+// source): its peaks are heard 4.5 dB under the clip's own, and its loudness, the two speakers'
+// powers added, 1.5 LU under. The clips' loudness targets are the heard ones.
+constexpr float kCentredPanGain = 0.5957f;  // -4.5 dB
+constexpr float kHeardLoudnessShift = -4.5f + 3.0103f;
+
 // The loudest 400 ms window (momentary loudness), LUFS; a short clip counts as padded with
 // silence. -100 for silence.
 float momentaryMax(const std::vector<float>& samples, int sampleRate);

@@ -12,9 +12,9 @@ namespace {
 
 using enum Wave;
 
-// Loudness targets, LUFS over the loudest 400 ms of the clip, set for the volumes the clips
-// are played at so that the play music sits at about -24 LUFS: interface sounds (1.0) 2 LU
-// over it, the play events of the music's source (0.4) 5 LU over it and damage 6, the
+// Loudness targets, LUFS over the loudest 400 ms of the clip as the speakers give it, set for the
+// volumes the clips are played at so that the play music sits at about -24 LUFS: interface sounds
+// (1.0) 2 LU over it, the play events of the music's source (0.4) 5 LU over it and damage 6, the
 // dragon's shots (0.1 each) as loud as the ceiling allows, which keeps them under it.
 constexpr float kInterface = -22;
 constexpr float kPlayEvent = -11;
@@ -74,6 +74,21 @@ Tone thump(float at, float length, float fromHz, float toHz, float volume = 1) {
 // C5 = 72: notes are named by their MIDI numbers to keep the chords readable.
 float n(int midi) {
     return noteHz(midi);
+}
+
+// A puff that falls from `hz` to three eighths of it, over a hiss from `hissHz` down.
+Effect shot(const char* name, float hz, float hissHz) {
+    return {name,
+            kShot,
+            {{.wave = Triangle,
+              .length = 0.06f,
+              .hz = hz,
+              .toHz = hz * 0.375f,
+              .attack = 0.002f,
+              .decay = 0.018f,
+              .sustain = 0,
+              .release = 0.015f},
+             burst(0, 0.04f, hissHz, hissHz / 3, 0.01f, 0.25f)}};
 }
 
 std::vector<Effect> effects() {
@@ -337,19 +352,14 @@ std::vector<Effect> effects() {
          {pluck(Triangle, 0, 0.12f, n(72), 0.06f), pluck(Triangle, 0.08f, 0.12f, n(76), 0.06f),
           pluck(Triangle, 0.16f, 0.12f, n(79), 0.06f), pluck(Triangle, 0.24f, 0.4f, n(84), 0.15f),
           pluck(Sine, 0.24f, 0.4f, n(96), 0.12f, 0.3f)}},
-        // The dragon fires ten times a second: a soft, low, very short puff that never tires the
-        // ear.
-        {"sfx_shot",
-         kShot,
-         {{.wave = Triangle,
-           .length = 0.06f,
-           .hz = 880,
-           .toHz = 330,
-           .attack = 0.002f,
-           .decay = 0.018f,
-           .sustain = 0,
-           .release = 0.015f},
-          burst(0, 0.04f, 6000, 2000, 0.01f, 0.25f)}},
+        // The dragon fires ten times a second: a soft, low, very short puff. Thousands of them
+        // in a campaign must not tire the ear, so there are four, falling from the notes of a
+        // pentatonic chord (A, G, E, D) with their hiss a little apart; each shot is voiced by
+        // one of them.
+        shot("sfx_shot", n(81), 6000),
+        shot("sfx_shot/2", n(79), 5200),
+        shot("sfx_shot/3", n(76), 6800),
+        shot("sfx_shot/4", n(74), 4600),
     };
 }
 

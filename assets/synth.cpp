@@ -276,12 +276,14 @@ engine::Steps removeDc(std::vector<float>& samples) {
     }
 }
 
+// As heard from the device's two speakers.
 engine::Steps measure(const std::vector<float>& samples, bool loop, float& result) {
     const int rate = current().sampleRate;
     if (loop)
         co_await integratedSteps(samples, rate, true, result);
     else
         result = momentaryMax(samples, rate);
+    if (result > -99) result += kHeardLoudnessShift;
 }
 
 // The gain that brings the clip to `target` LUFS. Where the peak would pass the ceiling first,

@@ -22,6 +22,13 @@ inline Variation variation(std::uint32_t source) {
     return {1 + 0.03f * a, 1 + 0.12f * b};
 }
 
+// Which of a family of `count` clips a short sound of the given variation's pitch is voiced by:
+// the pitch spreads the sounds evenly over the family.
+inline int familyMember(float pitch, int count) {
+    const int k = int((pitch - 0.97f) / 0.06f * float(count));
+    return k < 0 ? 0 : k >= count ? count - 1 : k;
+}
+
 // The gain of each of `count` short sounds of one clip started together. Their sum stays within
 // ±2.5 dB of one sound whether they add in phase (count^0.25) or not (count^-0.25).
 inline float stackGain(int count) {

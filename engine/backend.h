@@ -39,6 +39,9 @@ class AudioDevice {
     virtual bool isPlaying(std::uint32_t source) const = 0;
     virtual void oneShot(ClipId clip, float volume) = 0;
     virtual void setListener(float volume, bool paused) = 0;
+    // The player has left (a minimised or unfocused window, a hidden page): every sound goes
+    // quiet, and on their return goes on where it was. The game itself is not told.
+    virtual void setAway(bool /*away*/) {}
     virtual AudioStats stats() const = 0;
     // The frame's time has passed: fades move on and short sounds end.
     virtual void advance(double seconds) = 0;

@@ -1,5 +1,7 @@
 #include "engine/resources.h"
 
+#include "engine/audio_mix.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -51,6 +53,7 @@ bool Resources::Clip::makeSome() {
 }
 
 ClipId Resources::add(std::unique_ptr<Clip> clip) {
+    families_.clear();
     if (ClipId existing = clipNamed(clip->data.name)) {
         replaced_.push_back(std::exchange(clips_[existing - 1], std::move(clip)));
         return existing;
@@ -146,6 +149,19 @@ ClipId Resources::clipNamed(std::string_view name) const {
     for (std::size_t i = 0; i < clips_.size(); ++i)
         if (clips_[i]->data.name == name) return static_cast<ClipId>(i + 1);
     return 0;
+}
+
+ClipId Resources::voiceOf(ClipId clip, float pitch) const {
+    if (clip == 0 || clip > clips_.size()) return clip;
+    auto [it, inserted] = families_.try_emplace(clip);
+    std::vector<ClipId>& family = it->second;
+    if (inserted) {
+        family.push_back(clip);
+        const std::string& name = clips_[clip - 1]->data.name;
+        while (ClipId member = clipNamed(name + "/" + std::to_string(family.size() + 1)))
+            family.push_back(member);
+    }
+    return family[familyMember(pitch, int(family.size()))];
 }
 
 }  // namespace zv::engine

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +74,10 @@ class Resources {
     bool clipMade(ClipId id) const;
     TextureId textureNamed(std::string_view name) const;
     ClipId clipNamed(std::string_view name) const;
+    // The clip a device voices for a short sound of `clip` given `pitch` by its variation: one
+    // of the clip's family (the clips named "<name>/2", "<name>/3" and on, registered beside
+    // it), chosen by that pitch, so the trace and whatever renders it agree; else the clip.
+    ClipId voiceOf(ClipId clip, float pitch) const;
     std::size_t textureCount() const {
         finishTextures();
         return textures_.size();
@@ -116,6 +121,8 @@ class Resources {
     mutable std::vector<std::function<void()>> textureMakers_;
     mutable std::size_t nextTextureMaker_ = 0;
     std::vector<std::unique_ptr<Clip>> clips_;
+    // Each clip's family, itself first, found at its first short sound.
+    mutable std::map<ClipId, std::vector<ClipId>> families_;
     // Replaced clips stay alive: a maker on another thread may still be at work on them.
     std::vector<std::unique_ptr<Clip>> replaced_;
 };

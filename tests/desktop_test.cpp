@@ -1093,9 +1093,11 @@ TEST(OpenALAudio, PlaysStopsAndPausesWithTheListener) {
     audio.play(7, clip, false, 0.8f);
     EXPECT_TRUE(audio.isPlaying(7));
     audio.setListener(1, true);
+    audio.advance(0.1);
     std::this_thread::sleep_for(600ms);
     EXPECT_TRUE(audio.isPlaying(7)) << "a paused listener holds the sound where it was";
     audio.setListener(1, false);
+    audio.advance(0.1);
     std::this_thread::sleep_for(800ms);
     EXPECT_FALSE(audio.isPlaying(7)) << "a quarter-second clip ends";
 

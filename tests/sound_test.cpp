@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "assets/assets.h"
@@ -61,9 +62,10 @@ TEST_F(SoundTest, EveryClipIsCleanAndUnderTheCeiling) {
 
 // The plain waves fold their harmonics back into the audible band; the tables do not.
 TEST_F(SoundTest, TonesAreBandLimited) {
-    for (const char* name : {"ButtonClick", "CoinCollect", "sfx_coin", "sfx_power_up", "SkinUnlock",
-                             "NotEnoughCoins", "sfx_game_over", "sfx_damage", "sfx_shot",
-                             "ExplotionLite", "ConfettiExplosion", "music_background"}) {
+    for (const char* name :
+         {"ButtonClick", "CoinCollect", "sfx_coin", "sfx_power_up", "SkinUnlock", "NotEnoughCoins",
+          "sfx_game_over", "sfx_damage", "sfx_shot", "sfx_shot/3", "ExplotionLite",
+          "ConfettiExplosion", "music_background"}) {
         SCOPED_TRACE(name);
         EXPECT_LT(test::aliasingDb(name, false), -40);
     }
@@ -71,7 +73,7 @@ TEST_F(SoundTest, TonesAreBandLimited) {
 }
 
 float loudnessOf(const MixVoice& v, double seconds) {
-    return assets::momentaryMax(test::renderVoice(v, kRate, seconds), kRate);
+    return test::heardMomentaryMax(test::renderVoice(v, kRate, seconds), kRate);
 }
 
 TEST_F(SoundTest, AMinuteOfPlayMixesByLoudness) {
@@ -93,7 +95,7 @@ TEST_F(SoundTest, AMinuteOfPlayMixesByLoudness) {
             if (v.clip == "music_background")
                 music = std::max(
                     music,
-                    assets::integrated(
+                    test::heardIntegrated(
                         test::renderVoice({v.kind, v.clip, 0, 1e9, v.gain, 1, true}, kRate, 8),
                         kRate));
             continue;
@@ -113,8 +115,14 @@ TEST_F(SoundTest, AMinuteOfPlayMixesByLoudness) {
     }
     for (float l : byClass[SoundClass::Interface]) EXPECT_LE(l - music, 6.5f);
 
-    // A shot is heard under the music; a volley is not much louder than one shot.
+    // A shot is heard under the music; a volley is not much louder than one shot. The shots
+    // are voiced by the whole family of shot sounds, as the device does.
     ASSERT_FALSE(volleys.empty());
+    const auto& res = engine::Resources::get();
+    std::set<ClipId> voiced;
+    for (const auto& [key, shots] : volleys)
+        for (const MixVoice& v : shots) voiced.insert(res.voiceOf(res.clipNamed(v.clip), v.pitch));
+    EXPECT_EQ(voiced.size(), 4u);
     float single = -100, loudestVolley = -100;
     for (const auto& [key, shots] : volleys) {
         std::vector<float> sum(std::size_t(0.5 * kRate), 0.0f);
@@ -125,12 +133,12 @@ TEST_F(SoundTest, AMinuteOfPlayMixesByLoudness) {
             const auto one = test::renderVoice(v, kRate, 0.5);
             for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += one[i];
         }
-        const float l = assets::momentaryMax(sum, kRate);
+        const float l = test::heardMomentaryMax(sum, kRate);
         if (heard == 1) single = std::max(single, l);
         if (heard > 1) loudestVolley = std::max(loudestVolley, l);
     }
     ASSERT_GT(single, -100);
-    EXPECT_LT(single, music);
+    EXPECT_LE(single - music, -13) << "ten a second, a shot stays well under the music";
     if (loudestVolley > -100) {
         EXPECT_LE(loudestVolley - single, 3.0f);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/resources.h"
+
 namespace zv::backends {
 
 Voices::Voices(Output& output) : output_(output) {
@@ -67,9 +69,9 @@ void Voices::cancelFade(std::uint32_t handle) {
     std::erase_if(fades_, [&](const Fade& f) { return f.handle == handle; });
 }
 
-void Voices::fadeOut(std::uint32_t handle, float from, bool free) {
+void Voices::fadeOut(std::uint32_t handle, bool free) {
     cancelFade(handle);
-    if (!output_.sounding(handle) || from <= 0) {
+    if (!output_.sounding(handle)) {
         output_.halt(handle);
         if (free) {
             output_.freeSource(handle);
@@ -78,7 +80,8 @@ void Voices::fadeOut(std::uint32_t handle, float from, bool free) {
         }
         return;
     }
-    fades_.push_back({handle, from, kStopFadeSeconds, free});
+    output_.setGain(handle, 0);
+    fades_.push_back({handle, kStopSettleSeconds, free});
 }
 
 // A quiet voice if there is one, else the one that started longest ago (never one that is
@@ -106,14 +109,16 @@ void Voices::play(std::uint32_t source, ClipId clip, bool loop, float volume, fl
         dedicated_.erase(it);
     }
     if (PoolVoice* v = pooled(source)) {
-        if (loop) {
-            fadeOut(v->handle, v->volume, false);
+        if (loop || held_) {
+            fadeOut(v->handle, false);
             v->owner = 0;
+            if (!loop) return;
         } else {
             cancelFade(v->handle);
             v->volume = volume;
             v->startedAs = ++starts_;
-            output_.start(v->handle, clip, false, volume, pitch);
+            output_.start(v->handle, engine::Resources::get().voiceOf(clip, pitch), false, volume,
+                          pitch);
             return;
         }
     }
@@ -124,15 +129,17 @@ void Voices::play(std::uint32_t source, ClipId clip, bool loop, float volume, fl
         output_.start(*handle, clip, true, volume, pitch);
         return;
     }
+    if (held_) return;
     PoolVoice* v = freeVoice();
     if (!v) return;
     v->owner = source;
     v->volume = volume;
     v->startedAs = ++starts_;
-    output_.start(v->handle, clip, false, volume, pitch);
+    output_.start(v->handle, engine::Resources::get().voiceOf(clip, pitch), false, volume, pitch);
 }
 
 void Voices::oneShot(ClipId clip, float volume) {
+    if (held_) return;
     PoolVoice* v = freeVoice();
     if (!v) return;
     v->owner = 0;
@@ -143,9 +150,9 @@ void Voices::oneShot(ClipId clip, float volume) {
 
 void Voices::stop(std::uint32_t source) {
     if (auto it = dedicated_.find(source); it != dedicated_.end()) {
-        fadeOut(it->second.handle, it->second.volume, false);
+        fadeOut(it->second.handle, false);
     } else if (PoolVoice* v = pooled(source)) {
-        fadeOut(v->handle, v->volume, false);
+        fadeOut(v->handle, false);
         v->owner = 0;
     }
 }
@@ -158,7 +165,7 @@ void Voices::release(std::uint32_t source) {
             for (Fade& f : fades_)
                 if (f.handle == d.handle) f.free = true;
         } else {
-            fadeOut(d.handle, d.volume, true);
+            fadeOut(d.handle, true);
         }
     }
     // A short sound outlives its owner: the shot of a bullet that hits at once plays out.
@@ -185,10 +192,7 @@ bool Voices::isPlaying(std::uint32_t source) const {
 void Voices::advance(double seconds) {
     for (Fade& f : fades_) {
         f.left -= seconds;
-        if (f.left > 0) {
-            output_.setGain(f.handle, f.from * float(f.left / kStopFadeSeconds));
-            continue;
-        }
+        if (f.left > 0) continue;
         output_.halt(f.handle);
         if (f.free) {
             output_.freeSource(f.handle);

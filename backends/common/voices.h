@@ -1,8 +1,8 @@
 #pragma once
 // The bookkeeping shared by the audio devices: which device source plays which engine source.
 // Short sounds (shots, one-shots) take a voice from a fixed pool; a looping source gets a device
-// source of its own, freed when its owner goes. Stops and releases fade out over a few
-// milliseconds instead of cutting the wave. A device plugs in its sources through `Output`.
+// source of its own, freed when its owner goes. Stops and releases fade out on the device
+// instead of cutting the wave. A device plugs in its sources through `Output`.
 
 #include <cstdint>
 #include <map>
@@ -16,7 +16,13 @@ namespace zv::backends {
 // OpenAL Soft's default number of sources per device; the headless device has the same.
 constexpr int kDeviceSourceLimit = 256;
 constexpr int kPoolVoices = 32;
-constexpr double kStopFadeSeconds = 0.03;
+// A stop sets the source's gain to nothing once; the device itself glides there over one mixing
+// update (OpenAL Soft's 1024 samples, 23 ms at 44.1 kHz; the page ramps alike), so the fade is as
+// smooth at 20 frames a second as at 144.
+constexpr double kStopFadeSeconds = 1024.0 / 44100;
+// The source is halted only once that glide has been mixed: a halt cuts the wave where it is. The
+// device mixes an update every 23 ms, so one has begun (with the gain at nothing) before this.
+constexpr double kStopSettleSeconds = 0.03;
 // Loops start from silence through a short rise so that they never start on a step.
 constexpr double kLoopFadeInSeconds = 0.008;
 
@@ -48,6 +54,10 @@ class Voices {
     void oneShot(ClipId clip, float volume);
     // Moves the fades on.
     void advance(double seconds);
+    // While held (a mute, a player away), short sounds are not started at all: played later
+    // they would all come at once, long after their moment. Loops still start; the device keeps
+    // them until it is heard again.
+    void hold(bool held) { held_ = held; }
 
     engine::AudioStats stats() const { return stats_; }
     // Every device source held, for a listener pause.
@@ -62,7 +72,6 @@ class Voices {
     };
     struct Fade {
         std::uint32_t handle;
-        float from;
         double left;
         bool free;  // a dedicated source whose owner has gone
     };
@@ -73,7 +82,7 @@ class Voices {
     PoolVoice* freeVoice();
     bool fading(std::uint32_t handle) const;
     void cancelFade(std::uint32_t handle);
-    void fadeOut(std::uint32_t handle, float from, bool free);
+    void fadeOut(std::uint32_t handle, bool free);
     void count();
 
     Output& output_;
@@ -87,6 +96,7 @@ class Voices {
     std::uint64_t starts_ = 0;
     engine::AudioStats stats_;
     int made_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace zv::backends

@@ -10,6 +10,10 @@
 
 #include "engine/resources.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #ifndef AL_LOOP_POINTS_SOFT
 #define AL_LOOP_POINTS_SOFT 0x2015
 #endif
@@ -46,6 +50,44 @@ class QuietStandardError {
   private:
     int saved_ = -1;
 };
+
+#if defined(__EMSCRIPTEN__)
+// The page's OpenAL sets a gain at once, a step the ear hears as a click. The page glides to it
+// as OpenAL Soft does (over 1024 samples) on the source's gain node, or the context's for 0.
+EM_JS(void, zvGlideGain, (int source, float gain, int glide), {
+    var ctx = AL.currentCtx;
+    if (!ctx) return;
+    var node = source ? ctx.sources[source] && ctx.sources[source].gain : ctx.gain;
+    if (!node) return;
+    var p = node.gain, now = ctx.audioCtx.currentTime;
+    p.cancelScheduledValues(now);
+    p.setValueAtTime(p.value, now);
+    if (glide)
+        p.linearRampToValueAtTime(gain, now + 1024 / 44100);
+    else
+        p.setValueAtTime(gain, now);
+});
+#endif
+
+// A source's gain: at once for a start, gliding for a change while it plays.
+void sourceGain(ALuint source, float gain, bool glide) {
+#if defined(__EMSCRIPTEN__)
+    zvGlideGain(int(source), std::max(gain, 0.0f), glide);
+#else
+    (void)glide;
+    alSourcef(source, AL_GAIN, std::max(gain, 0.0f));
+#endif
+}
+
+// How long the listener's glide is given before the sources are paused (or, coming back, before
+// it glides up over the sources that play on at nothing): a few of the device's updates.
+constexpr double kQuietSettleSeconds = 0.06;
+
+bool stateIs(ALuint source, ALint state) {
+    ALint now = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &now);
+    return now == state;
+}
 
 }  // namespace
 
@@ -153,6 +195,7 @@ std::optional<std::uint32_t> OpenALAudio::makeSource() {
 
 void OpenALAudio::freeSource(std::uint32_t handle) {
     stopWaiting(handle);
+    std::erase(held_, ALuint(handle));
     ALuint id = handle;
     alSourceStop(id);
     alSourcei(id, AL_BUFFER, 0);
@@ -171,37 +214,58 @@ void OpenALAudio::start(std::uint32_t handle, ClipId clip, bool loop, float gain
     }
     const ALuint buf = buffer(clip, loop);
     alSourceStop(src);
+    std::erase(held_, src);
     if (!buf) return;
     alSourcei(src, AL_BUFFER, ALint(buf));
     alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(src, AL_GAIN, std::max(gain, 0.0f));
+    sourceGain(src, gain, false);
     alSourcef(src, AL_PITCH, std::clamp(pitch, 0.5f, 2.0f));
-    alSourcePlay(src);
-    // A sound started while the listener is paused waits for the listener like the rest.
-    if (paused_) alSourcePause(src);
+    // A loop started while the game is quiet waits for it to be heard (short sounds are not
+    // started then at all).
+    if (hearing_ == Hearing::Quieting || hearing_ == Hearing::Quiet)
+        held_.push_back(src);
+    else
+        alSourcePlay(src);
 }
 
 void OpenALAudio::halt(std::uint32_t handle) {
     stopWaiting(handle);
+    std::erase(held_, ALuint(handle));
     alSourceStop(ALuint(handle));
 }
 
 void OpenALAudio::setGain(std::uint32_t handle, float gain) {
     for (Waiting& w : waiting_)
         if (w.handle == handle) w.gain = gain;
-    alSourcef(ALuint(handle), AL_GAIN, std::max(gain, 0.0f));
+    sourceGain(ALuint(handle), gain, true);
 }
 
 bool OpenALAudio::sounding(std::uint32_t handle) const {
     for (const Waiting& w : waiting_)
         if (w.handle == handle) return true;
-    ALint state = AL_STOPPED;
-    alGetSourcei(ALuint(handle), AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_PAUSED;
+    if (std::find(held_.begin(), held_.end(), ALuint(handle)) != held_.end()) return true;
+    return stateIs(ALuint(handle), AL_PLAYING) || stateIs(ALuint(handle), AL_PAUSED);
 }
 
 void OpenALAudio::advance(double seconds) {
     if (voices_) voices_->advance(seconds);
+    if (hearing_ == Hearing::Quieting || hearing_ == Hearing::Returning) {
+        hearingLeft_ -= seconds;
+        if (hearingLeft_ <= 0) {
+            if (hearing_ == Hearing::Quieting) {
+                // Only single-source calls: the page's OpenAL breaks in the ones taking a list.
+                for (std::uint32_t id : voices_->handles())
+                    if (stateIs(id, AL_PLAYING)) {
+                        alSourcePause(id);
+                        held_.push_back(id);
+                    }
+                hearing_ = Hearing::Quiet;
+            } else {
+                listenerGain(volume_);
+                hearing_ = Hearing::Heard;
+            }
+        }
+    }
     if (waiting_.empty()) return;
     for (const Waiting& w : std::vector<Waiting>(waiting_))
         if (engine::Resources::get().clipMade(w.clip))
@@ -241,21 +305,53 @@ engine::AudioStats OpenALAudio::stats() const {
 }
 
 void OpenALAudio::setListener(float volume, bool paused) {
-    if (!context_) return;
-    alListenerf(AL_GAIN, std::max(volume, 0.0f));
-    if (paused == paused_) return;
+    volume_ = std::max(volume, 0.0f);
     paused_ = paused;
-    std::vector<ALuint> affected;
-    for (std::uint32_t id : voices_->handles()) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(id, AL_SOURCE_STATE, &state);
-        if (state == (paused ? AL_PLAYING : AL_PAUSED)) affected.push_back(id);
+    hear();
+}
+
+void OpenALAudio::setAway(bool away) {
+    away_ = away;
+    hear();
+}
+
+void OpenALAudio::listenerGain(float gain) {
+#if defined(__EMSCRIPTEN__)
+    zvGlideGain(0, gain, true);
+#else
+    alListenerf(AL_GAIN, gain);
+#endif
+}
+
+void OpenALAudio::hear() {
+    if (!context_) return;
+    const bool quiet = paused_ || away_;
+    voices_->hold(quiet);
+    switch (hearing_) {
+        case Hearing::Heard:
+            listenerGain(quiet ? 0 : volume_);
+            if (quiet) hearing_ = Hearing::Quieting, hearingLeft_ = kQuietSettleSeconds;
+            break;
+        case Hearing::Quieting:
+            if (quiet) break;
+            // Back before anything was paused: the listener glides back up.
+            for (ALuint id : held_) alSourcePlay(id);
+            held_.clear();
+            listenerGain(volume_);
+            hearing_ = Hearing::Heard;
+            break;
+        case Hearing::Quiet:
+            if (quiet) break;
+            for (ALuint id : held_) alSourcePlay(id);
+            held_.clear();
+            hearing_ = Hearing::Returning, hearingLeft_ = kQuietSettleSeconds;
+            break;
+        case Hearing::Returning:
+            if (!quiet) break;
+            // Playing at nothing still: quiet again at once.
+            hearing_ = Hearing::Quieting, hearingLeft_ = 0;
+            break;
     }
-    if (affected.empty()) return;
-    if (paused)
-        alSourcePausev(ALsizei(affected.size()), affected.data());
-    else
-        alSourcePlayv(ALsizei(affected.size()), affected.data());
 }
 
 }  // namespace zv::desktop

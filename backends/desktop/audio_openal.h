@@ -38,6 +38,7 @@ class OpenALAudio final : public engine::AudioDevice, private backends::Voices::
     bool isPlaying(std::uint32_t source) const override;
     void oneShot(ClipId clip, float volume) override;
     void setListener(float volume, bool paused) override;
+    void setAway(bool away) override;
     engine::AudioStats stats() const override;
     void prepare(ClipId clip, bool loop) override;
 
@@ -74,7 +75,20 @@ class OpenALAudio final : public engine::AudioDevice, private backends::Voices::
     };
     std::vector<Waiting> waiting_;
     void stopWaiting(std::uint32_t handle);
-    bool paused_ = false;
+
+    // Quiet while the listener is paused (a mute) or the player is away. Going quiet, the
+    // listener glides to nothing and only then are the sources paused (a pause cuts the wave);
+    // coming back, they play on at nothing and only then does the listener glide up (a source
+    // that starts playing starts at its full gain).
+    enum class Hearing { Heard, Quieting, Quiet, Returning };
+    void hear();
+    void listenerGain(float gain);
+    float volume_ = 1;
+    bool paused_ = false, away_ = false;
+    Hearing hearing_ = Hearing::Heard;
+    double hearingLeft_ = 0;
+    // The sources paused while quiet, and loops started then, to play on the return.
+    std::vector<ALuint> held_;
     std::vector<std::int16_t> scratch_;
 };
 

@@ -300,6 +300,7 @@ class DesktopLoop {
                     e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     e.window.event == SDL_WINDOWEVENT_HIDDEN)
                     toBackground();
+                presence(e.window.event);
                 break;
             case SDL_KEYDOWN:
                 touchInput(false);
@@ -409,6 +410,34 @@ class DesktopLoop {
         padHeld_ = triggerHeld_ = false;
         stick_ = {};
         if (!ads_.showing()) pausePressed_ = true;
+    }
+
+    // A game the player is not looking at is quiet, as a phone app in the background: a
+    // minimised or hidden window, or one that has lost the focus (on a page, only a hidden tab:
+    // a page loses the focus to its own address bar). The pause menu, once back, keeps its sound.
+    void presence(Uint8 event) {
+        switch (event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                hidden_ = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                hidden_ = false;
+                break;
+#if !defined(__EMSCRIPTEN__)
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                unfocused_ = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                unfocused_ = false;
+                break;
+#endif
+            default:
+                return;
+        }
+        if (auto* audio = engine_.backend().audio) audio->setAway(hidden_ || unfocused_);
     }
 
     void keyDown(const SDL_Keysym& key) {
@@ -632,6 +661,7 @@ class DesktopLoop {
     // Presses asked for between frames, made at the next frame's time.
     bool backPressed_ = false, focusPressed_ = false, pausePressed_ = false;
     bool togglePressed_ = false;
+    bool hidden_ = false, unfocused_ = false;
     bool done_ = false;
     bool redraw_ = true;    // the next frame is drawn whatever it shows
     bool inFrame_ = false;  // while the frame's own input is given

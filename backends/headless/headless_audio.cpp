@@ -43,6 +43,7 @@ void HeadlessAudio::oneShot(ClipId clip, float volume) {
 void HeadlessAudio::setListener(float volume, bool paused) {
     listenerVolume_ = volume;
     listenerPaused_ = paused;
+    voices_.hold(paused);
 }
 
 std::optional<std::uint32_t> HeadlessAudio::makeSource() {

@@ -120,8 +120,9 @@ std::vector<ClipFigures> measureClips(bool plainWaves, bool withAliasing) {
         float peak = 0;
         for (float v : c.samples) peak = std::max(peak, std::abs(v));
         f.peakDb = 20 * std::log10(std::max(peak, 1e-9f));
-        f.lufs = f.loop ? assets::integrated(c.samples, kRate, true)
-                        : assets::momentaryMax(c.samples, kRate);
+        f.lufs = (f.loop ? assets::integrated(c.samples, kRate, true)
+                         : assets::momentaryMax(c.samples, kRate)) +
+                 assets::kHeardLoudnessShift;
         if (withAliasing) f.aliasingDb = aliasingOf(raw[i].samples, fine[i].samples);
         f.dc = dcShelf(c.samples, kRate);
         f.startStep = std::abs(c.samples.front());
@@ -149,7 +150,9 @@ const char* className(SoundClass c) {
 std::vector<float> renderVoice(const MixVoice& v, int rate, double seconds) {
     std::vector<float> out(std::size_t(seconds * rate), 0.0f);
     const auto& res = engine::Resources::get();
-    const engine::ClipData* c = res.clip(res.clipNamed(v.clip));
+    const ClipId id = res.clipNamed(v.clip);
+    const engine::ClipData* c =
+        res.clip(v.loop || v.kind != SoundClass::Shot ? id : res.voiceOf(id, v.pitch));
     if (!c || c->samples.empty()) return out;
     const auto& s = c->samples;
     const std::size_t start = std::size_t(v.at * rate);
@@ -168,7 +171,7 @@ std::vector<float> renderVoice(const MixVoice& v, int rate, double seconds) {
         const std::size_t i = std::size_t(pos);
         const double frac = pos - double(i);
         const float a = s[i % s.size()], b = s[(i + 1) % s.size()];
-        out[o] += float((a + (b - a) * frac) * env * v.gain);
+        out[o] += float((a + (b - a) * frac) * env * v.gain * assets::kCentredPanGain);
     }
     return out;
 }
@@ -220,16 +223,28 @@ Mixdown mixTrace(const std::vector<nlohmann::json>& trace, double seconds, bool 
     return mix;
 }
 
+float heardMomentaryMax(const std::vector<float>& speaker, int rate) {
+    const float l = assets::momentaryMax(speaker, rate);
+    return l > -99 ? l + 3.0103f : l;
+}
+
+float heardIntegrated(const std::vector<float>& speaker, int rate) {
+    const float l = assets::integrated(speaker, rate);
+    return l > -99 ? l + 3.0103f : l;
+}
+
 void writeWav(const std::string& path, const std::vector<float>& samples, int rate) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t bytes = std::uint32_t(samples.size() * 2);
-    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
-    u32(std::uint32_t(rate)), u32(std::uint32_t(rate * 2)), u16(2), u16(16);
+    const std::uint32_t bytes = std::uint32_t(samples.size() * 4);
+    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(2);
+    u32(std::uint32_t(rate)), u32(std::uint32_t(rate * 4)), u16(4), u16(16);
     out.write("data", 4), u32(bytes);
-    for (float s : samples)
-        u16(std::uint16_t(std::int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    for (float s : samples) {
+        const auto v = std::uint16_t(std::int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)));
+        u16(v), u16(v);
+    }
 }
 
 }  // namespace zv::test

@@ -12,8 +12,8 @@ namespace zv::test {
 struct ClipFigures {
     std::string name;
     bool loop = false;
-    float peakDb = 0;      // dBFS
-    float lufs = 0;        // loudest 400 ms (one-shots) or integrated (loops), at full volume
+    float peakDb = 0;  // dBFS
+    float lufs = 0;    // heard: loudest 400 ms (one-shots) or integrated (loops), at full volume
     float aliasingDb = 0;  // energy below 5 kHz that is not in the ideal sound, dB against it
     float dc = 0;          // the largest mean over 10 ms of the clip's quiet parts
     float startStep = 0;   // one-shots: first sample; loops: the first sample as it starts
@@ -46,8 +46,13 @@ struct Mixdown {
 // The voices a trace asks for (loops fade in and out as the devices play them; a scene load
 // lets go of the last scene's loops), rendered when `render` is set.
 Mixdown mixTrace(const std::vector<nlohmann::json>& trace, double seconds, bool render = true);
-// One voice alone, as it sounds in the mix.
+// One voice alone, as it sounds in the mix. A mix is what each of the two speakers gets: the
+// device puts a mono source on both (see assets::kCentredPanGain).
 std::vector<float> renderVoice(const MixVoice& v, int sampleRate, double seconds);
+// The loudness of such a mix as heard from both speakers, LUFS.
+float heardMomentaryMax(const std::vector<float>& speaker, int sampleRate);
+float heardIntegrated(const std::vector<float>& speaker, int sampleRate);
+// Both speakers, 16-bit.
 void writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
 
 }  // namespace zv::test

@@ -120,7 +120,14 @@ std::string WindowGame::run() {
     // The game's files go to the run's own folders, and it plays to no sound card.
     setenv("XDG_DATA_HOME", (*dir_ / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (*dir_ / "config").c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ALSOFT_DRIVERS", wav_.empty() ? "null" : "wave", 1);
+    if (!wav_.empty()) {
+        const auto conf = *dir_ / "alsoft.conf";
+        std::ofstream(conf) << "[general]\nfrequency = 44100\nchannels = stereo\n"
+                               "sample-type = int16\ndither = false\n[wave]\nfile = "
+                            << wav_.string() << "\n";
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+    }
     app::RunOptions options;
     options.trace = (*dir_ / "trace.jsonl").string();
     options.store = (*dir_ / "progress.db").string();
@@ -156,6 +163,11 @@ std::string WindowGame::run() {
     if (failure.empty() && code != 0) failure = "the game exited with " + std::to_string(code);
     if (failure.empty() && next < steps_.size()) failure = "stopped before: " + steps_[next].what;
     return failure;
+}
+
+WindowGame& WindowGame::soundTo(std::filesystem::path wav) {
+    wav_ = std::move(wav);
+    return *this;
 }
 
 WindowGame& WindowGame::setting(std::string key, std::string value) {

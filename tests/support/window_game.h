@@ -41,6 +41,9 @@ class WindowGame {
     std::filesystem::path dir() const { return *dir_; }
     // A setting for the run, as --option KEY=VALUE gives it.
     WindowGame& setting(std::string key, std::string value);
+    // The run's sound goes to OpenAL Soft's wave writer (16-bit stereo, 44.1 kHz) instead of
+    // nowhere. OpenAL reads its settings once a process, so only a process's first run can.
+    WindowGame& soundTo(std::filesystem::path wav);
     // After the run: every event `ev` of its trace, in order.
     std::vector<Json> traced(std::string_view ev) const;
 
@@ -53,6 +56,7 @@ class WindowGame {
     };
     std::vector<Step> steps_;
     std::vector<std::pair<std::string, std::string>> settings_;
+    std::filesystem::path wav_;
     std::shared_ptr<const std::filesystem::path> dir_;
 };
 

@@ -1,0 +1,180 @@
+// The page's sound in Debian's headless Chromium emulating a phone: the in-play mute, the pause
+// menu's sound toggle, and a mute carried into the next level's and the menu's loading. What the
+// page plays is heard through an AnalyserNode tapped, before the page's own scripts run, into
+// whatever reaches its audio context's speakers.
+//
+//   node tests/web/sound_test.mjs SITE_DIR
+// Needs PLAYWRIGHT (the node_modules holding playwright-core); CHROMIUM overrides
+// /usr/bin/chromium. Ends with the line "N passed, N failed".
+
+import {browserOptions, check, chromium, expect, finish, gameTimePasses, menuShown, phone, PLAY, Site, sleep,
+        started, tap, waitFor, watch} from './harness.mjs';
+
+const [siteDir] = process.argv.slice(2);
+if (!siteDir) {
+  console.error('usage: PLAYWRIGHT=DIR node sound_test.mjs SITE_DIR');
+  process.exit(2);
+}
+const site = new Site(siteDir);
+await site.start();
+const browser = await chromium.launch(browserOptions);
+
+// The HUD's mute (and, in its place once pressed, unmute), the pause menu's sound toggle and
+// MENU, and NEXT LEVEL on the level-won screen, in canvas pixels.
+const MUTE = [1505, 65];
+const TOGGLE = [960, 550];
+const MENU = [960, 690];
+const NEXT_LEVEL = [660, 800];
+
+// Runs in the page before its scripts: every node connected to a context's speakers is heard by
+// that context's analyser too.
+function tapAudio() {
+  const analysers = window.zvAnalysers = [];
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function(target, ...rest) {
+    const out = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode) {
+      const ctx = target.context;
+      if (!ctx.zvAnalyser) {
+        ctx.zvAnalyser = ctx.createAnalyser();
+        ctx.zvAnalyser.fftSize = 2048;
+        // Pulled by the speakers, silently.
+        const nothing = ctx.createGain();
+        nothing.gain.value = 0;
+        connect.call(ctx.zvAnalyser, nothing);
+        connect.call(nothing, target);
+        analysers.push(ctx.zvAnalyser);
+      }
+      connect.call(this, ctx.zvAnalyser);
+    }
+    return out;
+  };
+}
+
+// The loudest sample the analysers see over `ms` of real time.
+async function peakOver(page, ms) {
+  let peak = 0;
+  for (const end = Date.now() + ms; Date.now() < end;) {
+    peak = Math.max(peak, await page.evaluate(() => {
+      let p = 0;
+      const data = new Float32Array(2048);
+      for (const a of window.zvAnalysers) {
+        a.getFloatTimeDomainData(data);
+        for (const v of data) p = Math.max(p, Math.abs(v));
+      }
+      return p;
+    }));
+    await sleep(40);
+  }
+  return peak;
+}
+
+const HEARD = 0.003;    // the quietest music of a level is well over this (about -50 dBFS)
+const SILENT = 0.0001;  // -80 dBFS
+
+async function expectHeard(page, trace, what) {
+  await gameTimePasses(trace, 0.4);
+  const peak = await peakOver(page, 800);
+  expect(peak > HEARD, `${what}: nothing is heard (peak ${peak.toFixed(5)})`);
+  return peak;
+}
+// Silent while the frames go on: the game's clock moves a second meanwhile.
+async function expectSilent(page, trace, what) {
+  await gameTimePasses(trace, 0.3);
+  const from = trace.filter((e) => e.ev === 'state').at(-1).t;
+  const peak = await peakOver(page, 800);
+  const after = await gameTimePasses(trace, 0.5);
+  expect(peak < SILENT, `${what}: still heard while muted (peak ${peak.toFixed(5)})`);
+  expect(after.t >= from + 0.5, 'the frames stopped');
+}
+const listenerPaused = (on, since) => (e) => e.ev === 'listener' && e.paused === on && e.f >= since;
+const frameOf = (trace) => trace.filter((e) => e.ev === 'state').at(-1).f;
+
+async function openGame() {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(tapAudio);
+  const page = await context.newPage();
+  const trace = watch(page);
+  await page.goto(site.origin + '/?trace=1&dump=0.2');
+  await waitFor(trace, 'the menu', menuShown(1), 60000);
+  await waitFor(trace, 'a state record', (e) => e.ev === 'state');
+  await gameTimePasses(trace, 0.3);
+  // The first tap lets the page's sound start.
+  await tap(page, PLAY);
+  await waitFor(trace, 'the Start event', started);
+  await expectHeard(page, trace, 'the play');
+  return {context, page, trace};
+}
+
+await check('the in-play mute silences everything and its unmute brings the play back', async () => {
+  const {context, page, trace} = await openGame();
+  for (const hold of [0.4, 1.5]) {
+    let since = frameOf(trace);
+    await tap(page, MUTE);
+    await waitFor(trace, 'the mute', listenerPaused(true, since));
+    await expectSilent(page, trace, 'muted in a play');
+    await gameTimePasses(trace, hold);
+    since = frameOf(trace);
+    await tap(page, MUTE);
+    await waitFor(trace, 'the unmute', listenerPaused(false, since));
+    await expectHeard(page, trace, 'unmuted');
+  }
+  await context.close();
+});
+
+await check("the pause menu's sound toggle mutes and unmutes, and the pause keeps the sound", async () => {
+  const {context, page, trace} = await openGame();
+  await page.keyboard.press('Escape');
+  await waitFor(trace, 'the pause menu', (e) => e.ev === 'active' && e.obj === 'pauseMenuButtons' && e.on);
+  await expectHeard(page, trace, 'the pause menu');
+  for (let i = 0; i < 2; i++) {
+    let since = frameOf(trace);
+    await tap(page, TOGGLE);
+    await waitFor(trace, 'the toggle muting', listenerPaused(true, since));
+    await expectSilent(page, trace, 'muted on the pause menu');
+    since = frameOf(trace);
+    await tap(page, TOGGLE);
+    await waitFor(trace, 'the toggle unmuting', listenerPaused(false, since));
+    await expectHeard(page, trace, 'unmuted on the pause menu');
+  }
+  await context.close();
+});
+
+await check('a mute in a play ends with NEXT LEVEL, and one on the pause menu with MENU', async () => {
+  const {context, page, trace} = await openGame();
+  let since = frameOf(trace);
+  await tap(page, MUTE);
+  await waitFor(trace, 'the mute', listenerPaused(true, since));
+  await page.keyboard.press('KeyW');
+  await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelPassFailMenuParent' && e.on, 15000);
+  await expectSilent(page, trace, 'muted on the level-won screen');
+  // The level-won pop-up may lie over the buttons for a while: tapped until the next level loads.
+  since = frameOf(trace);
+  for (let i = 0; i < 40 && !trace.some((e) => e.ev === 'scene' && e.f >= since); i++) {
+    await tap(page, NEXT_LEVEL);
+    await sleep(300);
+  }
+  await waitFor(trace, 'the next level', (e) => e.ev === 'scene' && e.f >= since);
+  await waitFor(trace, 'the next level unmuting', listenerPaused(false, since));
+  await waitFor(trace, 'the menu at level 2', menuShown(2));
+  await expectHeard(page, trace, 'the next level');
+
+  await tap(page, PLAY);
+  await waitFor(trace, 'the second play', (e) => started(e) && e.p2 === '2');
+  await gameTimePasses(trace, 0.5);
+  await page.keyboard.press('Escape');
+  since = frameOf(trace);
+  await tap(page, TOGGLE);
+  await waitFor(trace, 'the toggle muting', listenerPaused(true, since));
+  await expectSilent(page, trace, 'muted on the pause menu');
+  since = frameOf(trace);
+  await tap(page, MENU);
+  await waitFor(trace, 'the menu scene', (e) => e.ev === 'scene' && e.name === 'MainMenu' && e.f >= since);
+  await waitFor(trace, 'the menu unmuting', listenerPaused(false, since));
+  await expectHeard(page, trace, 'the menu');
+  await context.close();
+});
+
+await browser.close();
+site.stop();
+finish();
