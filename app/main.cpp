@@ -17,6 +17,9 @@ namespace {
 
 int runWindow(const zv::app::RunOptions& options) {
     using namespace zv;
+    // A start that is refused leaves nothing behind: the display is asked for before any art,
+    // progress file or recording is made.
+    if (!desktop::displayReady()) return desktop::kRefusedStart;
     app::Startup startup(options);
     if (std::string why; !startup.openTrace(&why))
         std::cerr << "cannot write the trace to " << *options.trace << "\n";
@@ -25,7 +28,7 @@ int runWindow(const zv::app::RunOptions& options) {
     std::shared_ptr<const engine::Font> font = startup.loadFont(&message);
     if (!font) {
         std::cerr << message << "\n";
-        return 2;
+        return desktop::kRefusedStart;
     }
     // Every play in the window is recorded, so that whatever befell it can be played again.
     std::unique_ptr<app::Recording> recording = app::recordWindowPlay(options, startup);

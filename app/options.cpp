@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -61,7 +63,28 @@ bool takesValue(std::string_view name) {
     return false;
 }
 
+std::string secondsText(double seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+std::string shotName(const Screenshot& shot) {
+    return secondsText(shot.atSeconds) + "=" + shot.path;
+}
+
 }  // namespace
+
+std::optional<std::string> unwritableScreenshot(const RunOptions& options) {
+    for (const Screenshot& shot : options.screenshots) {
+        std::filesystem::path folder = std::filesystem::path(shot.path).parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec))
+            return "--screenshot " + shotName(shot) + ": there is no folder " + folder.string();
+    }
+    return std::nullopt;
+}
 
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error) {
     RunOptions o;
@@ -171,6 +194,11 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             return fail("unknown option " + name);
         }
     }
+    // A screenshot after the run's end would never be taken.
+    for (const Screenshot& shot : o.screenshots)
+        if (o.seconds && shot.atSeconds > *o.seconds + 1e-9)
+            return fail("--screenshot " + shotName(shot) +
+                        " comes after the run's end (--seconds " + secondsText(*o.seconds) + ")");
     if (o.replay) {
         // A replay is the recorded run: its seed, options, stored values and input.
         if (!o.headless) return fail("--replay plays a recording back headless: add --headless");
