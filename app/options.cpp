@@ -261,8 +261,14 @@ Headless runs:
                            options, stored values, frame times, input and answers
                            of the device, to the same trace (with --trace; also
                            --screenshot and --seconds); exits 1 when the replay
-                           goes another way than the recorded run or the file
-                           stops early, 2 when it is no usable recording
+                           goes another way than the recorded run, the file stops
+                           early or was changed after it was recorded, 2 when it
+                           is no usable recording
+
+Exit status: 0 when the run did all it was asked to; 2 when the start is refused
+(nothing is made or written) or a screenshot is missing; 1 when the trace or the
+recording is not whole, the progress was not all saved, or a replay did not play
+as recorded.
 
 Keys:
   Space, Up arrow, left mouse button, touch   fly (hold) in a play
