@@ -21,8 +21,7 @@ int runWindow(const zv::app::RunOptions& options) {
     // progress file or recording is made.
     if (!desktop::displayReady()) return desktop::kRefusedStart;
     app::Startup startup(options);
-    if (std::string why; !startup.openTrace(&why))
-        std::cerr << "cannot write the trace to " << *options.trace << "\n";
+    if (std::string why; !startup.openTrace(&why)) std::cerr << "zarvella: " << why << "\n";
     startup.openStore();
     std::string message;
     std::shared_ptr<const engine::Font> font = startup.loadFont(&message);

@@ -591,12 +591,12 @@ bool displayReady(const Host& host) {
         if (drivers.empty()) return refuseStart("no display is named (DISPLAY, WAYLAND_DISPLAY)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    // Reaching the display is the check: a DISPLAY that names no server fails here. SDL is
-    // let go again at once, so that no connection to the display is open when the renderer's
-    // question is asked of a child process.
+    // Reaching the display is the check: a DISPLAY that names no server fails here. The video
+    // part is let go again at once (the hints stay), so that no connection to the display is
+    // open when the renderer's question is asked of a child process.
     const bool reached = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     const std::string why = reached ? "" : SDL_GetError();
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (reached) return true;
     return refuseStart(namedDisplays() + " does not answer (" + why + ")");
 }
