@@ -17,9 +17,11 @@ namespace {
 
 int runWindow(const zv::app::RunOptions& options) {
     using namespace zv;
+    // A start that is refused leaves nothing behind: the display is asked for before any art,
+    // progress file or recording is made.
+    if (!desktop::displayReady()) return desktop::kRefusedStart;
     app::Startup startup(options);
-    if (std::string why; !startup.openTrace(&why))
-        std::cerr << "cannot write the trace to " << *options.trace << "\n";
+    if (std::string why; !startup.openTrace(&why)) std::cerr << "zarvella: " << why << "\n";
     startup.openStore();
     std::string message;
     std::shared_ptr<const engine::Font> font = startup.loadFont(&message);
@@ -27,7 +29,7 @@ int runWindow(const zv::app::RunOptions& options) {
         // Whoever started the game from a launcher sees no standard error.
         std::cerr << message << "\n";
         desktop::tellCannotStart(message);
-        return 2;
+        return desktop::kRefusedStart;
     }
     // Every play in the window is recorded, so that whatever befell it can be played again.
     std::unique_ptr<app::Recording> recording = app::recordWindowPlay(options, startup);

@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -62,7 +64,28 @@ bool takesValue(std::string_view name) {
     return false;
 }
 
+std::string secondsText(double seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+std::string shotName(const Screenshot& shot) {
+    return secondsText(shot.atSeconds) + "=" + shot.path;
+}
+
 }  // namespace
+
+std::optional<std::string> unwritableScreenshot(const RunOptions& options) {
+    for (const Screenshot& shot : options.screenshots) {
+        std::filesystem::path folder = std::filesystem::path(shot.path).parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec))
+            return "--screenshot " + shotName(shot) + ": there is no folder " + folder.string();
+    }
+    return std::nullopt;
+}
 
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error) {
     RunOptions o;
@@ -175,6 +198,11 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             return fail("unknown option " + name);
         }
     }
+    // A screenshot after the run's end would never be taken.
+    for (const Screenshot& shot : o.screenshots)
+        if (o.seconds && shot.atSeconds > *o.seconds + 1e-9)
+            return fail("--screenshot " + shotName(shot) +
+                        " comes after the run's end (--seconds " + secondsText(*o.seconds) + ")");
     if (o.replay) {
         // A replay is the recorded run: its seed, options, stored values and input.
         if (!o.headless) return fail("--replay plays a recording back headless: add --headless");
@@ -237,8 +265,14 @@ Headless runs:
                            options, stored values, frame times, input and answers
                            of the device, to the same trace (with --trace; also
                            --screenshot and --seconds); exits 1 when the replay
-                           goes another way than the recorded run or the file
-                           stops early, 2 when it is no usable recording
+                           goes another way than the recorded run, the file stops
+                           early or was changed after it was recorded, 2 when it
+                           is no usable recording
+
+Exit status: 0 when the run did all it was asked to; 2 when the start is refused
+(nothing is made or written) or a screenshot is missing; 1 when the trace or the
+recording is not whole, the progress was not all saved, or a replay did not play
+as recorded.
 
 Keys:
   Space, Up arrow, left mouse button, touch   fly (hold) in a play

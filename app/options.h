@@ -43,6 +43,9 @@ struct RunOptions {
 
 // Parses argv; on a malformed option returns nothing and puts the message in `error`.
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error);
+// The first --screenshot whose folder does not exist, said as the start's refusal; asked
+// before anything is made, so that a run that cannot keep its pictures does not begin.
+std::optional<std::string> unwritableScreenshot(const RunOptions& options);
 // The --help text: the options, the keys, the script commands and where files live.
 std::string usage();
 // "zarvella 1.0.0", the --version line.

@@ -1,9 +1,14 @@
 #include "app/recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <deque>
 #include <streambuf>
 #include <system_error>
 
@@ -78,12 +83,104 @@ std::unique_ptr<Recording> recordWindowPlay(const RunOptions& options, Startup& 
     auto recording = std::make_unique<Recording>(path, start, startup.trace());
     recording->startWith(startup.storedValues());
     if (!recording->ok()) {
-        backend::report("this play is not recorded: cannot write " + path.string());
+        backend::report("this play is not recorded: cannot write " + path.string() + " (" +
+                        recording->failure() + ")");
         return nullptr;
     }
     if (std::ostream* tee = recording->trace()) startup.routeTrace(tee);
     return recording;
 }
+
+// The recording's file, written a frame at a time, with a digest now and then. A write the
+// disk refuses (full, or failing) ends it: the file is cut back to its last whole line and,
+// where the disk leaves room, a last line says why, so that its replay names the cut for what
+// it was rather than as a crash.
+class Recording::Writer {
+  public:
+    explicit Writer(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
+        if (fd_ < 0) failure_ = std::strerror(errno);
+    }
+    ~Writer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool ok() const { return failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+
+    void line(std::string_view text) {
+        if (!ok()) return;
+        digest_.add(text);
+        add(text);
+    }
+    void digest() {
+        if (ok()) add(digestLine(digest_));
+    }
+
+    bool flush() {
+        std::size_t done = 0;
+        while (ok() && done < buffer_.size()) {
+            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                onDisk_ += off_t(done);
+                cutShort(n < 0 ? errno : ENOSPC);
+                return false;
+            }
+            done += std::size_t(n);
+        }
+        onDisk_ += off_t(done);
+        buffer_.clear();
+        // The line ends a cut may go back to: those of the last few blocks.
+        while (ends_.size() > 1 && ends_[1] < onDisk_ - kKeptBack) ends_.pop_front();
+        return ok();
+    }
+
+  private:
+    static constexpr off_t kKeptBack = 64 << 10;
+
+    void add(std::string_view text) {
+        buffer_.append(text);
+        buffer_ += '\n';
+        ends_.push_back(onDisk_ + off_t(buffer_.size()));
+    }
+
+    // The last whole line's end at or before `at`.
+    off_t lineEndBefore(off_t at) const {
+        off_t end = 0;
+        for (off_t e : ends_)
+            if (e <= at) end = e;
+        return end;
+    }
+
+    void cutShort(int error) {
+        failure_ = error == ENOSPC || error == EDQUOT
+                       ? std::string("the disk is full")
+                       : std::string("cannot write (") + std::strerror(error) + ")";
+        buffer_.clear();
+        // Only a file can be cut back; a device keeps what it took.
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        const off_t block = st.st_blksize > 0 ? off_t(st.st_blksize) : 4096;
+        const std::string last = cutLine(failure_) + "\n";
+        off_t whole = lineEndBefore(onDisk_);
+        // A full disk may take the line once the half-written one is gone; else the file gives
+        // back its last block, the few frames in it, to say why it stops.
+        for (int tries = 0; tries < 4 && whole > 0; ++tries) {
+            if (::ftruncate(fd_, whole) != 0) return;
+            if (::pwrite(fd_, last.data(), last.size(), whole) == ssize_t(last.size())) return;
+            whole = lineEndBefore((whole - 1) / block * block);
+        }
+        if (::ftruncate(fd_, whole) != 0) return;
+    }
+
+    int fd_;
+    std::string failure_;
+    ReplayDigest digest_;
+    std::string buffer_;  // lines not yet written
+    off_t onDisk_ = 0;    // bytes the file holds
+    std::deque<off_t> ends_;
+};
 
 // Passes the trace on to its file; lines written while the outside speaks are kept too.
 class Recording::Tee final : public std::streambuf {
@@ -297,23 +394,33 @@ class Recording::Store final : public engine::StoreBackend {
 
 Recording::Recording(const std::filesystem::path& path, const ReplayStart& start,
                      std::ostream* trace)
-    : path_(path), start_(start) {
-    file_.open(path, std::ios::trunc | std::ios::binary);
-    ok_ = bool(file_);
+    : path_(path), start_(start), file_(std::make_unique<Writer>(path)) {
+    // Written at once, so that a file that takes nothing is known before the play begins.
+    file_->line(kReplayMagic);
+    file_->flush();
     if (trace) {
         tee_ = std::make_unique<Tee>(*trace, *this);
         teeStream_.rdbuf(tee_.get());
     }
 }
 
-Recording::~Recording() = default;
+Recording::~Recording() {
+    file_->flush();
+}
+
+bool Recording::ok() const {
+    return file_->ok();
+}
+
+const std::string& Recording::failure() const {
+    return file_->failure();
+}
 
 void Recording::startWith(std::vector<std::pair<std::string, std::int32_t>> store) {
     start_.store = std::move(store);
-    if (!ok_) return;
-    file_ << replayStartLines(start_);
-    file_.flush();
-    ok_ = bool(file_);
+    for (const std::string& line : replayStartLines(start_)) file_->line(line);
+    file_->digest();
+    file_->flush();
 }
 
 engine::DeviceServices* Recording::device(engine::DeviceServices* inner) {
@@ -364,7 +471,7 @@ void Recording::frame(double dt) {
     ++frames_;
     write(entryOf(Kind::Frame, dt));
     // A run that ends abruptly keeps every frame but the one it was in.
-    file_.flush();
+    flushFile();
 }
 
 void Recording::input(const WindowInput& input, bool inFrame) {
@@ -419,13 +526,17 @@ void Recording::unsaved(std::size_t count) {
 
 void Recording::write(const ReplayEntry& entry) {
     sameVoices_ = sameUnsaved_ = 0;
-    if (!ok_) return;
-    file_ << replayLine(entry);
-    if (entry.kind == Kind::End) file_.flush();
-    ok_ = bool(file_);
-    // A full disk ends the recording, not the play; the file keeps what it holds.
-    if (!ok_)
-        backend::report("the recording of this play stops here: cannot write " + path_.string());
+    if (!file_->ok()) return;
+    file_->line(replayLine(entry));
+    if (digestFollows(entry)) file_->digest();
+    if (entry.kind == Kind::End) flushFile();
+}
+
+// A full disk ends the recording, not the play; the file keeps what it holds.
+void Recording::flushFile() {
+    if (!file_->ok() || file_->flush()) return;
+    backend::report("the recording of this play stops here, in " + path_.string() + ": " +
+                    file_->failure());
 }
 
 void Recording::outside(std::string line) {

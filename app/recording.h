@@ -5,7 +5,6 @@
 // again, so that the replay's trace is the recorded run's, line for line.
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -36,7 +35,9 @@ class Recording final : public PlayRecorder {
 
     // Writes where the play begins, with every stored value at its start.
     void startWith(std::vector<std::pair<std::string, std::int32_t>> store);
-    bool ok() const { return ok_; }
+    // False once the file could not be written (or made); failure() says why.
+    bool ok() const;
+    const std::string& failure() const;
     const std::filesystem::path& path() const { return path_; }
     // The stream to give the trace instead of the run's own, so that the recording sees
     // which lines the outside writes; null when the run has no trace.
@@ -83,6 +84,7 @@ class Recording final : public PlayRecorder {
     void unsaved(std::size_t count);
 
   private:
+    class Writer;
     class Tee;
     class Device;
     class Audio;
@@ -90,13 +92,13 @@ class Recording final : public PlayRecorder {
     class Store;
 
     void write(const ReplayEntry& entry);
+    void flushFile();
     void outside(std::string line);
     void traced(std::string line);
 
     std::filesystem::path path_;
     ReplayStart start_;
-    std::ofstream file_;
-    bool ok_ = false;
+    std::unique_ptr<Writer> file_;
     std::unique_ptr<Tee> tee_;
     std::ostream teeStream_{nullptr};
     int speaking_ = 1;  // the start-up speaks until the boot

@@ -235,12 +235,18 @@ std::optional<std::string> parseDevice(Words& w, ReplayEntry& e) {
         if (!text) return e.name + " needs its quoted answer";
         e.text = *text;
     } else if (e.name == "now") {
-        int* parts[] = {&e.when.year, &e.when.month,  &e.when.day,
-                        &e.when.hour, &e.when.minute, &e.when.second};
-        for (int* part : parts) {
+        struct Part {
+            int* value;
+            int least, most;
+        };
+        const Part parts[] = {{&e.when.year, 1970, 9999}, {&e.when.month, 1, 12},
+                              {&e.when.day, 1, 31},       {&e.when.hour, 0, 23},
+                              {&e.when.minute, 0, 59},    {&e.when.second, 0, 60}};
+        for (const Part& part : parts) {
             auto n = w.number<int>();
-            if (!n) return std::string("now needs year month day hour minute second");
-            *part = *n;
+            if (!n || *n < part.least || *n > part.most)
+                return std::string("now needs year (1970-9999) month day hour minute second");
+            *part.value = *n;
         }
     } else if (e.name == "probe") {
         auto reachable = w.number<int>();
@@ -295,10 +301,20 @@ std::optional<std::string> parseBodyLine(std::string_view line, ReplayEntry& e) 
             case Carries::Nothing:
                 break;
         }
-        if (input == WindowInput::Kind::MoveFocus &&
-            (e.input.amount != std::floor(e.input.amount) || e.input.amount < 0 ||
-             e.input.amount > 5))
+        // The numbers the window gives as whole ones, within what it can give.
+        auto whole = [](float value, float least, float most) {
+            return value == std::floor(value) && value >= least && value <= most;
+        };
+        if (input == WindowInput::Kind::MoveFocus && !whole(e.input.amount, 0, 5))
             return std::string("focus needs a move from 0 to 5");
+        if (input == WindowInput::Kind::Touches && !whole(e.input.amount, 0, kMostTouches))
+            return "touches needs a whole number from 0 to " + std::to_string(kMostTouches);
+        if (input == WindowInput::Kind::TouchInput && !whole(e.input.amount, 0, 1))
+            return std::string("touchinput needs 0 or 1");
+        if (input == WindowInput::Kind::Screen &&
+            !(whole(e.input.at.x, 0, kLargestScreen) && whole(e.input.at.y, 0, kLargestScreen)))
+            return "screen needs a whole width and height from 0 to " +
+                   std::to_string(kLargestScreen);
     } else if (*word == "c" || *word == "m") {
         e.kind = Kind::Command;
         e.number = *word == "m";
@@ -337,7 +353,8 @@ std::optional<std::string> parseBodyLine(std::string_view line, ReplayEntry& e) 
         auto inUse = same ? w.number<int>() : std::nullopt;
         auto peak = inUse ? w.number<int>() : std::nullopt;
         auto failed = peak ? w.number<int>() : std::nullopt;
-        if (!failed || *same < 0) return "v needs four whole numbers";
+        if (!failed || *same < 0 || *inUse < 0 || *peak < 0 || *failed < 0)
+            return "v needs four whole numbers >= 0";
         e.number = double(*same);
         e.voices = {*inUse, *peak, *failed};
     } else if (*word == "u" || *word == "k") {
@@ -370,17 +387,59 @@ std::optional<std::string> parseBodyLine(std::string_view line, ReplayEntry& e) 
 
 }  // namespace
 
-std::string replayStartLines(const ReplayStart& start) {
-    std::string out = std::string(kReplayMagic) + "\n";
-    out += start.window ? "from window\n" : "from headless\n";
-    out += "seed " + std::to_string(start.seed) + "\n";
-    out += start.adsReady ? "ads ready\n" : "ads none\n";
-    out += start.autoplay ? "autoplay 1\n" : "autoplay 0\n";
-    out += "fps " + std::to_string(start.fps) + "\n";
+void ReplayDigest::add(std::string_view line) {
+    // FNV-1a over the line and its newline.
+    for (char c : line) state_ = (state_ ^ std::uint8_t(c)) * 1099511628211ull;
+    state_ = (state_ ^ std::uint8_t('\n')) * 1099511628211ull;
+}
+
+std::string ReplayDigest::hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(state_));
+    return text;
+}
+
+std::vector<std::string> replayStartLines(const ReplayStart& start) {
+    std::vector<std::string> lines;
+    lines.push_back(start.window ? "from window" : "from headless");
+    lines.push_back("seed " + std::to_string(start.seed));
+    lines.push_back(start.adsReady ? "ads ready" : "ads none");
+    lines.push_back(start.autoplay ? "autoplay 1" : "autoplay 0");
+    lines.push_back("fps " + std::to_string(start.fps));
     for (auto& [key, value] : start.store)
-        out += "store " + engine::jsonQuote(key) + " " + std::to_string(value) + "\n";
-    out += "start\n";
-    return out;
+        lines.push_back("store " + engine::jsonQuote(key) + " " + std::to_string(value));
+    lines.push_back("start");
+    return lines;
+}
+
+bool digestFollows(const ReplayEntry& entry) {
+    return entry.kind == Kind::Check || entry.kind == Kind::End;
+}
+
+std::string digestLine(const ReplayDigest& digest) {
+    return "sum " + digest.hex();
+}
+
+std::string cutLine(const std::string& why) {
+    return "cut " + engine::jsonQuote(why);
+}
+
+std::string replayText(const Replay& replay) {
+    ReplayDigest digest;
+    std::string text;
+    auto add = [&](const std::string& line) {
+        digest.add(line);
+        text += line + "\n";
+    };
+    add(std::string(kReplayMagic));
+    for (const std::string& line : replayStartLines(replay.start)) add(line);
+    text += digestLine(digest) + "\n";
+    for (const ReplayEntry& entry : replay.entries) {
+        add(replayLine(entry));
+        if (digestFollows(entry)) text += digestLine(digest) + "\n";
+    }
+    if (!replay.cut.empty()) add(cutLine(replay.cut));
+    return text;
 }
 
 std::string replayLine(const ReplayEntry& e) {
@@ -449,7 +508,7 @@ std::string replayLine(const ReplayEntry& e) {
             out += "end " + std::to_string(std::int64_t(e.number));
             break;
     }
-    return out + "\n";
+    return out;
 }
 
 std::optional<Replay> parseReplay(std::string_view text, std::string* error) {
@@ -457,7 +516,27 @@ std::optional<Replay> parseReplay(std::string_view text, std::string* error) {
         if (error) *error = "line " + std::to_string(number) + ": " + why;
         return std::nullopt;
     };
+    auto notOurs = [&]() -> std::optional<Replay> {
+        if (error)
+            *error = "not a replay of this game (it does not begin with \"" +
+                     std::string(kReplayMagic) + "\")";
+        return std::nullopt;
+    };
     Replay replay;
+    ReplayDigest digest;
+    // The first of the lines the next digest covers, and the line (the start's or the end's)
+    // after which a digest is owed.
+    int coveredFrom = 2, owedBy = 0;
+    const char* owedAfter = "start";
+    auto edited = [&](std::string what) {
+        if (replay.edited.empty()) replay.edited = std::move(what);
+    };
+    auto owedDigest = [&] {
+        if (owedBy)
+            edited("line " + std::to_string(owedBy) + ": the " + owedAfter +
+                   " of the recording has no digest after it");
+        owedBy = 0;
+    };
     bool started = false, booted = false, framed = false;
     std::size_t pos = 0;
     for (int number = 1; pos < text.size(); ++number) {
@@ -467,21 +546,43 @@ std::optional<Replay> parseReplay(std::string_view text, std::string* error) {
         const std::string_view line = text.substr(pos, newline - pos);
         pos = newline + 1;
         if (number == 1) {
-            if (line != kReplayMagic) {
-                if (error)
-                    *error = "not a replay of this game (it does not begin with \"" +
-                             std::string(kReplayMagic) + "\")";
-                return std::nullopt;
-            }
+            if (line == kUndigestedReplayMagic)
+                replay.digested = false;
+            else if (line != kReplayMagic)
+                return notOurs();
+            digest.add(line);
             continue;
         }
+        if (started && replay.digested && line.starts_with("sum ")) {
+            if (line.substr(4) != digest.hex())
+                edited("line " + std::to_string(number) + ": the digest does not match lines " +
+                       std::to_string(coveredFrom) + " to " + std::to_string(number - 1) +
+                       (coveredFrom == 2 ? ", the recording's start (its seed, options and "
+                                           "stored values)"
+                                         : ""));
+            owedBy = 0;
+            coveredFrom = number + 1;
+            continue;
+        }
+        owedDigest();
+        digest.add(line);
+        if (!replay.cut.empty()) return fail(number, "more lines after the line saying it was cut");
         if (replay.complete) return fail(number, "more lines after the end line");
         if (!started) {
             if (line == "start") {
                 started = true;
+                if (replay.digested) owedBy = number;
             } else if (auto problem = parseStartLine(line, replay.start)) {
                 return fail(number, *problem);
             }
+            continue;
+        }
+        if (line.starts_with("cut ")) {
+            Words w(line.substr(4));
+            std::optional<std::string> why = w.text();
+            if (!why || !w.done()) return fail(number, "cut needs its quoted reason");
+            replay.cut = why->empty() ? "the disk refused it" : *why;
+            replay.cutLine = number;
             continue;
         }
         ReplayEntry entry;
@@ -492,16 +593,21 @@ std::optional<Replay> parseReplay(std::string_view text, std::string* error) {
         booted |= entry.kind == Kind::Boot;
         framed |= entry.kind == Kind::Frame;
         replay.complete = entry.kind == Kind::End;
+        if (replay.complete && replay.digested) {
+            owedBy = number;
+            owedAfter = "end";
+        }
         replay.entries.push_back(std::move(entry));
     }
     if (!started) {
-        if (error)
-            *error = pos == 0 && text.substr(0, kReplayMagic.size()) != kReplayMagic
-                         ? "not a replay of this game (it does not begin with \"" +
-                               std::string(kReplayMagic) + "\")"
-                         : "the replay stops before its play begins";
+        if (pos == 0 && !text.starts_with(kReplayMagic) &&
+            !text.starts_with(kUndigestedReplayMagic))
+            return notOurs();
+        if (error) *error = "the replay stops before its play begins";
         return std::nullopt;
     }
+    // A run cut off after its start may not have written the start's digest; an ended one has.
+    if (replay.complete) owedDigest();
     return replay;
 }
 

@@ -54,7 +54,8 @@ class Run {
           startup_(startup),
           recording_(recording),
           replay_(replay),
-          engine_(startup.makeEngine(faces())) {
+          engine_(startup.makeEngine(faces())),
+          shots_(sortedShots()) {
         device_.attach(engine_);
         ads_.attach(engine_);
         if (options.monkey) monkey_.emplace(options.seed);
@@ -70,9 +71,8 @@ class Run {
 
     // Runs the frames; returns how many ran.
     std::int64_t frames(const std::vector<ScriptCommand>& commands) {
-        std::vector<Screenshot> shots = sortedShots();
         const double dt = 1.0 / options_.fps;
-        std::size_t nextCommand = 0, nextShot = 0;
+        std::size_t nextCommand = 0;
         std::int64_t done = 0;
         for (std::int64_t n = 1;; ++n) {
             const double t = double(n) / options_.fps;
@@ -100,7 +100,7 @@ class Run {
             });
             done = n;
             tellNotices();
-            screenshotsUntil(shots, nextShot, t);
+            screenshotsUntil(t);
             if (quit || engine_.quitRequested()) break;
         }
         engine_.trace().setClock(engine_.unscaledTime(), engine_.frameNumber());
@@ -124,8 +124,6 @@ class Run {
     // Plays the recording's frames back; returns how many ran.
     std::int64_t replayFrames(bool fromWindow) {
         using Kind = ReplayEntry::Kind;
-        std::vector<Screenshot> shots = sortedShots();
-        std::size_t nextShot = 0;
         std::int64_t done = 0;
         engine::DrawList list;
         while (replay_->divergence().empty()) {
@@ -163,11 +161,21 @@ class Run {
             done++;
             // The window drew every frame.
             if (fromWindow) engine_.buildDrawList(list);
-            screenshotsUntil(shots, nextShot, engine_.unscaledTime());
+            screenshotsUntil(engine_.unscaledTime());
             if (quit) break;
         }
         engine_.trace().setClock(engine_.unscaledTime(), engine_.frameNumber());
         return done;
+    }
+
+    // Whether every screenshot asked for was written; the ones whose time never came are said.
+    bool shotsTaken() {
+        for (; nextShot_ < shots_.size(); ++nextShot_) {
+            backend::reportMissedScreenshot(shots_[nextShot_].atSeconds, shots_[nextShot_].path,
+                                            backend::neverReached(engine_.unscaledTime()));
+            shotsMissed_ = true;
+        }
+        return !shotsMissed_;
     }
 
   private:
@@ -194,11 +202,11 @@ class Run {
         return shots;
     }
 
-    void screenshotsUntil(const std::vector<Screenshot>& shots, std::size_t& next, double t) {
+    void screenshotsUntil(double t) {
         // The runner's own lines, not the game's: a replay has them from the recording.
         if (recording_) recording_->windowSpeaks(true);
-        while (next < shots.size() && shots[next].atSeconds <= t + kTimeSlack)
-            screenshot(shots[next++]);
+        while (nextShot_ < shots_.size() && shots_[nextShot_].atSeconds <= t + kTimeSlack)
+            screenshot(shots_[nextShot_++]);
         if (recording_) recording_->windowSpeaks(false);
     }
 
@@ -379,6 +387,10 @@ class Run {
             o.add("path", shot.path).add("ok", ok);
             if (!ok) o.add("why", why);
         });
+        if (!ok) {
+            backend::reportMissedScreenshot(shot.atSeconds, shot.path, why);
+            shotsMissed_ = true;
+        }
     }
 
     const RunOptions& options_;
@@ -395,6 +407,9 @@ class Run {
     headless::MemoryStore replayStore_;
     std::unique_ptr<engine::StoreBackend> replayStoreFace_;
     engine::Engine& engine_;
+    const std::vector<Screenshot> shots_;  // in the order of their times
+    std::size_t nextShot_ = 0;
+    bool shotsMissed_ = false;
     std::optional<Monkey> monkey_;
     Notices notices_;
     bool touchHeld_ = false;  // by the script or the monkey
@@ -448,8 +463,8 @@ namespace {
 bool traceWritten(Startup& startup, const RunOptions& options) {
     std::ostream* trace = startup.trace();
     if (!trace || trace->flush()) return true;
-    std::fprintf(stderr, "zarvella: cannot write the trace to %s (%s)\n", options.trace->c_str(),
-                 errno ? std::strerror(errno) : "write failed");
+    std::fprintf(stderr, "zarvella: cannot write the trace to %s (%s): it is not whole\n",
+                 options.trace->c_str(), errno ? std::strerror(errno) : "write failed");
     return false;
 }
 
@@ -460,54 +475,99 @@ void traceEnd(engine::Engine& engine, std::int64_t frames, int fps) {
     });
 }
 
+// The exit code of a run that got to its end: 0 when everything it was asked to keep was
+// kept whole (the trace, the recording, the screenshots, the changes to the progress), 2 when
+// a screenshot is missing, 1 when anything else is, each said on standard error.
+int outcome(Startup& startup, const RunOptions& options, const Recording* recording,
+            bool shotsTaken) {
+    bool whole = traceWritten(startup, options);
+    if (recording && !recording->ok()) {
+        std::fprintf(stderr, "zarvella: the recording %s is not whole: %s; it stops there\n",
+                     recording->path().c_str(), recording->failure().c_str());
+        whole = false;
+    }
+    if (const std::size_t unsaved = startup.unsavedProgress()) {
+        std::fprintf(stderr, "zarvella: %zu change(s) to the progress were not saved to %s\n",
+                     unsaved, startup.store().path().c_str());
+        whole = false;
+    }
+    return !shotsTaken ? 2 : whole ? 0 : 1;
+}
+
 // --replay: the recorded run again, from its own seed, options, stored values, inputs and
 // answers; nothing of this machine's (its settings, its saved progress) takes part.
 int replayHeadless(const RunOptions& asked, const DrawToPng& drawToPng) {
     std::string why;
     const std::optional<Replay> replay = loadReplay(*asked.replay, &why);
     if (!replay) return refuse(why);
+    if (auto unwritable = unwritableScreenshot(asked)) return refuse(*unwritable);
     RunOptions options = asked;
     options.seed = replay->start.seed;
     options.adsReady = replay->start.adsReady;
     options.autoplay = replay->start.autoplay;
     if (replay->start.fps > 0) options.fps = replay->start.fps;
     options.sets.clear();
+    const char* file = asked.replay->c_str();
+    if (!replay->digested)
+        std::fprintf(stderr,
+                     "zarvella: the replay %s was recorded before recordings had digests: a "
+                     "change made to it since cannot be told\n",
+                     file);
 
     Startup startup(options);
     if (!startup.openTrace(&why)) return refuse(why);
     ReplayCursor cursor(*replay, startup.trace());
-    Run run(options, startup, drawToPng, nullptr, &cursor);
-    engine::Engine& engine = run.engine();
-    if (!options.screenshots.empty() && drawToPng) {
-        if (std::shared_ptr<const engine::Font> font =
-                engine::Font::fromFile(kDefaultFontPath, &why))
-            engine.setFont(font);
-        else
-            std::fprintf(stderr, "zarvella: %s\n",
-                         missingFontMessage(kDefaultFontPath, why).c_str());
+    std::int64_t frames = 0;
+    bool shotsTaken = true;
+    {
+        Run run(options, startup, drawToPng, nullptr, &cursor);
+        engine::Engine& engine = run.engine();
+        if (!options.screenshots.empty() && drawToPng) {
+            if (std::shared_ptr<const engine::Font> font =
+                    engine::Font::fromFile(kDefaultFontPath, &why))
+                engine.setFont(font);
+            else
+                std::fprintf(stderr, "zarvella: %s\n",
+                             missingFontMessage(kDefaultFontPath, why).c_str());
+        }
+        run.replayStart();
+        startup.boot();
+        frames = run.replayFrames(replay->start.window);
+        // The window's trace has no closing record; a headless run's has, when it got there.
+        if (!replay->start.window && replay->complete) traceEnd(engine, frames, options.fps);
+        shotsTaken = run.shotsTaken();
     }
-    run.replayStart();
-    startup.boot();
-    const std::int64_t frames = run.replayFrames(replay->start.window);
-    // The window's trace has no closing record; a headless run's has, when it got there.
-    if (!replay->start.window && replay->complete) traceEnd(engine, frames, options.fps);
-    if (!traceWritten(startup, options)) return 1;
-    if (!replay->complete) {
+    int code = outcome(startup, options, nullptr, shotsTaken);
+    auto failed = [&code] { code = std::max(code, 1); };
+    if (!replay->edited.empty()) {
+        std::fprintf(stderr,
+                     "zarvella: the replay %s was changed after it was recorded (%s); played as "
+                     "it stands, its trace is not the recorded run's\n",
+                     file, replay->edited.c_str());
+        failed();
+    }
+    if (!replay->cut.empty()) {
+        std::fprintf(stderr,
+                     "zarvella: the replay %s was cut short while it was recorded (line %d: %s); "
+                     "played as far as it goes, to frame %lld\n",
+                     file, replay->cutLine, replay->cut.c_str(), static_cast<long long>(frames));
+        failed();
+    } else if (!replay->complete) {
         std::fprintf(stderr,
                      "zarvella: the replay %s stops after frame %lld without its end line: the "
                      "recorded run did not close (it may have crashed, or the file was cut "
                      "short); played as far as it goes\n",
-                     asked.replay->c_str(), static_cast<long long>(frames));
-        return 1;
+                     file, static_cast<long long>(frames));
+        failed();
     }
     if (!cursor.divergence().empty()) {
         std::fprintf(stderr,
                      "zarvella: the replay went another way than the recorded run at %s; the "
                      "trace from there on is not the recorded run's\n",
                      cursor.divergence().c_str());
-        return 1;
+        failed();
     }
-    return 0;
+    return code;
 }
 
 }  // namespace
@@ -522,6 +582,7 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
         if (!parsed) return refuse(why);
         commands = std::move(*parsed);
     }
+    if (auto unwritable = unwritableScreenshot(options)) return refuse(*unwritable);
     Startup startup(options);
     if (std::string why; !startup.openTrace(&why)) return refuse(why);
     std::optional<Recording> recording;
@@ -534,7 +595,9 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
         start.autoplay = options.autoplay;
         start.fps = options.fps;
         recording.emplace(*options.record, start, startup.trace());
-        if (!recording->ok()) return refuse("--record: cannot write " + *options.record);
+        if (!recording->ok())
+            return refuse("--record: cannot write " + *options.record + " (" +
+                          recording->failure() + ")");
     }
     startup.openStore();
     if (recording) {
@@ -542,22 +605,26 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
         if (std::ostream* tee = recording->trace()) startup.routeTrace(tee);
     }
 
-    Run run(options, startup, drawToPng, recording ? &*recording : nullptr);
-    engine::Engine& engine = run.engine();
-    if (!options.screenshots.empty() && drawToPng) {
-        std::string message;
-        if (auto font = startup.loadFont(&message))
-            engine.setFont(font);
-        else
-            backend::report(message);
-    }
+    bool shotsTaken = true;
+    {
+        Run run(options, startup, drawToPng, recording ? &*recording : nullptr);
+        engine::Engine& engine = run.engine();
+        if (!options.screenshots.empty() && drawToPng) {
+            std::string message;
+            if (auto font = startup.loadFont(&message))
+                engine.setFont(font);
+            else
+                backend::report(message);
+        }
 
-    if (recording) recording->boot();
-    startup.boot();
-    const std::int64_t frames = run.frames(commands);
-    if (recording) recording->finish();
-    traceEnd(engine, frames, options.fps);
-    return traceWritten(startup, options) ? 0 : 1;
+        if (recording) recording->boot();
+        startup.boot();
+        const std::int64_t frames = run.frames(commands);
+        if (recording) recording->finish();
+        traceEnd(engine, frames, options.fps);
+        shotsTaken = run.shotsTaken();
+    }
+    return outcome(startup, options, recording ? &*recording : nullptr, shotsTaken);
 }
 
 }  // namespace zv::app

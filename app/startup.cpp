@@ -202,6 +202,20 @@ void Startup::closeEngine() {
     engine_.reset();
 }
 
+std::size_t Startup::unsavedProgress() {
+    if (!store_) return 0;
+    // A run that could never write keeps its changes in memory; they will not reach the file.
+    if (store_->inMemory()) return store_->unsaved();
+    // The store tries again at its own pace; leaving waits for it as long as a save would.
+    constexpr auto kLastChance = std::chrono::seconds(2);
+    const auto until = std::chrono::steady_clock::now() + kLastChance;
+    while (store_->unsaved() > 0 && std::chrono::steady_clock::now() < until) {
+        store_->retry();
+        if (store_->unsaved() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return store_->unsaved();
+}
+
 Startup::~Startup() {
     stopSounds_ = true;
     if (soundThread_.joinable()) soundThread_.join();

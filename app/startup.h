@@ -81,6 +81,10 @@ class Startup {
 
     // Ends the engine before the faces it was made on go.
     void closeEngine();
+    // How many of this run's changes to the progress file are still not on it once the
+    // engine is closed, after the store has had a last chance to save them (another writer's
+    // lock may be about to go); 0 for a run without a file.
+    std::size_t unsavedProgress();
     ~Startup();
 
     engine::Engine& engine() { return *engine_; }

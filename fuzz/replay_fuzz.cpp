@@ -1,5 +1,5 @@
 // The replay file's parser on any bytes: it answers with a replay or with a reason, and a
-// replay it accepts writes back to lines it reads again.
+// replay it accepts writes back to a file it reads again, with digests that match.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.empty()) __builtin_trap();
         return 0;
     }
-    std::string text = zv::app::replayStartLines(replay->start);
-    for (const zv::app::ReplayEntry& entry : replay->entries) text += zv::app::replayLine(entry);
-    if (!zv::app::parseReplay(text, &error)) __builtin_trap();
+    auto again = zv::app::parseReplay(zv::app::replayText(*replay), &error);
+    if (!again || !again->edited.empty()) __builtin_trap();
     return 0;
 }

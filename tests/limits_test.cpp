@@ -160,10 +160,12 @@ TEST(WriteFailures, ATraceThatCannotBeWrittenFailsTheRunWithAMessage) {
     EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run.err;
 }
 
-TEST(WriteFailures, AScreenshotThatDidNotReachTheDiskIsTracedAsFailed) {
+TEST(WriteFailures, AScreenshotThatDidNotReachTheDiskIsTracedAsFailedAndFailsTheRun) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
     auto run = runGame({"--seconds", "0.5", "--screenshot", "0.2=/dev/full"});
-    ASSERT_TRUE(run.ok()) << run.err;
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("zarvella: no screenshot at 0.2 s in /dev/full: "), std::string::npos)
+        << run.err;
     const test::Json* shot = run.first("screenshot");
     ASSERT_NE(shot, nullptr) << run.out;
     EXPECT_EQ((*shot)["ok"], false);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,8 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kMagic = "zarvella-replay 2";
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -176,9 +179,13 @@ TEST(Replay, UnusableRecordingsAreNamedAndNeverCrash) {
         const char* what;
         std::string bytes;  // the file, or nothing for none at all
         int exitCode;
-        const char* says;
+        std::string says;
     };
     const std::string noFile;
+    // The line that holds the first "+touches 1", named by the refusals of numbers there.
+    const std::size_t touch = text.find("\n+touches 1\n");
+    const std::string touchLine =
+        "line " + std::to_string(std::count(text.begin(), text.begin() + touch, '\n') + 2) + ": ";
     const Case cases[] = {
         {"an empty file", "", 2, "not a replay of this game"},
         {"a script", "1 press PlayBtnFunc\n", 2, "not a replay of this game"},
@@ -189,6 +196,16 @@ TEST(Replay, UnusableRecordingsAreNamedAndNeverCrash) {
         {"a bad seed", edited("seed 9", "seed nine"), 2, "seed needs a whole number"},
         {"a broken quote", edited("\"PlayBtnFunc\"", "\"PlayBtnFunc"), 2, "press and key"},
         {"lines after the end", text + "f 0.1\n", 2, "after the end line"},
+        {"fewer touches than none", edited("\n+touches 1\n", "\n+touches -5\n"), 2,
+         touchLine + "touches needs a whole number from 0 to 64"},
+        {"more touches than a number holds", edited("\n+touches 1\n", "\n+touches 99999999999\n"),
+         2, touchLine + "touches needs a whole number from 0 to 64"},
+        {"half a touch", edited("\n+touches 1\n", "\n+touches 0.5\n"), 2,
+         touchLine + "touches needs"},
+        {"a screen wider than any", edited("\n+touches 1\n", "\n+screen 1e9 1080\n"), 2,
+         touchLine + "screen needs a whole width and height"},
+        {"a thirteenth month", edited("\nd now 2026 1 1 ", "\nd now 2026 13 1 "), 2,
+         "now needs year"},
         {"only its start", text.substr(0, text.find("\nstart\n") + 3), 2, "stops before"},
         {"a press the run never made", edited("\"press\" \"PlayBtnFunc\"", "\"press\" \"skinBtn\""),
          1, "went another way"},
@@ -222,6 +239,138 @@ TEST(Replay, UnusableRecordingsAreNamedAndNeverCrash) {
         const std::string frame = r.out.substr(last, r.out.find(',', last) - last + 1);
         const std::string played = r.out.substr(0, r.out.find(frame));
         EXPECT_EQ(original.rawTrace().substr(0, played.size()), played);
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// A recording that was changed after it was made is told from the recorded one by the digests
+// in it, wherever the change is: its start (a stored value, the seed), an input, a frame's
+// time, the end, or a digest itself. The replay names the digest's line and the lines it
+// covers, and exits 1. A recording of the first format, which has no digests, plays as before
+// and says it cannot be checked.
+TEST(Replay, AnEditedRecordingIsToldFromTheRecordedOne) {
+    const auto dir = test::makeTempDir();
+    const fs::path good = *dir / "good.replay";
+    const test::RunResult original = test::runGame(
+        {"--seed", "9", "--seconds", "5", "--set", "totalCoins=50000", "--record", good.string()},
+        "1.2 press PlayBtnFunc\n2 touch down\n3 touch up\n4 press pauseButton\n");
+    ASSERT_TRUE(original.ok()) << original.err;
+    const std::vector<std::string> lines = linesOf(slurp(good));
+    ASSERT_EQ(lines.front(), kMagic);
+
+    auto indexOf = [&](const std::string& line, std::size_t from = 0) {
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (lines[i].rfind(line, 0) == 0) return i;
+        ADD_FAILURE() << "no line " << line;
+        return lines.size() - 1;
+    };
+    // The number of the first digest line at or after line index `i`.
+    auto digestAfter = [&](std::size_t i) { return std::to_string(indexOf("sum ", i) + 1); };
+
+    struct Edit {
+        const char* what;
+        std::size_t at;    // the line changed
+        std::string line;  // its new text; empty to remove it
+        std::string says;
+    };
+    const std::size_t coins = indexOf("store \"totalCoins\"");
+    const std::size_t touch = indexOf("+touches 1");
+    const std::size_t lastFrame = indexOf("end ") - 1;
+    const std::size_t middleSum = indexOf("sum ", touch);
+    const Edit edits[] = {
+        {"a stored value", coins, "store \"totalCoins\" 999999",
+         "line " + digestAfter(coins) + ": the digest does not match lines 2 to " +
+             std::to_string(indexOf("start") + 1) + ", the recording's start"},
+        {"the seed", indexOf("seed "), "seed 10", "line " + digestAfter(0) + ": "},
+        {"an input", touch, "+touches 0", "line " + digestAfter(touch) + ": the digest"},
+        {"the last frame's time", lastFrame, "f 0.5", "line " + digestAfter(lastFrame) + ": "},
+        {"a digest", middleSum, "sum 0123456789abcdef",
+         "line " + std::to_string(middleSum + 1) + ": the digest does not match"},
+        {"the start's digest", indexOf("start") + 1, "",
+         "line " + std::to_string(indexOf("start") + 1) +
+             ": the start of the recording has no digest after it"},
+        {"the end's digest", lines.size() - 1, "",
+         "line " + std::to_string(lines.size() - 1) +
+             ": the end of the recording has no digest after it"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        std::vector<std::string> copy = lines;
+        if (e.line.empty())
+            copy.erase(copy.begin() + std::ptrdiff_t(e.at));
+        else
+            copy[e.at] = e.line;
+        const fs::path file = *dir / "edited.replay";
+        write(file, joined(copy));
+        const test::ShellResult r = replay(file);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("was changed after it was recorded (" + e.says), std::string::npos)
+            << r.err;
+    }
+
+    // The first format: no digests, still played to the recorded trace.
+    std::vector<std::string> old;
+    for (const std::string& line : lines)
+        if (line.rfind("sum ", 0) != 0) old.push_back(line);
+    old.front() = "zarvella-replay 1";
+    const fs::path file = *dir / "old.replay";
+    write(file, joined(old));
+    const test::ShellResult r = replay(file);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("was recorded before recordings had digests"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out == original.rawTrace())
+        << "first difference at " << firstDifference(original.rawTrace(), r.out);
+}
+
+// A recording whose disk filled while it was made ends with a line that says so; its replay
+// names the cut for what it was and plays the recorded run as far as the file goes.
+TEST(Replay, ARecordingCutByAFullDiskIsNamedAsSuch) {
+    if (test::shell("unshare --user --map-root-user --mount true").exitCode != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here (as root or in a user namespace)";
+    const auto dir = test::makeTempDir();
+    const std::string tiny = (*dir / "tiny").string(), kept = (*dir / "cut.replay").string();
+    const std::string trace = (*dir / "trace.jsonl").string();
+    fs::create_directories(tiny);
+    // Each size fills at another moment of the play.
+    for (const char* size : {"16k", "36k", "56k"}) {
+        SCOPED_TRACE(size);
+        const test::ShellResult recorded =
+            test::shell("unshare --user --map-root-user --mount sh -c \"mount -t tmpfs -o size=" +
+                        std::string(size) + " tmpfs " + tiny + " && " + ZV_BINARY +
+                        " --headless --seed 3 --seconds 60 --autoplay --trace " + trace +
+                        " --record " + tiny + "/r.replay; echo \\$? > " + (*dir / "rc").string() +
+                        "; cp " + tiny + "/r.replay " + kept + "\"");
+        EXPECT_EQ(slurp(*dir / "rc"), "1\n") << recorded.err;
+        const std::vector<std::string> lines = linesOf(slurp(kept));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "cut \"the disk is full\"");
+
+        const test::ShellResult r = replay(kept);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("was cut short while it was recorded (line " +
+                             std::to_string(lines.size()) + ": the disk is full)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("may have crashed"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("was changed"), std::string::npos) << r.err;
+        const std::string whole = slurp(trace);
+        ASSERT_FALSE(r.out.empty());
+        const std::size_t last = r.out.rfind("\"f\":");
+        const std::string frame = r.out.substr(last, r.out.find(',', last) - last + 1);
+        const std::string played = r.out.substr(0, r.out.find(frame));
+        EXPECT_EQ(whole.substr(0, played.size()), played);
     }
 }
 

@@ -819,6 +819,34 @@ TEST(AnalyticsFile, AWriteFailureIsReportedOnceAndNothingElseHappens) {
     EXPECT_NE(err.find("analytics"), std::string::npos) << err;
 }
 
+// However long the game is played, its analytics take at most twice the limit: the full file
+// becomes analytics.jsonl.1 and every line stays whole.
+TEST(AnalyticsFile, AFullFileIsMovedAsideAndBothStayUnderTheLimit) {
+    auto dir = test::makeTempDir();
+    constexpr std::uintmax_t kLimit = 1000;
+    AnalyticsFile sink(*dir / "analytics.jsonl", kLimit);
+    sink.initialise();
+    const fs::path older = *dir / "analytics.jsonl.1";
+    std::size_t lines = 0;
+    for (int level = 1; level <= 100; ++level) {
+        sink.progression("Complete", "1.0.0", "Level " + std::to_string(level));
+        ASSERT_LE(fs::file_size(sink.path()), kLimit) << level;
+        if (fs::exists(older)) {
+            ASSERT_LE(fs::file_size(older), kLimit);
+        }
+    }
+    for (const fs::path& file : {older, sink.path()}) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line); ++lines)
+            EXPECT_EQ(test::Json::parse(line)["status"], "Complete");
+    }
+    EXPECT_GT(lines, 0u);
+    std::ifstream newest(sink.path());
+    std::string last;
+    for (std::string line; std::getline(newest, line);) last = line;
+    EXPECT_EQ(test::Json::parse(last)["p2"], "Level 100");
+}
+
 // Stand-ins for the desktop's timer service and notification command that write
 // down how they were called, one argument per line.
 class DesktopFakes {

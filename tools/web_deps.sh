@@ -35,8 +35,17 @@ if [ "${1:-}" = "--browser" ]; then
 fi
 
 emver=$(emcc --version | sed -n '1s/.*) \([0-9.]*\).*/\1/p')
-# Debian's SDL2 and SQLite sources, fetched once through a deb-src entry that mirrors the
-# machine's own Debian archive.
+# The Debian archive the machine's own APT sources name (deb822 .sources files or one-line
+# lists), or nothing: the script never chooses an archive of its own.
+machine_archive() {
+  {
+    grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | sed 's/^URIs:[[:space:]]*//' | tr ' ' '\n'
+    grep -hsE '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
+      sed -E 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?//; s/[[:space:]].*//'
+  } | grep -m1 -E '^https?://[^ ]*/debian/?$' || true
+}
+# Debian's SDL2 and SQLite sources, fetched once through a deb-src entry for the machine's
+# own Debian archive.
 fetch_source() { # package directory-glob
   local src="$cache/src"
   mkdir -p "$src"
@@ -44,8 +53,18 @@ fetch_source() { # package directory-glob
     if ! apt-get source --print-uris "$1" >/dev/null 2>&1; then
       local list=/etc/apt/sources.list.d/zarvella-src.sources
       local uri
-      uri=$(grep -h '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -m1 -o 'http[^ ]*debian/\?$' || true)
-      [ -n "$uri" ] || uri=http://deb.debian.org/debian
+      uri=$(machine_archive)
+      if [ -z "$uri" ]; then
+        say "APT cannot fetch the source of $1, and the machine's APT sources name no Debian"
+        say "archive to add its deb-src entry for: add a deb-src line for bookworm's main"
+        say "component of your Debian mirror, run apt-get update, then run this again"
+        exit 1
+      fi
+      if [ "$(id -u)" -ne 0 ]; then
+        say "APT cannot fetch the source of $1: as root this adds a deb-src entry for $uri"
+        say "(or add one yourself, run apt-get update, then run this again)"
+        exit 1
+      fi
       say "adding Debian source packages from $uri"
       printf 'Types: deb-src\nURIs: %s\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
         "$uri" >"$list"

@@ -28,7 +28,8 @@ std::string isoNow() {
 
 }  // namespace
 
-AnalyticsFile::AnalyticsFile(std::filesystem::path file) : path_(std::move(file)) {}
+AnalyticsFile::AnalyticsFile(std::filesystem::path file, std::uintmax_t rotateAt)
+    : path_(std::move(file)), rotateAt_(rotateAt) {}
 
 void AnalyticsFile::initialise() {
     std::string why;
@@ -38,6 +39,17 @@ void AnalyticsFile::initialise() {
 void AnalyticsFile::progression(std::string_view status, std::string_view p1, std::string_view p2) {
     engine::JsonObject line;
     line.add("time", isoNow()).add("status", status).add("p1", p1).add("p2", p2);
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+        !ec && size + line.str().size() + 1 > rotateAt_) {
+        std::filesystem::path older = path_;
+        older += ".1";
+        std::filesystem::rename(path_, older, ec);
+        // A file that cannot be moved aside is full: the events are dropped, not the disk filled.
+        if (ec)
+            return failed("it is full and cannot become " + older.string() + " (" + ec.message() +
+                          ")");
+    }
     std::ofstream out(path_, std::ios::app);
     if (out) out << line.str() << '\n' << std::flush;
     if (!out) failed(std::strerror(errno));

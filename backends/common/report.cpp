@@ -29,4 +29,15 @@ std::vector<std::string> takeEarlyReports() {
     return lines;
 }
 
+void reportMissedScreenshot(double atSeconds, const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "zarvella: no screenshot at %g s in %s: %s\n", atSeconds, path.c_str(),
+                 why.c_str());
+}
+
+std::string neverReached(double endedAtSeconds) {
+    char line[96];
+    std::snprintf(line, sizeof line, "the run ended at %.3f s, before that time", endedAtSeconds);
+    return line;
+}
+
 }  // namespace zv::backend

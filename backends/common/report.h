@@ -12,4 +12,9 @@ void report(const std::string& line);
 // The lines reported before any engine existed, in order; the list is emptied.
 std::vector<std::string> takeEarlyReports();
 
+// A screenshot asked for on the command line that was not written, said on standard error
+// (the run then fails): `why` it failed, or neverReached().
+void reportMissedScreenshot(double atSeconds, const std::string& path, const std::string& why);
+std::string neverReached(double endedAtSeconds);
+
 }  // namespace zv::backend

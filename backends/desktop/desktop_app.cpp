@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "backends/common/report.h"
 #include "backends/common/window_input.h"
 #include "backends/desktop/ad_overlay.h"
 #include "backends/desktop/audio_openal.h"
@@ -45,8 +46,6 @@ struct SdlLibrary {
     ~SdlLibrary() { SDL_Quit(); }
 };
 
-constexpr const char* kNoDisplay = "no display: run it with --headless";
-
 // The drivers of the displays the desktop names, Wayland first as SDL has it.
 std::string displayDrivers() {
     auto named = [](const char* variable) {
@@ -57,6 +56,15 @@ std::string displayDrivers() {
     if (named("WAYLAND_DISPLAY")) drivers = "wayland";
     if (named("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
     return drivers;
+}
+
+// The displays the desktop names, as its variables say them.
+std::string namedDisplays() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* value = std::getenv(variable); value && value[0])
+            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+    return named.empty() ? "the display SDL was asked for" : named;
 }
 
 // The notice in front: a strip near the bottom that fades out over its last half second, or,
@@ -631,12 +639,28 @@ class DesktopLoop {
     void takeScreenshots() {
         while (nextShot_ < shots_.size() && engine_.unscaledTime() >= shots_[nextShot_].atSeconds) {
             std::string why;
-            if (!renderListToPng(list_, engine_.font(), shots_[nextShot_].path, &why))
+            const WindowOptions::Shot& shot = shots_[nextShot_];
+            if (!renderListToPng(list_, engine_.font(), shot.path, &why)) {
                 Debug::log("screenshot failed: " + why);
+                backend::reportMissedScreenshot(shot.atSeconds, shot.path, why);
+                shotsMissed_ = true;
+            }
             ++nextShot_;
         }
     }
 
+  public:
+    // Whether every screenshot asked for was written; the ones whose time never came are said.
+    bool shotsTaken() {
+        for (; nextShot_ < shots_.size(); ++nextShot_) {
+            backend::reportMissedScreenshot(shots_[nextShot_].atSeconds, shots_[nextShot_].path,
+                                            backend::neverReached(engine_.unscaledTime()));
+            shotsMissed_ = true;
+        }
+        return !shotsMissed_;
+    }
+
+  private:
     std::function<void(engine::Engine&)> beforeFrame_;
     PlayRecorder* recorder_;
     const engine::StoreBackend* progress_;
@@ -651,6 +675,7 @@ class DesktopLoop {
     engine::DrawList list_;
     std::vector<WindowOptions::Shot> shots_;
     std::size_t nextShot_ = 0;
+    bool shotsMissed_ = false;
     std::set<SDL_FingerID> fingers_;
     std::optional<SDL_FingerID> primaryFinger_;
     bool primaryOnButton_ = false;  // the primary finger came down on one of the game's buttons
@@ -720,26 +745,40 @@ void tellCannotStart(const std::string& message) {
         std::cerr << "zarvella: cannot show a message box: " << SDL_GetError() << "\n";
 }
 
-int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
-               const WindowGame& game, const Host& host) {
+bool refuseStart(const std::string& why) {
+    std::cerr << "zarvella: cannot open a window: " << why
+              << "; without a display, run it with --headless\n";
+    return false;
+}
+
+bool displayReady(const Host& host) {
     // Left to itself SDL falls back to drivers that draw nowhere, and a window nobody
     // sees runs for ever; those are for tests and tools, which ask for them by name.
     // (A page has its canvas, and no such choice.)
     const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!host.drive && (!askedDriver || !askedDriver[0])) {
         const std::string drivers = displayDrivers();
-        if (drivers.empty()) {
-            std::cerr << kNoDisplay << "\n";
-            return 2;
-        }
+        if (drivers.empty()) return refuseStart("no display is named (DISPLAY, WAYLAND_DISPLAY)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // Reaching the display is the check: a DISPLAY that names no server fails here. The video
+    // part is let go again at once (the hints stay), so that no connection to the display is
+    // open when the renderer's question is asked of a child process.
+    const bool reached = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const std::string why = reached ? "" : SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (reached) return true;
+    return refuseStart(namedDisplays() + " does not answer (" + why + ")");
+}
+
+int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
+               const WindowGame& game, const Host& host) {
+    if (!displayReady(host)) return kRefusedStart;
     const bool software = drawWithSoftwareRenderer();
     SdlLibrary sdl;
     if (!sdl.ok) {
-        std::cerr << "Zarvella cannot open a window: " << SDL_GetError()
-                  << "\n(without a display, run it with --headless)\n";
-        return 1;
+        refuseStart(SDL_GetError());
+        return kRefusedStart;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -748,16 +787,16 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
                          flags),
         SDL_DestroyWindow);
     if (!window) {
-        std::cerr << "Zarvella cannot open a window: " << SDL_GetError() << "\n";
-        return 1;
+        refuseStart(SDL_GetError());
+        return kRefusedStart;
     }
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
     setWindowIcon(window.get(), game.icon);
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
         makeRenderer(window.get(), software), SDL_DestroyRenderer);
     if (!renderer) {
-        std::cerr << "Zarvella cannot draw in its window: " << SDL_GetError() << "\n";
-        return 1;
+        refuseStart(std::string("no way to draw in it: ") + SDL_GetError());
+        return kRefusedStart;
     }
 
     OpenALAudio audio;
@@ -779,6 +818,7 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
     if (!audio.available()) Debug::log(audio.silentReason());
 
     game.boot();
+    bool shotsTaken = true;
     {
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
                          game.beforeFrame, game.recorder, game.progress);
@@ -789,9 +829,10 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
         } else {
             loop.run();
         }
+        shotsTaken = loop.shotsTaken();
     }
     if (game.end) game.end();
-    return 0;
+    return shotsTaken ? 0 : kRefusedStart;
 }
 
 }  // namespace zv::desktop

@@ -78,11 +78,20 @@ struct Host {
 // font to draw with): the desktop's own message box, which waits for the player's OK. Nothing
 // shows without a display.
 void tellCannotStart(const std::string& message);
+// The exit code of every start that is refused (a wrong command line, no display, no font).
+constexpr int kRefusedStart = 2;
+
+// Whether a window can open here: a display is named (SDL's off-screen and dummy drivers
+// count only when asked for by name) and answers. Asked before the game makes or writes
+// anything, so that a refused start leaves nothing behind; false once it has said why on
+// standard error, in the words of every refused window.
+bool displayReady(const Host& host = {});
+// Says on standard error why the window cannot open; false, for the caller to return.
+bool refuseStart(const std::string& why);
 
 // Runs the game until the window closes, the game quits or `options.seconds` pass.
-// Returns the process's exit code: 0 after a normal run, 2 when there is no display (SDL's
-// off-screen and dummy drivers count only when asked for by name), 1 when no window can be
-// opened.
+// Returns the process's exit code: 0 after a normal run, kRefusedStart when no window can
+// open, 1 when a screenshot asked for was not written.
 int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
                const WindowGame& game, const Host& host = {});
 
