@@ -52,9 +52,8 @@ void Notices::dismiss() {
 bool Notices::traceNew(engine::Trace& trace) {
     if (untraced_.empty()) return false;
     for (const Notice& n : untraced_)
-        trace.event("notice", [&](engine::JsonObject& o) {
-            o.add("id", n.id).add("text", n.text);
-        });
+        trace.event("notice",
+                    [&](engine::JsonObject& o) { o.add("id", n.id).add("text", n.text); });
     untraced_.clear();
     return true;
 }
