@@ -25,12 +25,12 @@ void Notices::post(Notice notice) {
 
 void Notices::watch(const engine::StoreBackend* store) {
     if (!store) return;
-    engine::StoreNotice said = store->playerNotice();
+    const engine::StoreNotice& said = store->playerNotice();
     if (said.serial == storeSerial_) return;
     storeSerial_ = said.serial;
     if (said.text.empty()) return;
     post(Notice{.id = "store",
-                .text = std::move(said.text),
+                .text = said.text,
                 .seconds = said.openElsewhere ? 8.0 : 6.0,
                 .leaves = said.openElsewhere});
 }
