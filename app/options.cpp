@@ -235,7 +235,8 @@ Starts the game in a window, or with --headless on a virtual clock.
   --option KEY=VALUE       a setting for this run (overrides settings.ini; repeatable)
   --store PATH             the progress file (default: the saved progress below;
                            a headless run without it keeps its progress in memory)
-  --set KEY=VALUE          store a whole number before the game starts (repeatable)
+  --set KEY=VALUE          store a whole number under one of the game's keys before it
+                           starts (repeatable)
   --seconds S              stop after S seconds of game time (headless: else run until quit)
   --record FILE            record this play into FILE (the window records every play
                            anyway, into the replays folder below)

@@ -90,7 +90,10 @@ class StoreBackend {
     virtual void retry() {}
     // How many of the sets made so far are not on disk (the latest ones).
     virtual std::size_t unsaved() const { return 0; }
-    virtual StoreNotice playerNotice() const { return {}; }
+    virtual const StoreNotice& playerNotice() const {
+        static const StoreNotice nothing;
+        return nothing;
+    }
 };
 
 // The ad plug-in. It reports events through Engine::postAdEvent, which the engine

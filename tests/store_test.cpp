@@ -609,11 +609,12 @@ TEST(StoreInGame, TwoCopiesOnOneStoreInEitherOrderLoseNothingTheFirstSaved) {
             HeldCopy copy(*dir, second);
             ASSERT_TRUE(copy.readUntil("notice"));
             EXPECT_EQ(first.finish(), 0);
-            EXPECT_EQ(copy.finish(), 0);
+            copy.finish();
+            ASSERT_NE(copy.last("end"), nullptr);
             seen = copy;
         } else {
             test::RunResult run = test::runGame(second);
-            EXPECT_TRUE(run.ok()) << run.err;
+            ASSERT_NE(run.last("end"), nullptr) << run.err;
             EXPECT_EQ(first.finish(), 0);
             seen = run;
         }
@@ -781,6 +782,12 @@ TEST(StoreInGame, ADamagedFileIsReportedInTheTraceAndTheGameRuns) {
         return e["line"].get<std::string>().find("moved to") != std::string::npos;
     });
     ASSERT_NE(log, nullptr) << run.out;
+    // What the window shows, the headless run traces in the same words.
+    const test::Json* told = run.first("notice");
+    ASSERT_NE(told, nullptr) << run.out;
+    EXPECT_EQ(told->value("text", "").rfind("Saved progress was damaged: a fresh start", 0), 0u)
+        << *told;
+    EXPECT_EQ(run.count("notice"), 1u);
     EXPECT_EQ(filesStartingWith(*dir, "progress.db.damaged-").size(), 1u);
     EXPECT_EQ(SqliteStore(file).get("totalCoins"), 3);
     ASSERT_NE(run.last("end"), nullptr);

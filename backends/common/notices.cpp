@@ -25,12 +25,12 @@ void Notices::post(Notice notice) {
 
 void Notices::watch(const engine::StoreBackend* store) {
     if (!store) return;
-    engine::StoreNotice said = store->playerNotice();
+    const engine::StoreNotice& said = store->playerNotice();
     if (said.serial == storeSerial_) return;
     storeSerial_ = said.serial;
     if (said.text.empty()) return;
     post(Notice{.id = "store",
-                .text = std::move(said.text),
+                .text = said.text,
                 .seconds = said.openElsewhere ? 8.0 : 6.0,
                 .leaves = said.openElsewhere});
 }
@@ -52,9 +52,8 @@ void Notices::dismiss() {
 bool Notices::traceNew(engine::Trace& trace) {
     if (untraced_.empty()) return false;
     for (const Notice& n : untraced_)
-        trace.event("notice", [&](engine::JsonObject& o) {
-            o.add("id", n.id).add("text", n.text);
-        });
+        trace.event("notice",
+                    [&](engine::JsonObject& o) { o.add("id", n.id).add("text", n.text); });
     untraced_.clear();
     return true;
 }

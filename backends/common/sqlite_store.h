@@ -58,7 +58,7 @@ class SqliteStore final : public engine::StoreBackend {
     void endGroup() override;
     void retry() override;
     std::size_t unsaved() const override { return pending_.size() + dropped_; }
-    engine::StoreNotice playerNotice() const override { return told_; }
+    const engine::StoreNotice& playerNotice() const override { return told_; }
 
     const std::filesystem::path& path() const { return path_; }
     // Every stored value, as the game reads them.

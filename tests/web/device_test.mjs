@@ -98,6 +98,8 @@ const logged = (trace, text) => trace.some((e) => e.ev === 'log' && e.line.inclu
 const pauseShown = (on) => (e) => e.ev === 'active' && e.obj === 'pauseMenuButtons' && e.on === on;
 // Where the notice of the game's own is drawn (near the bottom, centred).
 const NOTICE = [560, 890, 800, 50];
+// The first of the three lines that tell of a damaged store.
+const STORE_NOTICE = [560, 775, 800, 50];
 
 // --- the first tap -------------------------------------------------------------------
 for (const {first, config} of [{first: 'the open sky', config: {}}, {first: 'PLAY', config: {}},
@@ -408,11 +410,14 @@ await check('a damaged store is moved aside with a message, and the game starts 
   const said = await waitFor(trace, 'the message', (e) => e.ev === 'log' && e.line.includes('could not be read'));
   expect(/moved to \/data\/progress\.db\.damaged-\S+ and the game starts with fresh progress/.test(said.line),
          'the message says: ' + said.line);
+  const told = await waitFor(trace, 'the notice', (e) => e.ev === 'notice' && e.id === 'store');
+  expect(/^Saved progress was damaged: a fresh start\nThe damaged copy is kept as progress\.db\.damaged-\S+\nin \/data$/.test(told.text),
+         'the notice says: ' + told.text);
   await waitFor(trace, 'the menu at level 1', menuShown(1));
   await waitFor(trace, 'a state record', (e) => e.ev === 'state');
-  const withNotice = await shotOf(page, NOTICE);
+  const withNotice = await shotOf(page, STORE_NOTICE);
   await gameTimePasses(trace, 7);
-  const diff = await compareImages(page, withNotice, await shotOf(page, NOTICE), 400, 25);
+  const diff = await compareImages(page, withNotice, await shotOf(page, STORE_NOTICE), 400, 25);
   expect(diff.far > 0.15, 'no notice for the player on the screen');
   const aside = () => page.evaluate(() => Module.FS.readdir('/data').filter((n) => n.startsWith('progress.db.damaged-'))
                                               .map((n) => new TextDecoder().decode(Module.FS.readFile('/data/' + n))));
