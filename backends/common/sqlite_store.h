@@ -1,7 +1,7 @@
 #pragma once
-// The persistent store on SQLite: one table of key → integer, WAL journal and full
-// sync. Every value is read once at open; a set is committed before it returns, or,
-// inside a group, together with the group's other sets when the group ends.
+// The persistent store on SQLite: one table of key → integer, WAL journal (or, where
+// asked, a rollback journal) and full sync. Every value is read once at open; a set is committed
+// before it returns, or, inside a group, together with the group's other sets when the group ends.
 //
 // What the disk does to us never costs the player what is already saved:
 // - a file that is not our database, or fails SQLite's quick check, is moved aside
@@ -35,9 +35,15 @@ class SqliteStore final : public engine::StoreBackend {
     // draws its first frame meanwhile). Until then the store holds no value, as a new file
     // would, and keeps what is set for the file.
     enum class Making { AtOnce, Later };
+    // The journal beside the file. A page's files are copied whole to the browser's storage
+    // after each commit: there a rollback journal, which holds only the pages of the last
+    // commit, keeps the copies small, where a WAL grows with every commit until it
+    // checkpoints and is copied whole each time.
+    enum class Journal { Wal, Rollback };
     // Opens or creates the database at `path`, creating its directory. Never throws;
     // what went wrong, if anything, is reported and kept in notice().
-    explicit SqliteStore(std::filesystem::path path, Making making = Making::AtOnce);
+    explicit SqliteStore(std::filesystem::path path, Making making = Making::AtOnce,
+                         Journal journal = Journal::Wal);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -75,6 +81,7 @@ class SqliteStore final : public engine::StoreBackend {
     void say(std::string line);
 
     std::filesystem::path path_;
+    Journal journal_ = Journal::Wal;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     int lockFd_ = -1;

@@ -99,6 +99,10 @@ void WebDevice::progressStartsAfresh() {
     showNotice("Saved progress could not be read: a fresh start", 2 * kNoticeSeconds);
 }
 
+void WebDevice::tellAboutProgress(const std::string& text) {
+    showNotice(text, 2 * kNoticeSeconds);
+}
+
 void WebDevice::vibrate(std::int64_t milliseconds) {
     if (milliseconds <= 0) return;
     zvVibrate(static_cast<int>(std::min<std::int64_t>(milliseconds, 60000)));

@@ -28,6 +28,8 @@ class WebDevice final : public desktop::DesktopDevice {
     // Tells the player, on the screen, that the saved progress could not be read and the
     // game starts afresh.
     void progressStartsAfresh();
+    // Tells the player, on the screen, whether the progress is being kept.
+    void tellAboutProgress(const std::string& text);
 
   private:
     engine::StoreBackend& store_;
