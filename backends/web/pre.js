@@ -54,7 +54,10 @@ function describe(err) {
 }
 
 // One tab at a time owns the progress, for as long as it is open: a Web Lock, held until
-// the tab goes. A browser without Web Locks has one owner per tab, as before them.
+// the tab goes. A page that finds it held waits a little for it, as a reloaded tab's lock is
+// given up only once its old page has gone. A browser without Web Locks has one owner per
+// tab, as before them.
+var kOwnerWaitMs = 2500;
 function whetherThisTabOwns(answer) {
   if (typeof navigator === 'undefined' || !navigator.locks || !navigator.locks.request) return answer(true);
   var told = false;
@@ -62,10 +65,16 @@ function whetherThisTabOwns(answer) {
     if (!told) answer(owns);
     told = true;
   };
+  var hold = function(lock) {
+    tell(true);
+    return new Promise(function() {});
+  };
+  var stop = typeof AbortController === 'function' ? new AbortController() : null;
   navigator.locks.request('zarvella-progress', {ifAvailable: true}, function(lock) {
-    tell(!!lock);
-    // Held while the page lives.
-    return lock ? new Promise(function() {}) : null;
+    if (lock) return hold(lock);
+    if (!stop) return tell(false);
+    setTimeout(function() { stop.abort(); }, kOwnerWaitMs);
+    navigator.locks.request('zarvella-progress', {signal: stop.signal}, hold).catch(function() { tell(false); });
   }).catch(function(e) {
     console.warn('zarvella: the lock on the progress cannot be taken (' + describe(e) + ')');
     tell(true);
