@@ -263,9 +263,12 @@ await check('a save copies a small file between frames, and the browser is asked
   for (let i = 0; i < 4; i++) {
     await winALevel(page, trace, {winAfter: 0.3 + 0.4 * i});
     await waitFor(trace, 'the win saved', allSaved(trace));
+    if (i === 0) {
+      expect(await page.evaluate(() => window.zvPersistAsked) === 1,
+             'the browser was not asked once to keep the progress after the first win');
+    }
     await levelOnReload(page, trace);
   }
-  expect(await page.evaluate(() => window.zvPersistAsked) >= 1, 'the browser was never asked to keep the progress');
   const sizes = await page.evaluate(() => Module.FS.readdir('/data').filter((n) => n.startsWith('progress.db'))
                                                .map((n) => [n, Module.FS.stat('/data/' + n).size]));
   const copyMs = await page.evaluate(() => Module.zvCopies.lastMs);
