@@ -50,7 +50,7 @@ EM_JS(void, zvGameOver, (), {
     if (Module.onGameOver) Module.onGameOver();
 });
 EM_JS(void, zvLeave, (), { history.back(); });
-// The store is open: its file is synced to IndexedDB from here on (see pre.js).
+// The store is open: what its opening made is copied to IndexedDB (see pre.js).
 EM_JS(void, zvStoreOpened, (), {
     if (Module.zvStoreOpened) Module.zvStoreOpened();
 });
