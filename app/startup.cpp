@@ -51,7 +51,8 @@ bool Startup::openTrace(std::string* why) {
     return true;
 }
 
-void Startup::openStore(SqliteStore::Making making, std::function<void()> opened) {
+void Startup::openStore(SqliteStore::Making making, std::function<void()> opened,
+                        SqliteStore::Journal journal) {
     // The player's own progress is never a headless run's: without --store the run keeps
     // its values in memory and writes no analytics.
     if (options_.headless && !options_.store) {
@@ -59,7 +60,7 @@ void Startup::openStore(SqliteStore::Making making, std::function<void()> opened
         for (auto& [key, value] : options_.sets) memory_.set(key, value);
         return;
     }
-    store_.emplace(storePath_, making, SavedKeys::isSavedKey);
+    store_.emplace(storePath_, making, SavedKeys::isSavedKey, journal);
     // Values given on the command line are the starting state, not moves of the game,
     // so they are stored directly and not traced as "store" events.
     for (auto& [key, value] : options_.sets) store_->set(key, value);

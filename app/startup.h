@@ -57,7 +57,8 @@ class Startup {
     // later, it is the work of the first frame after the first (makeAheadFrame()). `opened`
     // hears when the file is open.
     void openStore(SqliteStore::Making making = SqliteStore::Making::AtOnce,
-                   std::function<void()> opened = {});
+                   std::function<void()> opened = {},
+                   SqliteStore::Journal journal = SqliteStore::Journal::Wal);
     // The font the "font" setting names (DejaVu Sans Bold by default); null, with what
     // to tell the player, when it cannot be used.
     std::shared_ptr<const engine::Font> loadFont(std::string* message);

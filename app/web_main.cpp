@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "backends/desktop/desktop_app.h"
+#include "backends/web/page_store.h"
 #include "backends/web/web_device.h"
 #include "platform/scenes.h"
 
@@ -48,7 +49,8 @@ Page& page() {
 EM_JS(void, zvGameOver, (), {
     if (Module.onGameOver) Module.onGameOver();
 });
-// The store is open: its file is synced to IndexedDB from here on (see pre.js).
+EM_JS(void, zvLeave, (), { history.back(); });
+// The store is open: what its opening made is copied to IndexedDB (see pre.js).
 EM_JS(void, zvStoreOpened, (), {
     if (Module.zvStoreOpened) Module.zvStoreOpened();
 });
@@ -142,7 +144,10 @@ int main(int argc, char** argv) {
     if (std::string why; !startup.openTrace(&why)) std::cerr << "zarvella: " << why << "\n";
     // A first visit's store file is made after the first frame: a new file holds nothing
     // for the boot to read.
-    startup.openStore(SqliteStore::Making::Later, web::zvStoreOpened);
+    startup.openStore(SqliteStore::Making::Later, web::zvStoreOpened,
+                      SqliteStore::Journal::Rollback);
+    // The store the game writes to: its writes count as saved once they are in IndexedDB.
+    static web::PageStore pageStore(startup.store());
     std::string message;
     std::shared_ptr<const engine::Font> font = startup.loadFont(&message);
     if (!font) {
@@ -161,10 +166,15 @@ int main(int argc, char** argv) {
         }
     };
     desktop::Host host;
-    host.makeDevice = [] { return std::make_unique<web::WebDevice>(startup.store()); };
+    host.makeDevice = [] { return std::make_unique<web::WebDevice>(pageStore); };
     host.drive = web::driveByAnimationFrames;
     host.startsWithTouch = web::zvTouchFirst() == 1;
     static const desktop::WindowOptions windowOptions = app::windowOptions(run);
-    static const desktop::WindowGame game = app::windowGame(startup, beforeFrame);
+    static desktop::WindowGame game = app::windowGame(startup, beforeFrame);
+    game.progress = &pageStore;
+    game.makeEngine = [](engine::AudioDevice& audio, engine::DeviceServices& device,
+                         engine::AdPlugin& ads) -> engine::Engine& {
+        return startup.makeEngine({&audio, &device, &ads, nullptr, &pageStore});
+    };
     return desktop::runDesktop(windowOptions, font, game, host);
 }

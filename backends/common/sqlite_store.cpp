@@ -154,8 +154,10 @@ std::filesystem::path SqliteStore::defaultPath() {
     return paths::dataDirectory() / "progress.db";
 }
 
-SqliteStore::SqliteStore(std::filesystem::path path, Making making, KnownKey knownKey)
-    : path_(std::move(path)), knownKey_(std::move(knownKey)), saveWaitMs_(kSaveWaitMs) {
+SqliteStore::SqliteStore(std::filesystem::path path, Making making, KnownKey knownKey,
+                         Journal journal)
+    : path_(std::move(path)), knownKey_(std::move(knownKey)), journal_(journal),
+      saveWaitMs_(kSaveWaitMs) {
     std::error_code ec;
     if (making == Making::Later && !std::filesystem::exists(path_, ec) && !ec) {
         // A new file holds nothing to read: what is set meanwhile waits for it.
@@ -474,13 +476,16 @@ bool SqliteStore::prepareWriting(std::string* why, int* code) {
         *why = "the file or its folder is read-only";
         return false;
     }
+    // A file kept with a WAL before is checkpointed by the switch to a rollback journal.
+    const bool wal = journal_ == Journal::Wal;
     std::string mode;
-    int rc =
-        query(db_, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
+    int rc = query(db_, wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE",
+                   [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
     if (rc != SQLITE_OK) return fail(rc);
-    if (mode != "wal") {
+    if (mode != (wal ? "wal" : "delete")) {
         *code = SQLITE_BUSY;
-        *why = "its journal cannot be switched to WAL";
+        *why = wal ? "its journal cannot be switched to WAL"
+                   : "its journal cannot be switched to a rollback journal";
         return false;
     }
     if ((rc = exec(db_, "PRAGMA synchronous = FULL")) != SQLITE_OK) return fail(rc);

@@ -1,7 +1,7 @@
 #pragma once
-// The persistent store on SQLite: one table of key → integer, WAL journal and full
-// sync. Every value is read once at open; a set is committed before it returns, or,
-// inside a group, together with the group's other sets when the group ends.
+// The persistent store on SQLite: one table of key → integer, WAL journal (or, where
+// asked, a rollback journal) and full sync. Every value is read once at open; a set is committed
+// before it returns, or, inside a group, together with the group's other sets when the group ends.
 //
 // What the disk does to us never costs the player what is already saved:
 // - a file that is not our database, or fails SQLite's quick check, is moved aside
@@ -43,11 +43,16 @@ class SqliteStore final : public engine::StoreBackend {
     // True for the names of the keys the game saves. A file holding any other name has had
     // its bytes changed under it, and counts as damaged.
     using KnownKey = std::function<bool(std::string_view)>;
+    // The journal beside the file. A page's files are copied whole to the browser's storage
+    // after each commit: there a rollback journal, which holds only the pages of the last
+    // commit, keeps the copies small, where a WAL grows with every commit until it
+    // checkpoints and is copied whole each time.
+    enum class Journal { Wal, Rollback };
     // Opens or creates the database at `path`, creating its directory. Never throws;
     // what went wrong, if anything, is reported and kept in notice(). Without `knownKey`
     // every name is taken.
     explicit SqliteStore(std::filesystem::path path, Making making = Making::AtOnce,
-                         KnownKey knownKey = {});
+                         KnownKey knownKey = {}, Journal journal = Journal::Wal);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -93,6 +98,7 @@ class SqliteStore final : public engine::StoreBackend {
 
     std::filesystem::path path_;
     KnownKey knownKey_;
+    Journal journal_ = Journal::Wal;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     int lockFd_ = -1;

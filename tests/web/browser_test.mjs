@@ -121,7 +121,10 @@ await check('a save survives closing the browser at once, and a new browser proc
   await waitFor(trace, 'the Start event', (e) => e.ev === 'analytics' && e.status === 'Start');
   await gameTimePasses(trace, 0.3);
   await page.keyboard.press('KeyW');
-  await savedToDisk(trace, 'level 3 saved', 'HighestUnlockedLevel', 3);
+  await waitFor(trace, 'level 3 stored', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 3);
+  // Saved is what the trace says once IndexedDB holds it: the browser goes at that moment.
+  const stores = trace.filter((e) => e.ev === 'store').length;
+  await waitFor(trace, 'level 3 saved', (e) => e.ev === 'saved' && e.writes >= stores);
   await context.close();
   context = await chromium.launchPersistentContext(profile, {...browserOptions, ...phone});
   page = context.pages()[0] || await context.newPage();
