@@ -20,6 +20,10 @@ int runWindow(const zv::app::RunOptions& options) {
     // A start that is refused leaves nothing behind: the display is asked for before any art,
     // progress file or recording is made.
     if (!desktop::displayReady()) return desktop::kRefusedStart;
+    if (auto unwritable = app::unwritableScreenshot(options)) {
+        std::cerr << "zarvella: " << *unwritable << "\n";
+        return desktop::kRefusedStart;
+    }
     app::Startup startup(options);
     if (std::string why; !startup.openTrace(&why)) std::cerr << "zarvella: " << why << "\n";
     startup.openStore();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <optional>
 #include <streambuf>
 #include <system_error>
 
@@ -145,9 +146,9 @@ class Recording::Writer {
         ends_.push_back(onDisk_ + off_t(buffer_.size()));
     }
 
-    // The last whole line's end at or before `at`.
-    off_t lineEndBefore(off_t at) const {
-        off_t end = 0;
+    // The last whole line's end at or before `at`, when it is still known.
+    std::optional<off_t> lineEndBefore(off_t at) const {
+        std::optional<off_t> end;
         for (off_t e : ends_)
             if (e <= at) end = e;
         return end;
@@ -161,17 +162,19 @@ class Recording::Writer {
         // Only a file can be cut back; a device keeps what it took.
         struct stat st {};
         if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-        const off_t block = st.st_blksize > 0 ? off_t(st.st_blksize) : 4096;
         const std::string last = cutLine(failure_) + "\n";
-        off_t whole = lineEndBefore(onDisk_);
+        auto endWith = [&](off_t at) {
+            if (::ftruncate(fd_, at) != 0) return true;
+            if (::pwrite(fd_, last.data(), last.size(), at) == ssize_t(last.size())) return true;
+            return ::ftruncate(fd_, at) != 0;  // whole lines, without the last
+        };
         // A full disk may take the line once the half-written one is gone; else the file gives
-        // back its last block, the few frames in it, to say why it stops.
-        for (int tries = 0; tries < 4 && whole > 0; ++tries) {
-            if (::ftruncate(fd_, whole) != 0) return;
-            if (::pwrite(fd_, last.data(), last.size(), whole) == ssize_t(last.size())) return;
-            whole = lineEndBefore((whole - 1) / block * block);
-        }
-        if (::ftruncate(fd_, whole) != 0) return;
+        // back its last block, with the few frames in it, to say why it stops.
+        const std::optional<off_t> whole = lineEndBefore(onDisk_);
+        if (!whole || endWith(*whole) || *whole == 0) return;
+        const off_t block = st.st_blksize > 0 ? off_t(st.st_blksize) : 4096;
+        if (const std::optional<off_t> room = lineEndBefore((*whole - 1) / block * block))
+            endWith(*room);
     }
 
     int fd_;

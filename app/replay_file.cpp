@@ -557,8 +557,8 @@ std::optional<Replay> parseReplay(std::string_view text, std::string* error) {
             if (line.substr(4) != digest.hex())
                 edited("line " + std::to_string(number) + ": the digest does not match lines " +
                        std::to_string(coveredFrom) + " to " + std::to_string(number - 1) +
-                       (coveredFrom == 2 ? ", the recording's start (its seed, options and "
-                                           "stored values)"
+                       (coveredFrom == 2 ? ", the recording's start: its seed, options and "
+                                           "stored values"
                                          : ""));
             owedBy = 0;
             coveredFrom = number + 1;

@@ -140,6 +140,11 @@ TEST(CommandLine, ExitStatusesSayWhatARunCouldNotKeep) {
              "/data XDG_CACHE_HOME=" + home + "/cache " + test::gameCommand() +
              " --seconds 0.5 --screenshot 0.2=" + home,
          2, "no screenshot at 0.2 s in " + home + ": "},
+        {"a window's screenshot into no folder",
+         "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_DATA_HOME=" + home +
+             "/nothing XDG_CACHE_HOME=" + home + "/nothing " + test::gameCommand() +
+             " --seconds 0.5 --screenshot 0.2=/nonexistent/x.png",
+         2, "--screenshot 0.2=/nonexistent/x.png: there is no folder /nonexistent"},
         {"a recording into /dev/full", game + "--seconds 1 --record /dev/full", 2,
          "--record: cannot write /dev/full (the disk is full)"},
         {"a trace into /dev/full", game + "--seconds 1 --trace /dev/full", 1,
@@ -164,6 +169,7 @@ TEST(CommandLine, ExitStatusesSayWhatARunCouldNotKeep) {
         if (c.exitCode == 0) continue;
         EXPECT_NE(run.err.find("zarvella: " + c.says), std::string::npos) << run.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(*dir / "nothing")) << "a refused window made files";
 }
 
 // A store another program holds locked for the whole run keeps this run's changes from the
