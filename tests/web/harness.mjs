@@ -1,5 +1,5 @@
 // What the browser checks share: Debian's headless Chromium driven by playwright-core,
-// the phone they emulate, the site's own web server, the game's trace read from the
+// the phone they emulate, a static web server for the site, the game's trace read from the
 // page's console (?trace=1), and the plain closing line "N passed, N failed".
 
 import fs from 'node:fs';
