@@ -35,7 +35,7 @@ std::string exact(T value) {
 }
 
 WindowInput::Kind inputKind(std::string_view name, bool& found) {
-    for (int k = 0; k <= int(WindowInput::Kind::QuitPrompt); ++k)
+    for (int k = 0; k <= int(WindowInput::Kind::SafeArea); ++k)
         if (name == windowInputName(WindowInput::Kind(k))) {
             found = true;
             return WindowInput::Kind(k);
@@ -61,6 +61,7 @@ Carries carries(WindowInput::Kind kind) {
             return Carries::Amount;
         case K::Key:
         case K::QuitPrompt:
+        case K::SafeArea:
             return Carries::Text;
         default:
             return Carries::Nothing;

@@ -59,6 +59,11 @@ EM_JS(void, zvBackTaken, (), {
 // Marks on the page's timeline: the first frame drawn, and the first frame of the scene
 // after the boot's (the menu).
 EM_JS(void, zvMark, (const char* name), { performance.mark(UTF8ToString(name)); });
+// The page's measure of its safe area, in the canvas's pixels.
+EM_JS(void, zvSafeInsets, (float* out), {
+    const insets = Module.zvSafeInsets ? Module.zvSafeInsets() : [ 0, 0, 0, 0 ];
+    for (let i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = insets[i];
+});
 // A finger is the main pointer: a phone or a tablet.
 EM_JS(int, zvTouchFirst, (),
       { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
@@ -166,6 +171,11 @@ int main(int argc, char** argv) {
     };
     host.drive = web::driveByAnimationFrames;
     host.startsWithTouch = web::zvTouchFirst() == 1;
+    host.safeInsets = [] {
+        float side[4] = {0, 0, 0, 0};
+        web::zvSafeInsets(side);
+        return Insets{side[0], side[1], side[2], side[3]};
+    };
     static const desktop::WindowOptions windowOptions = app::windowOptions(run);
     static const desktop::WindowGame game = app::windowGame(startup, beforeFrame);
     return desktop::runDesktop(windowOptions, font, game, host);

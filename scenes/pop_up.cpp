@@ -19,10 +19,10 @@ void buildPopUp(Level1Layout& layout) {
     box->rect()->layer = CanvasLayer::PopUps;
     picture(box, "ui_panel", kWhite, true);
     ZV_FIELD(gm, popUpMsgTxt, label, box, kCentre, {-50, 0}, {940, 180}, "", 52);
-    Obj close = button("PopUpMsgParentDisableFunc", box, kTopRight, {-30, -30}, {120, 120},
+    Obj close = button("PopUpMsgParentDisableFunc", box, kTopRight, {-50, -50}, {130, 130},
                        "ui_button_red", call(gm, &GameplayManager::PopUpMsgParentDisableFunc));
     close->button()->backButton = true;
-    icon("popUpCloseIcon", close, "ui_close", {0, 4}, {70, 70});
+    icon("popUpCloseIcon", close, "ui_close", {0, 4}, {76, 76});
     box->setActive(false);
 }
 

@@ -22,13 +22,14 @@ struct WindowInput {
         HideFocus,     //
         MoveFocus,     // amount: an Engine::FocusMove
         Touches,       // amount: fingers, buttons and keys held on the screen
-        Screen,        // at: the drawing's width and height in pixels
+        Screen,        // at: the output's width and height in pixels
         AdClose,       // the video on screen closed from its overlay
         Back,          // the phone's back button
         PressFocused,  //
         Pause,         // the game went to the background
         Bot,           // the demo bot's turn
         QuitPrompt,    // key: what the window's quit prompt did (ask, quit, stay)
+        SafeArea,      // key: the insets a notch or rounded corners leave, "LEFT TOP RIGHT BOTTOM"
     };
     Kind kind = Kind::HideFocus;
     Vec2 at;
@@ -50,6 +51,7 @@ struct WindowInput {
         in.amount = amount;
         return in;
     }
+    static WindowInput insets(const Insets& i);
     static WindowInput named(Kind kind, std::string key) {
         WindowInput in = of(kind);
         in.key = std::move(key);
@@ -93,6 +95,8 @@ inline const char* windowInputName(WindowInput::Kind kind) {
             return "bot";
         case Kind::QuitPrompt:
             return "quitprompt";
+        case Kind::SafeArea:
+            return "safearea";
     }
     return "?";
 }

@@ -69,6 +69,9 @@ struct Host {
     std::function<void(const Frames&)> drive;
     // Whether the hints name touches before any input came (a phone's page).
     bool startsWithTouch = false;
+    // What of the screen a notch, rounded corners or a home bar hide, in output pixels
+    // (none: nothing is hidden).
+    std::function<Insets()> safeInsets;
 };
 
 // Runs the game until the window closes, the game quits or `options.seconds` pass.
