@@ -407,7 +407,8 @@ TEST(AutoSkins, OnlyALevelReachedByPlayHandsOutItsBandsSkin) {
         {"map 7", 100, map + pick(7, 2.5), 0},
         {"map 14, then 98", 100, map + pick(14, 2) + at(4, "press LevelsShowBtnFunc") + pick(98, 5),
          0},
-        {"map 50, later", 100, map + pick(50, 4.2), 0},
+        // Level 50 stands in the fifth row: a row down brings it into sight.
+        {"map 50, later", 100, map + at(3.9, "key Down") + pick(50, 4.2), 0},
         {"won 6, next", 6,
          at(1.5, "press PlayBtnFunc") + at(2, "key W") + at(5.5, "press nextLevelBtn"), 1},
         {"skipped 13", 13, dieAt(2) + at(6.8, "press skipLevelBtn") + at(7, "ad watch"), 2},
