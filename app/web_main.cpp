@@ -20,6 +20,7 @@
 #include "app/window.h"
 #include "backends/desktop/desktop_app.h"
 #include "backends/web/web_device.h"
+#include "engine/ui.h"
 #include "platform/scenes.h"
 
 namespace zv::web {
@@ -63,6 +64,10 @@ EM_JS(void, zvMark, (const char* name), { performance.mark(UTF8ToString(name)); 
 EM_JS(void, zvSafeInsets, (float* out), {
     const insets = Module.zvSafeInsets ? Module.zvSafeInsets() : [ 0, 0, 0, 0 ];
     for (let i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = insets[i];
+});
+// One button a tap would press now, for the page's own checks (see zv_web_buttons).
+EM_JS(void, zvButtonSeen, (const char* name, float x, float y, float w, float h), {
+    (Module.zvButtons = Module.zvButtons || []).push({name : UTF8ToString(name), x, y, w, h});
 });
 // A finger is the main pointer: a phone or a tablet.
 EM_JS(int, zvTouchFirst, (),
@@ -123,6 +128,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_back() {
 extern "C" EMSCRIPTEN_KEEPALIVE int zv_web_button_at(float x, float y) {
     zv::engine::Engine* engine = zv::engine::Engine::currentOrNull();
     return engine && engine->buttonAt({x, y}) ? 1 : 0;
+}
+
+// Lists in Module.zvButtons every button a tap would press now, by name, with its rectangle
+// in the canvas's coordinates (origin at the 16:9 view's top left, y down), so that the
+// page's checks find a button wherever the screen's shape puts it.
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_buttons() {
+    zv::engine::Engine* engine = zv::engine::Engine::currentOrNull();
+    if (!engine) return;
+    for (zv::Obj b : engine->tappableButtons()) {
+        const zv::Rect r = zv::engine::placeUi(*b).rect;
+        zv::web::zvButtonSeen(b->name().c_str(), r.x, zv::kCanvasHeight - (r.y + r.h), r.w, r.h);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {browserOptions, check, chromium, compareImages, completed, cssOf, expect, finish, GAME_SHARE, gameTimePasses,
-        lastState, menuShown, OPEN_SKY, phone, PLAY, SETTINGS, shotOf, Site, sleep, started, tap, waitFor,
+        lastState, menuShown, OPEN_SKY, phone, PLAY, SETTINGS, SETTINGS_CLOSE, shotOf, Site, sleep, started, tap, waitFor,
         watch} from './harness.mjs';
 
 const [siteDir] = process.argv.slice(2);
@@ -222,7 +222,7 @@ for (const answer of ['granted', 'denied']) {
     await tap(page, SETTINGS);
     await sleep(300);
     expect((await seen(page)).asked === 1, 'not asked on a button press');
-    await tap(page, SETTINGS);
+    await tap(page, SETTINGS_CLOSE);
     await sleep(300);
     expect((await seen(page)).asked === 1, 'asked again after an answer');
 
