@@ -379,28 +379,29 @@ TEST_F(Window, AWideWindowFillsAndItsEdgesTakeClicks) {
                   ASSERT_NE(window, nullptr);
                   SDL_SetWindowSize(window, 1300, 600);
               })
-        .step("the wide screen",
-              [](engine::Engine& e) { return e.screenArea().w > kCanvasWidth + 200; },
-              [&](engine::Engine& e) {
-                  SDL_GetWindowSize(SDL_GetWindowFromID(1), &windowW, &windowH);
-                  const std::optional<Vec2> at = e.centreOf(findObject("settingOnBtn"));
-                  ASSERT_TRUE(at);
-                  centre = *at;
-                  // Where the window shows that canvas point.
-                  const SDL_Rect view = desktop::letterbox(windowW, windowH);
-                  const int x = view.x + int(centre.x * float(view.w) / kCanvasWidth);
-                  const int y = view.y + int(centre.y * float(view.h) / kCanvasHeight);
-                  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-                      SDL_Event click{};
-                      click.type = type;
-                      click.button.windowID = 1;
-                      click.button.button = SDL_BUTTON_LEFT;
-                      click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-                      click.button.x = x;
-                      click.button.y = y;
-                      SDL_PushEvent(&click);
-                  }
-              })
+        .step(
+            "the wide screen",
+            [](engine::Engine& e) { return e.screenArea().w > kCanvasWidth + 200; },
+            [&](engine::Engine& e) {
+                SDL_GetWindowSize(SDL_GetWindowFromID(1), &windowW, &windowH);
+                const std::optional<Vec2> at = e.centreOf(findObject("settingOnBtn"));
+                ASSERT_TRUE(at);
+                centre = *at;
+                // Where the window shows that canvas point.
+                const SDL_Rect view = desktop::letterbox(windowW, windowH);
+                const int x = view.x + int(centre.x * float(view.w) / kCanvasWidth);
+                const int y = view.y + int(centre.y * float(view.h) / kCanvasHeight);
+                for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                    SDL_Event click{};
+                    click.type = type;
+                    click.button.windowID = 1;
+                    click.button.button = SDL_BUTTON_LEFT;
+                    click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    click.button.x = x;
+                    click.button.y = y;
+                    SDL_PushEvent(&click);
+                }
+            })
         .step("the settings, opened by the click",
               [](engine::Engine&) { return showing("settingOffBtn"); });
     EXPECT_EQ(game.run(), "");
