@@ -20,7 +20,7 @@ void buildSettingsPanel(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
     // Wide enough for a row of seven links a thumb can take (130 units are 47 CSS pixels on
     // a phone), with their words beneath them; the switches stand in one row above.
-    Obj panel = ZV_FIELD(gm, settingMenuParent, centredPanel, layout.canvas, {1400, 730}, {0, -35});
+    Obj panel = ZV_FIELD(gm, settingMenuParent, centredPanel, layout.canvas, {1400, 730}, {0, -15});
     layout.settingMenuParent = panel;
 
     label("settingsTitle", panel, kBottom, {0, 655}, {640, 90}, "SETTINGS", 74, kGold);
