@@ -84,19 +84,23 @@ void Engine::setSafeInsets(Insets insets) {
 
 void Engine::placeScreen() {
     const int w = outputWidth_, h = outputHeight_;
-    // The view: the largest 16:9 rectangle in the output, in whole pixels.
-    screenWidth_ = std::max(1, std::min(w, h * 16 / 9));
-    screenHeight_ = std::max(1, std::min(h, w * 9 / 16));
-    const float k = float(screenWidth_) / kCanvasWidth;  // output pixels per canvas unit
-    const float outW = float(w) / k, outH = float(h) / k;
+    // The view: the largest 16:9 rectangle in the output, in whole pixels, as the window's
+    // renderer cuts it (desktop::letterbox).
+    int viewW = w, viewH = w * 9 / 16;
+    if (viewH > h) viewH = h, viewW = h * 16 / 9;
+    screenWidth_ = std::max(1, viewW);
+    screenHeight_ = std::max(1, viewH);
+    // Output pixels per canvas unit, each way, as the renderer maps the view.
+    const float kx = float(screenWidth_) / kCanvasWidth, ky = float(screenHeight_) / kCanvasHeight;
+    const float outW = float(w) / kx, outH = float(h) / ky;
     const float shownW = std::clamp(outW, kCanvasWidth, kCanvasHeight * kWidestScreen);
     const float shownH = std::clamp(outH, kCanvasHeight, kCanvasWidth / kTallestScreen);
     const Rect screen{(kCanvasWidth - shownW) / 2, (kCanvasHeight - shownH) / 2, shownW, shownH};
     // The output less its insets, then what of that the screen shows.
-    const float x0 = (kCanvasWidth - outW) / 2 + insets_.left / k;
-    const float x1 = (kCanvasWidth + outW) / 2 - insets_.right / k;
-    const float y0 = (kCanvasHeight - outH) / 2 + insets_.bottom / k;
-    const float y1 = (kCanvasHeight + outH) / 2 - insets_.top / k;
+    const float x0 = (kCanvasWidth - outW) / 2 + insets_.left / kx;
+    const float x1 = (kCanvasWidth + outW) / 2 - insets_.right / kx;
+    const float y0 = (kCanvasHeight - outH) / 2 + insets_.bottom / ky;
+    const float y1 = (kCanvasHeight + outH) / 2 - insets_.top / ky;
     const float sx0 = std::max(x0, screen.x), sx1 = std::min(x1, screen.x + screen.w);
     const float sy0 = std::max(y0, screen.y), sy1 = std::min(y1, screen.y + screen.h);
     // Insets that leave nothing are ignored rather than squeeze the interface to a line.
