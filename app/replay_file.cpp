@@ -61,6 +61,7 @@ Carries carries(WindowInput::Kind kind) {
             return Carries::Amount;
         case K::Key:
         case K::QuitPrompt:
+        case K::SafeArea:
             return Carries::Text;
         default:
             return Carries::Nothing;

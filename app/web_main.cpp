@@ -21,6 +21,7 @@
 #include "backends/desktop/desktop_app.h"
 #include "backends/web/page_store.h"
 #include "backends/web/web_device.h"
+#include "engine/ui.h"
 #include "platform/scenes.h"
 
 namespace zv::web {
@@ -60,6 +61,15 @@ EM_JS(void, zvBackTaken, (), {
 // Marks on the page's timeline: the first frame drawn, and the first frame of the scene
 // after the boot's (the menu).
 EM_JS(void, zvMark, (const char* name), { performance.mark(UTF8ToString(name)); });
+// The page's measure of its safe area, in the canvas's pixels.
+EM_JS(void, zvSafeInsets, (float* out), {
+    const insets = Module.zvSafeInsets ? Module.zvSafeInsets() : [ 0, 0, 0, 0 ];
+    for (let i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = insets[i];
+});
+// One button a tap would press now, for the page's own checks (see zv_web_buttons).
+EM_JS(void, zvButtonSeen, (const char* name, float x, float y, float w, float h), {
+    (Module.zvButtons = Module.zvButtons || []).push({name : UTF8ToString(name), x, y, w, h});
+});
 // A finger is the main pointer: a phone or a tablet.
 EM_JS(int, zvTouchFirst, (),
       { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
@@ -124,6 +134,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zv_web_button_at(float x, float y) {
     return button ? int(button.slot()) + 1 : 0;
 }
 
+// Lists in Module.zvButtons every button a tap would press now, by name, with its rectangle
+// in the canvas's coordinates (origin at the 16:9 view's top left, y down), so that the
+// page's checks find a button wherever the screen's shape puts it.
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_buttons() {
+    zv::engine::Engine* engine = zv::engine::Engine::currentOrNull();
+    if (!engine) return;
+    for (zv::Obj b : engine->tappableButtons()) {
+        const zv::Rect r = zv::engine::placeUi(*b).rect;
+        zv::web::zvButtonSeen(b->name().c_str(), r.x, zv::kCanvasHeight - (r.y + r.h), r.w, r.h);
+    }
+}
+
 int main(int argc, char** argv) {
     using namespace zv;
     std::vector<char*> args(argv, argv + argc);
@@ -169,6 +191,11 @@ int main(int argc, char** argv) {
     host.makeDevice = [] { return std::make_unique<web::WebDevice>(pageStore); };
     host.drive = web::driveByAnimationFrames;
     host.startsWithTouch = web::zvTouchFirst() == 1;
+    host.safeInsets = [] {
+        float side[4] = {0, 0, 0, 0};
+        web::zvSafeInsets(side);
+        return Insets{side[0], side[1], side[2], side[3]};
+    };
     static const desktop::WindowOptions windowOptions = app::windowOptions(run);
     static desktop::WindowGame game = app::windowGame(startup, beforeFrame);
     game.progress = &pageStore;

@@ -91,6 +91,35 @@ Rect toPixels(Rect r) {
     return {r.x, kCanvasHeight - (r.y + r.h), r.w, r.h};
 }
 
+// Mirror images of an upright quad of scenery either side of it (and above, below and in
+// the corners) where the screen shows more than the quad covers: a picture mirrored at its
+// edge runs on without a seam.
+void mirrorBeyond(Builder& b, TextureId tex, const Vec2 p[4], const Vec2 uv[4], const Color cs[4],
+                  const Rect& shown) {
+    const bool upright =
+        p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    if (!upright) return;
+    const float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
+    const float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const float cx0 = x0 + float(dx) * (x1 - x0), cy0 = y0 + float(dy) * (y1 - y0);
+            const float cx1 = cx0 + (x1 - x0), cy1 = cy0 + (y1 - y0);
+            if (cx1 <= shown.x || cx0 >= shown.x + shown.w || cy1 <= shown.y ||
+                cy0 >= shown.y + shown.h)
+                continue;
+            // The copy's corners in the quad's own order, its texture turned about: SDL's
+            // software renderer does not take quads whose corners go round the other way.
+            Vec2 q[4], st[4];
+            for (int i = 0; i < 4; ++i) {
+                q[i] = {p[i].x + float(dx) * (x1 - x0), p[i].y + float(dy) * (y1 - y0)};
+                st[i] = {dx != 0 ? 1 - uv[i].x : uv[i].x, dy != 0 ? 1 - uv[i].y : uv[i].y};
+            }
+            b.quad(tex, q, st, cs, nullptr);
+        }
+}
+
 void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
     GameObject* cam = nullptr;
     for (GameObject* g : w.world.activeObjects())
@@ -112,6 +141,31 @@ void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
         int oa = a->sprite()->sortingOrder, oc = c->sprite()->sortingOrder;
         return oa != oc ? oa < oc : ObjAccess::order(*a) < ObjAccess::order(*c);
     });
+    // Beyond the view, on a screen of another shape, only the scenery shows: the play is
+    // clipped to the view, so every screen sees the same field.
+    const Rect shown = b.out().shown;
+    const Rect view{0, 0, kCanvasWidth, kCanvasHeight};
+    const bool beyond =
+        shown.x < 0 || shown.y < 0 || shown.w > kCanvasWidth || shown.h > kCanvasHeight;
+    bool sceneryDone = false;
+    auto coverBeyond = [&] {
+        if (!beyond || sceneryDone) return;
+        sceneryDone = true;
+        const Color dim = cam ? cam->camera()->beyondView : Color::rgb(0, 0, 0, 0);
+        const Color cs[4] = {dim, dim, dim, dim};
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const float x0 = shown.x, x1 = shown.x + shown.w, y0 = shown.y, y1 = shown.y + shown.h;
+        const Rect strips[4] = {{x0, y0, -x0, shown.h},
+                                {kCanvasWidth, y0, x1 - kCanvasWidth, shown.h},
+                                {0, y0, kCanvasWidth, -y0},
+                                {0, kCanvasHeight, kCanvasWidth, y1 - kCanvasHeight}};
+        for (const Rect& r : strips) {
+            if (r.w <= 0 || r.h <= 0) continue;
+            const Vec2 p[4] = {
+                {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+            b.quad(0, p, uv, cs, nullptr);
+        }
+    };
     float now = static_cast<float>(w.clock.time());
     for (GameObject* g : sprites) {
         SpriteRenderer& s = *g->sprite();
@@ -131,8 +185,15 @@ void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
         }
         const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const Color cs[4] = {c, c, c, c};
+        if (!s.scenery) {
+            coverBeyond();
+            b.quad(tex, p, uv, cs, beyond ? &view : nullptr);
+            continue;
+        }
         b.quad(tex, p, uv, cs, nullptr);
+        if (beyond) mirrorBeyond(b, tex, p, uv, cs, shown);
     }
+    coverBeyond();
 }
 
 void corners(const Color& base, const Gradient4& g, Color out[4]) {
@@ -325,6 +386,7 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>&
 
 void Engine::buildDrawList(DrawList& out) {
     out.clear();
+    out.shown = toPixels(screenArea_);
     Builder b(out);
     const float outputScale = std::min(screenWidth_ / kCanvasWidth, screenHeight_ / kCanvasHeight);
     if (font_) {

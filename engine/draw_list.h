@@ -35,6 +35,9 @@ struct DrawCommand {
 
 struct DrawList {
     Color clearColor = Color::rgb(0, 0, 0);
+    // What of the canvas the screen shows (canvas pixels): the 16:9 view, and more of the
+    // canvas around it on a screen of another shape.
+    Rect shown{0, 0, 1920, 1080};
     std::vector<Vertex> vertices;
     std::vector<DrawCommand> commands;
     void clear() {

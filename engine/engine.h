@@ -94,9 +94,22 @@ class Engine {
     const Font* font() const { return font_.get(); }
     // What the latest draw list put on the canvas, element by element in drawing order.
     const std::vector<UiDrawn>& lastUiLayout() const { return lastUiLayout_; }
+    // The output's size in pixels. The 1920×1080 canvas is the play's view: it stands in the
+    // middle of the output at the largest scale at which it fits whole. An output of another
+    // shape shows more of the canvas around it (up to kWidestScreen and kTallestScreen):
+    // the scenery and the screens' covers reach there, the play stays inside the view.
     void setScreenSize(int width, int height);
+    // What of the output a notch, rounded corners or a home bar hide, in its pixels.
+    void setSafeInsets(Insets insets);
+    // The view's size in output pixels.
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+    // In canvas units (y up, the view at 0..1920 × 0..1080): what the output shows, and the
+    // part of it the interface keeps to.
+    Rect screenArea() const { return screenArea_; }
+    Rect safeArea() const { return safeArea_; }
+    // Changes whenever the two areas do.
+    std::uint64_t screenVersion() const { return screenVersion_; }
 
     // The runner's `press NAME`: the button is pressed only when a finger on its centre
     // would press it; a panel or cover on top of it makes the press Covered.
@@ -167,7 +180,13 @@ class Engine {
     std::function<void(JsonObject&)> stateWriter_;
     std::vector<UiDrawn> lastUiLayout_;
     UiRecords uiRecords_;
+    void placeScreen();
+    int outputWidth_ = 1920, outputHeight_ = 1080;
+    Insets insets_;
     int screenWidth_ = 1920, screenHeight_ = 1080;
+    Rect screenArea_{0, 0, kCanvasWidth, kCanvasHeight};
+    Rect safeArea_ = screenArea_;
+    std::uint64_t screenVersion_ = 1;
     std::uint64_t seed_ = 1;
     bool quit_ = false;
 };

@@ -19,10 +19,13 @@ UiPlacement placeUi(const GameObject& g) {
     const RectTransform& rt = *g.rect();
     auto& memo = ObjAccess::placed(rt);
     decltype(memo.inputs) in{};
-    static_assert(sizeof in == 2 * 8 + 6 * sizeof(Vec2) + sizeof(Quat) + 2 * 4,
+    static_assert(sizeof in == 3 * 8 + 6 * sizeof(Vec2) + sizeof(Quat) + 2 * 4,
                   "the inputs are compared byte by byte: they must have no padding");
+    const Engine& engine = Engine::current();
+    in.screenVersion = engine.screenVersion();
     UiPlacement out;
-    Rect parentRect{0, 0, kCanvasWidth, kCanvasHeight};
+    const Rect screen = engine.screenArea();
+    Rect parentRect = screen;
     float parentRotation = 0;
     GameObject* parent = g.parent().get();
     if (parent && parent->rect()) {
@@ -55,10 +58,21 @@ UiPlacement placeUi(const GameObject& g) {
         out.rotationDegrees = memo.rotationDegrees;
         return out;  // the clip came from the parent as before
     }
-    Vec2 amin{parentRect.x + parentRect.w * rt.anchorMin.x,
-              parentRect.y + parentRect.h * rt.anchorMin.y};
-    Vec2 amax{parentRect.x + parentRect.w * rt.anchorMax.x,
-              parentRect.y + parentRect.h * rt.anchorMax.y};
+    // What covers the screen reaches its edges (a backdrop, a screen's dimming cover); what
+    // is placed at a point of it keeps to the safe area, clear of notches and rounded
+    // corners, axis by axis.
+    Rect anchorRect = parentRect;
+    auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (!out.clipped && near(parentRect.x, screen.x) && near(parentRect.y, screen.y) &&
+        near(parentRect.w, screen.w) && near(parentRect.h, screen.h)) {
+        const Rect safe = engine.safeArea();
+        if (rt.anchorMin.x == rt.anchorMax.x) anchorRect.x = safe.x, anchorRect.w = safe.w;
+        if (rt.anchorMin.y == rt.anchorMax.y) anchorRect.y = safe.y, anchorRect.h = safe.h;
+    }
+    Vec2 amin{anchorRect.x + anchorRect.w * rt.anchorMin.x,
+              anchorRect.y + anchorRect.h * rt.anchorMin.y};
+    Vec2 amax{anchorRect.x + anchorRect.w * rt.anchorMax.x,
+              anchorRect.y + anchorRect.h * rt.anchorMax.y};
     Vec2 size{(amax.x - amin.x + rt.sizeDelta.x) * scale.x,
               (amax.y - amin.y + rt.sizeDelta.y) * scale.y};
     Vec2 pivotPoint{amin.x + (amax.x - amin.x) * rt.pivot.x + rt.anchoredPosition.x,

@@ -32,12 +32,19 @@ class SpriteRenderer {
     // One of a row of tiles: its edges land on whole screen pixels, so that neighbours meet
     // with neither a gap nor an overlap between them.
     bool tile = false;
+    // Scenery (a backdrop, the hills): on a screen wider or taller than the play's 16:9 view
+    // it reaches the screen's edges, continued by mirror images of itself where it ends.
+    // Everything else is the play, drawn inside the view only, the same on every screen.
+    bool scenery = false;
 };
 
 class Camera {
   public:
     float halfHeight = 5;
     Color background = Color::rgb(10, 12, 30);
+    // Laid over the scenery beyond the play's view on a wider or taller screen, so that the
+    // edge where the play ends reads as the field's own.
+    Color beyondView = Color::rgb(4, 5, 18, 80);
 };
 
 }  // namespace zv

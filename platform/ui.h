@@ -18,6 +18,17 @@ namespace zv {
 
 constexpr float kCanvasWidth = 1920;
 constexpr float kCanvasHeight = 1080;
+// The shapes (width over height) up to which a screen shows more of the canvas than the
+// 16:9 view: a phone held sideways is wider (19.5:9 and beyond), a tablet taller (4:3).
+// Past them the rest is black.
+constexpr float kWidestScreen = 2.4f;
+constexpr float kTallestScreen = 4.0f / 3.0f;
+
+// Margins of a screen, in its pixels.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+};
 
 // The canvas's layers, back to front. Elements are drawn, and hit by the pointer, layer by
 // layer and in creation order within a layer, so that an element created later never
@@ -54,6 +65,7 @@ class RectTransform {
         struct Inputs {
             const RectTransform* parent;
             std::uint64_t parentVersion;
+            std::uint64_t screenVersion;
             Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
             Quat rotation;
             float scroll;

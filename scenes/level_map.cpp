@@ -32,25 +32,33 @@ namespace {
 
 constexpr int kLevels = 100;
 
+// A cell is a thumb's size on a phone (126 units are 45 CSS pixels there), and cells stand
+// a thumb's room apart.
+constexpr float kCell = 126;
+
 Obj levelButton(LevelsHandler& levels, Obj content, int index, Vec2 at) {
     const std::string name = indexed("levelBtnParents", index);
-    Obj b = button(name, content, kTop, at, {116, 116}, "ui_button_round",
+    Obj b = button(name, content, kTop, at, {kCell, kCell}, "ui_button_round",
                    call(&levels, &LevelsHandler::LevelSelectBtnFunc, index + 1));
     b->image()->color = Color::rgb(70, 76, 120);
-    icon(name + "Face", b, "ui_button_round", {0, 0}, {116, 116}, Color::rgb(110, 200, 255));
-    icon(name + "Shine", b, "ui_star", {38, 38}, {34, 34}, Color{1, 1, 1, 0.85f});
-    caption(name + "Number", b, "", 46, {0, 4}, {110, 70});
-    icon(name + "Rim", b, "ui_bar", {0, -40}, {64, 10}, Color::rgb(40, 90, 160));
-    icon(name + "Lock", b, "ui_lock", {0, 2}, {58, 58}, kSoft);
+    icon(name + "Face", b, "ui_button_round", {0, 0}, {kCell, kCell}, Color::rgb(110, 200, 255));
+    icon(name + "Shine", b, "ui_star", {41, 41}, {36, 36}, Color{1, 1, 1, 0.85f});
+    caption(name + "Number", b, "", 50, {0, 4}, {120, 76});
+    icon(name + "Rim", b, "ui_bar", {0, -44}, {70, 10}, Color::rgb(40, 90, 160));
+    icon(name + "Lock", b, "ui_lock", {0, 2}, {62, 62}, kSoft);
     return b;
 }
 
 }  // namespace
 
 void buildLevelMapGrid(Level1Layout& layout) {
-    constexpr int kColumns = 10;
-    constexpr float kStep = 136, kPad = 24;
-    Obj view = element("levelsScrollView", layout.levelsMenuPanel, kCentre, {0, 15}, {1420, 650});
+    constexpr int kColumns = 10, kRowsInSight = 4;
+    constexpr float kStep = 150, kPad = 24;
+    // Exactly four rows tall: at either end of the scroll every row in sight is whole, so
+    // no cell is cut to a sliver a thumb cannot take.
+    const float height = kPad * 2 + kStep * kRowsInSight - (kStep - kCell);
+    Obj view = element("levelsScrollView", layout.levelsMenuPanel, kCentre, {0, 15},
+                       {kStep * (kColumns - 1) + kCell + 2 * kPad, height});
     picture(view, "", Color{0, 0, 0, 0.18f}, true);
     ScrollView& scroll = view->addScrollView();
     Obj content = createObject("levelsScrollContent", view);
@@ -58,14 +66,15 @@ void buildLevelMapGrid(Level1Layout& layout) {
     r.anchorMin = {0, 1};
     r.anchorMax = {1, 1};
     r.pivot = {0.5f, 1};
-    scroll.contentHeight = kPad * 2 + kStep * float(kLevels / kColumns) - (kStep - 116);
+    scroll.contentHeight = kPad * 2 + kStep * float(kLevels / kColumns) - (kStep - kCell);
     r.sizeDelta = {0, scroll.contentHeight};
     scroll.content = content;
 
     LevelsHandler& levels = view->addScript<LevelsHandler>();
     for (int i = 0; i < kLevels; ++i) {
         const int column = i % kColumns, row = i / kColumns;
-        const Vec2 at{-612.0f + kStep * float(column), -kPad - 58 - kStep * float(row)};
+        const Vec2 at{kStep * (float(column) - (kColumns - 1) / 2.0f),
+                      -kPad - kCell / 2 - kStep * float(row)};
         levels.levelBtnParents.push_back(levelButton(levels, content, i, at));
     }
     view->addScript<LevelMapKeyScroll>().rowHeight = kStep;

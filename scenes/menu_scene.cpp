@@ -23,6 +23,7 @@ void backdropSprite(Obj o, const char* texture, Vec2 size, int order) {
     s.texture = textureNamed(texture);
     s.size = size;
     s.sortingOrder = order;
+    s.scenery = true;
 }
 
 }  // namespace

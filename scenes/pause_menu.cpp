@@ -21,31 +21,32 @@ void buildPauseMenu(Level1Layout& layout) {
     MuteUnMute& mute = createObject("MuteUnMute")->addScript<MuteUnMute>();
 
     Obj hud = layout.basicLiveStatisticsParent;
-    ZV_FIELD(&pause, pauseButton, button, hud, kTopRight, {-300, -65}, {100, 100},
+    // A thumb's size on a phone (130 units are 47 CSS pixels there), a thumb's width apart.
+    ZV_FIELD(&pause, pauseButton, button, hud, kTopRight, {-290, -75}, {130, 130},
              "ui_button_round", call(&controls, &ButtonControler::OnPause));
-    caption("pauseButtonLabel", pause.pauseButton, "II", 56, {0, 4}, {100, 90});
+    caption("pauseButtonLabel", pause.pauseButton, "II", 70, {0, 4}, {130, 110});
     pause.pauseButton->button()->backButton = true;
     pause.pauseButton->button()->pauseButton = true;
-    ZV_FIELD(&mute, Mute, roundButton, hud, kTopRight, {-415, -65}, 100, "ui_sound_on",
+    ZV_FIELD(&mute, Mute, roundButton, hud, kTopRight, {-445, -75}, 130, "ui_sound_on",
              call(&controls, &ButtonControler::Mute));
-    ZV_FIELD(&mute, UnMute, roundButton, hud, kTopRight, {-415, -65}, 100, "ui_sound_off",
+    ZV_FIELD(&mute, UnMute, roundButton, hud, kTopRight, {-445, -75}, 130, "ui_sound_off",
              call(&controls, &ButtonControler::UnMute));
     // In play the keys fly; Escape pauses, and the pause menu has the sound toggle.
     for (Obj b : {pause.pauseButton, mute.Mute, mute.UnMute}) b->button()->focusable = false;
 
     Obj menu = ZV_FIELD(&pause, pauseMenuButtons, modal, layout.canvas);
-    Obj panel = centredPanel("pauseMenuPanel", menu, {700, 760});
-    caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 280}, {600, 110}, kGold);
-    Obj resume = textButton("OnResume", panel, {0, 130}, {480, 120}, "ui_button_green", "RESUME",
+    Obj panel = centredPanel("pauseMenuPanel", menu, {700, 820});
+    caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 300}, {600, 110}, kGold);
+    Obj resume = textButton("OnResume", panel, {0, 150}, {480, 130}, "ui_button_green", "RESUME",
                             call(&controls, &ButtonControler::OnResume));
     resume->button()->backButton = true;
     resume->button()->resumeButton = true;
-    Obj toggle = textButton("OnMuteAndUnMute", panel, {0, -10}, {480, 120}, "ui_button", "",
+    Obj toggle = textButton("OnMuteAndUnMute", panel, {0, -5}, {480, 130}, "ui_button", "",
                             call(&controls, &ButtonControler::OnMuteAndUnMute));
     ZV_FIELD(&controls, muteAndUnMuteText, caption, toggle, "sound off", 48, {0, 6}, {440, 72});
-    textButton("onMainMenu", panel, {0, -150}, {480, 120}, "ui_button", "MENU",
+    textButton("onMainMenu", panel, {0, -160}, {480, 130}, "ui_button", "MENU",
                call(&controls, &ButtonControler::onMainMenu));
-    textButton("onGameQuit", panel, {0, -290}, {480, 120}, "ui_button_red", "QUIT",
+    textButton("onGameQuit", panel, {0, -315}, {480, 130}, "ui_button_red", "QUIT",
                call(&controls, &ButtonControler::onGameQuit));
 }
 

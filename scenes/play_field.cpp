@@ -234,7 +234,9 @@ void makePanels() {
                 {kLoopX + fieldUnits(kWidth + kSpacing * float(i)), fieldUnits(row.y), 0});
             // Drawn exactly as wide as the step between panels: the art tiles, so copies side
             // by side join without a seam, and no translucent edges overlap.
-            sprite(*panel, row.texture, {kSpacing, kHeight}, kPanels).tile = true;
+            SpriteRenderer& look = sprite(*panel, row.texture, {kSpacing, kHeight}, kPanels);
+            look.tile = true;
+            look.scenery = true;
             panel->addBoxCollider2D(world(Vec2{kWidth, kHeight}));
             panel->addScript<Mover>().moveSpeed = fieldUnits(-row.speed);
         }
@@ -260,7 +262,9 @@ void buildBackdrops(Level1Layout& layout) {
     // A little larger than the view so that a camera shake never shows an edge.
     for (int i = 0; i < 4; ++i) {
         Obj backdrop = createObject(kit::indexed("levelsGraphicsObjs", i));
-        sprite(*backdrop, "backdrop_" + std::to_string(i), {18.6f, 10.6f}, kBackdrops);
+        // On a wider or taller screen it runs on in mirror images of itself.
+        sprite(*backdrop, "backdrop_" + std::to_string(i), {18.6f, 10.6f}, kBackdrops).scenery =
+            true;
         layout.gm->levelsGraphicsObjs.push_back(backdrop);
     }
 }

@@ -20,10 +20,10 @@ void buildPopUp(Level1Layout& layout) {
     box->rect()->layer = CanvasLayer::PopUps;
     picture(box, "ui_panel", kWhite, true);
     ZV_FIELD(gm, popUpMsgTxt, label, box, kCentre, {-70, 0}, {940, 160}, "", 52);
-    Obj close = button("PopUpMsgParentDisableFunc", box, {1, 0.5f}, {-95, 0}, {120, 120},
+    Obj close = button("PopUpMsgParentDisableFunc", box, {1, 0.5f}, {-95, 0}, {130, 130},
                        "ui_button_red", call(gm, &GameplayManager::PopUpMsgParentDisableFunc));
     close->button()->backButton = true;
-    icon("popUpCloseIcon", close, "ui_close", {0, 4}, {70, 70});
+    icon("popUpCloseIcon", close, "ui_close", {0, 4}, {76, 76});
 
     // Each screen's free room, from the canvas's centre: on the end-of-play screen the band
     // between the coins and the buttons, where the revive offer stood; on the level map the

@@ -18,10 +18,12 @@ using namespace kit;
 
 void buildSettingsPanel(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
-    Obj panel = ZV_FIELD(gm, settingMenuParent, centredPanel, layout.canvas, {720, 720}, {0, -50});
+    // Wide enough for a row of seven links a thumb can take (130 units are 47 CSS pixels on
+    // a phone), with their words beneath them; the switches stand in one row above.
+    Obj panel = ZV_FIELD(gm, settingMenuParent, centredPanel, layout.canvas, {1400, 730}, {0, -15});
     layout.settingMenuParent = panel;
 
-    label("settingsTitle", panel, kBottom, {0, 640}, {640, 100}, "SETTINGS", 74, kGold);
+    label("settingsTitle", panel, kBottom, {0, 655}, {640, 90}, "SETTINGS", 74, kGold);
 
     // One switch a row: the ON face passes 0 (a tap switches it off), the OFF face 1. The
     // menu places the sound and vibration faces at (∓150, 500) on every opening; their
@@ -64,28 +66,29 @@ void buildSettingsPanel(Level1Layout& layout) {
     for (const Switch& s : switches)
         label(s.labelName, panel, kBottom, s.at - Vec2{0, 138}, {280, 60}, s.label, 44, kSoft);
 
-    // The rainbow skin's switch, its label at its left; its faces say ON and OFF, and show
-    // "off" until the initialising call says otherwise.
+    // The rainbow skin's switch at the row's right end, its label beneath it; its faces say
+    // ON and OFF, and show "off" until the initialising call says otherwise.
     const Switch rainbow{ZV_MEMBER(GameplayManager, randomColorSkinOnBtn),
                          ZV_MEMBER(GameplayManager, randomColorSkinOffBtn),
                          &GameplayManager::RandomColorSkinBtnFunc,
-                         {200, 250},
-                         {220, 100},
+                         {500, 500},
+                         {240, 130},
                          nullptr,
                          nullptr,
                          "randomColorSkinLabel",
                          "RAINBOW SKIN"};
-    label(rainbow.labelName, panel, kBottom, {-110, 250}, {400, 70}, rainbow.label, 44, kSoft);
+    label(rainbow.labelName, panel, kBottom, rainbow.at - Vec2{0, 138}, {340, 60}, rainbow.label,
+          44, kSoft);
     faces(rainbow);
     gm->randomColorSkinOnBtn->setActive(false);
     gm->randomColorSkinOffBtn->setActive(true);
 
     // While the rainbow skin is locked this cover lies over its switch and takes its taps.
     Obj blocker = ZV_FIELD(gm, randomColorSkinWatchAdBlockerImage, element, panel, kBottom,
-                           {200, 250}, {240, 116});
+                           rainbow.at, {260, 150});
     picture(blocker, "ui_block", kWhite, true);
-    icon("randomColorSkinLockIcon", blocker, "ui_lock", {-45, 0}, {80, 80});
-    icon("randomColorSkinVideoIcon", blocker, "ui_video", {45, 0}, {80, 80});
+    icon("randomColorSkinLockIcon", blocker, "ui_lock", {-50, 0}, {90, 90});
+    icon("randomColorSkinVideoIcon", blocker, "ui_video", {50, 0}, {90, 90});
     blocker->setActive(false);
 
     panel->setActive(false);
@@ -111,11 +114,13 @@ void buildSettingsLinks(Level1Layout& layout, Share& share) {
          call(&share, &Share::ConnectUsTavoWebsiteBtnFucn)},
         {"PrivacyPolicyBtnFucn", "ui_lock", "PRIVACY", call(&share, &Share::PrivacyPolicyBtnFucn)},
     };
-    float x = -288;
+    constexpr float kStep = 190;
+    float x = -kStep * 3;
     for (const Link& l : links) {
-        Obj b = roundButton(l.name, layout.settingMenuParent, kBottom, {x, 112}, 88, l.glyph, l.op);
-        caption(std::string(l.name) + "Label", b, l.label, 16, {0, -60}, {96, 26}, kSoft);
-        x += 96;
+        Obj b =
+            roundButton(l.name, layout.settingMenuParent, kBottom, {x, 200}, 130, l.glyph, l.op);
+        caption(std::string(l.name) + "Label", b, l.label, 28, {0, -95}, {172, 44}, kSoft);
+        x += kStep;
     }
 }
 

@@ -44,7 +44,7 @@ Obj skinButton(SkinsHandler& skins, Obj panel, int skin, Vec2 at) {
     caption(name + "Price", b, "", 34, {18, -88}, {170, 50}, kGold);
     icon(name + "PriceCoin", b, "ui_coin", {-82, -88}, {42, 42});
     icon(name + "Selected", b, "ui_check", {96, 92}, {62, 62});
-    caption(name + "Name", b, "No. " + std::to_string(skin + 1), 26, {-40, 96}, {120, 36}, kSoft);
+    caption(name + "Name", b, "No. " + std::to_string(skin + 1), 30, {-26, 96}, {128, 40}, kSoft);
     icon(name + "Palette", b, "ui_palette", {-108, 96}, {28, 28});
     Obj locked = icon(name + "Locked", b, "", {0, 22}, {232, 160}, kShade);
     icon(name + "Lock", locked, "ui_lock", {0, 0}, {76, 76});
@@ -65,7 +65,8 @@ void buildSkinsScreen(Level1Layout& layout) {
     constexpr int kColumns = 5;
     for (int i = 0; i < kSkins; ++i) {
         const int column = i % kColumns, row = i / kColumns;
-        const Vec2 at{-580.0f + 290.0f * float(column), 215.0f - 265.0f * float(row)};
+        // Clear of the close control above the first one, by a thumb's room.
+        const Vec2 at{-580.0f + 290.0f * float(column), 205.0f - 265.0f * float(row)};
         skins.playerSkinBtnParents.push_back(skinButton(skins, layout.skinsMenuPanel, i, at));
     }
 

@@ -463,7 +463,8 @@ TEST(AutoSkins, OnlyALevelReachedInTheCampaignsOrderHandsOutItsBandsSkin) {
         {"map 7", 100, map + pick(7, 2.5), 7, 0},
         {"map 14, then 13", 100, map + pick(14, 2) + at(4, "press LevelsShowBtnFunc") + pick(13, 5),
          13, 0},
-        {"map 50, later", 100, map + pick(50, 4.2), 50, 0},
+        // Level 50 stands in the fifth row: a row down brings it into sight.
+        {"map 50, later", 100, map + at(3.9, "key Down") + pick(50, 4.2), 50, 0},
         {"map 97 of 98, won, next", 98, mapEnd + pick(97, 2) + winThenNext(3.5), 98, 0},
         {"map 97 of 100, won, next", 100, mapEnd + pick(97, 2) + winThenNext(3.5), 98, 0},
         {"map 6 of 7, won, next", 7, map + pick(6, 2) + winThenNext(3.5), 7, 0},

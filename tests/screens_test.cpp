@@ -21,10 +21,12 @@
 #include "boot/LevelInfo.h"
 #include "combat/Tags.h"
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "gameplay/GameplayManager.h"
 #include "hud/FloatingTextSpawner.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
+#include "platform/sprite.h"
 #include "platform/ui.h"
 #include "scenes/play_field.h"
 #include "state/StaticChecks.h"
@@ -51,8 +53,17 @@ struct Output {
     const char* name;
     int width, height;
     bool touch;  // a phone is played by touch, a desktop with the mouse and keys
+    Insets safe = {};
 };
-const Output kOutputs[] = {{"desktop", 1920, 1080, false}, {"phone", 1170, 2532, true}};
+// A 19.5:9 phone held sideways, 844×390 CSS pixels at a pixel ratio of 3, its notch and
+// rounded corners on both sides and its home bar below.
+constexpr int kPhoneRatio = 3;
+const Output kSideways{"sideways",
+                       844 * kPhoneRatio,
+                       390 * kPhoneRatio,
+                       true,
+                       {47 * kPhoneRatio, 0, 47 * kPhoneRatio, 21 * kPhoneRatio}};
+const Output kOutputs[] = {{"desktop", 1920, 1080, false}, {"phone", 1170, 2532, true}, kSideways};
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -86,8 +97,8 @@ struct Shot {
 
     Shot(Output o, int level, int highest = 0) : world(level), out(o) {
         if (highest) StaticChecks::HighestUnlockedLevel = highest;
-        const SDL_Rect view = desktop::letterbox(o.width, o.height);
-        world.engine.setScreenSize(view.w, view.h);
+        world.engine.setScreenSize(o.width, o.height);
+        world.engine.setSafeInsets(o.safe);
         world.engine.setFont(dejaVu());
         world.engine.input().setTouchInput(o.touch);
         world.frames(30);
@@ -419,6 +430,162 @@ TEST(Screens, EveryScreenReadsAtAGlance) {
             checkLayout(layout);
             if (screen.check) screen.check(shot, layout);
         }
+    }
+}
+
+// A thumb's reach on the sideways phone: CSS pixels per canvas unit there.
+float cssPerUnit(const Output& o) {
+    return float(std::min(o.width * 9 / 16, o.height)) / kCanvasHeight / kPhoneRatio;
+}
+
+// Where a tap presses `button`: the runs of canvas units through its centre, across and
+// down, over which a finger lands on it (clipping, covers and neighbours all count).
+Rect hitArea(engine::Engine& engine, Obj button) {
+    const std::optional<Vec2> centre = engine.centreOf(button);
+    if (!centre || engine.buttonAt(*centre) != button) return {};
+    // In strides of 8 units, then unit by unit.
+    auto reach = [&](Vec2 step) {
+        Vec2 at = *centre;
+        for (float stride : {8.0f, 1.0f})
+            while (engine.buttonAt(at + step * stride) == button) at = at + step * stride;
+        return at;
+    };
+    const Vec2 left = reach({-1, 0}), right = reach({1, 0});
+    const Vec2 top = reach({0, -1}), bottom = reach({0, 1});
+    return {left.x, top.y, right.x - left.x + 1, bottom.y - top.y + 1};
+}
+
+// The gap between two rectangles (negative when they overlap).
+float gapBetween(const Rect& a, const Rect& b) {
+    return std::max(std::max(b.x - (a.x + a.w), a.x - (b.x + b.w)),
+                    std::max(b.y - (a.y + a.h), a.y - (b.y + b.h)));
+}
+
+// On a phone held sideways every button is a thumb's size, 44 CSS pixels (7 mm) each way,
+// stands clear of its neighbours and of the notch, and its words can be read.
+TEST(Screens, EveryButtonTakesAThumbOnAPhone) {
+    constexpr float kThumb = 44, kRoom = 8, kSmallestCapHeight = 7;
+    // DejaVu Sans Bold's capitals stand this share of the font's size.
+    constexpr float kCapHeight = 0.73f;
+    // The buttons each screen must show, besides every other button on it.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
+        {"menu",
+         {"PlayBtnFunc", "settingOnBtn", "skinBtn", "LevelsShowBtnFunc", "colorFullSkinBtn",
+          "GameShare", "RateThisGameFunc", "MoreGamesFucn"}},
+        {"settings",
+         {"settingOffBtn", "soundOnBtn", "vibrateOnBtn", "randomColorSkinOffBtn", "EmailShareFunc",
+          "FeedBackFucn", "FaceBookShareFunc", "TweeterShareFunc", "WatchUsOnYoutubeBtnFucn",
+          "ConnectUsTavoWebsiteBtnFucn", "PrivacyPolicyBtnFucn"}},
+        {"play", {"pauseButton", "Mute"}},
+        {"pause", {"OnResume", "OnMuteAndUnMute", "onMainMenu", "onGameQuit"}},
+        {"map_level37",
+         {"LevelsHideBtnFunc", "unlockAllLevelsBtn", "levelBtnParents[0]", "levelBtnParents[9]",
+          "levelBtnParents[30]"}},
+        {"map_scrolled_to_the_end", {"levelBtnParents[99]", "levelBtnParents[90]"}},
+    };
+    std::vector<Screen> all = screens();
+    all.push_back({"play", 1, 0, [](PlayWorld& w) { w.startPlay(); }});
+    all.push_back({"pause", 1, 0, [](PlayWorld& w) {
+                       w.startPlay();
+                       w.press("pauseButton");
+                       w.frames(3);
+                   }});
+    all.push_back({"map_scrolled_to_the_end", 100, 100, [](PlayWorld& w) {
+                       w.press("LevelsShowBtnFunc");
+                       w.frames(2);
+                       GameObject& view = *findObjectIncludingInactive("levelsScrollView");
+                       view.scrollView()->scroll =
+                           view.scrollView()->maxScroll(engine::placeUi(view).rect.h);
+                       w.frames(2);
+                   }});
+    // A message that lies over the map for its few seconds may hide part of a row: the
+    // cells are measured without it.
+    std::erase_if(all, [](const Screen& s) { return s.name == "popup_over_map"; });
+    const float css = cssPerUnit(kSideways);
+    for (const Screen& screen : all) {
+        SCOPED_TRACE(screen.name);
+        Shot shot(kSideways, screen.level, screen.highest);
+        screen.reach(shot.world);
+        const auto& layout = shot.draw(screen.name);
+        engine::Engine& engine = shot.world.engine;
+        const Rect safe = engine.safeArea();
+        const Rect safeDown{safe.x, kCanvasHeight - (safe.y + safe.h), safe.w, safe.h};
+        std::vector<std::pair<std::string, Rect>> hits;
+        for (Obj b : engine.tappableButtons()) {
+            const Rect hit = hitArea(engine, b);
+            hits.push_back({b->name(), hit});
+            EXPECT_GE(hit.w * css, kThumb) << b->name() << " is " << hit.w * css << " CSS px wide";
+            EXPECT_GE(hit.h * css, kThumb) << b->name() << " is " << hit.h * css << " CSS px tall";
+            EXPECT_TRUE(inside(hit, safeDown, 0.5f)) << b->name() << " reaches past the safe area";
+        }
+        for (std::size_t i = 0; i < hits.size(); ++i)
+            for (std::size_t j = i + 1; j < hits.size(); ++j)
+                EXPECT_GE(gapBetween(hits[i].second, hits[j].second) * css, kRoom)
+                    << hits[i].first << " and " << hits[j].first << " stand too close";
+        for (const auto& [name, wanted] : table) {
+            if (name != screen.name) continue;
+            for (const std::string& button : wanted)
+                EXPECT_TRUE(std::any_of(hits.begin(), hits.end(),
+                                        [&](const auto& h) { return h.first == button; }))
+                    << button << " cannot be tapped";
+        }
+        // The words on a button read at a glance.
+        for (const auto& d : layout) {
+            if (!d.text || d.ink.w <= 0) continue;
+            bool onButton = false;
+            for (GameObject* g = d.object.get(); g && !onButton; g = g->parent().get())
+                onButton = g->button() != nullptr;
+            if (!onButton) continue;
+            EXPECT_GE(d.shownSize * kCapHeight * css, kSmallestCapHeight)
+                << d.name << " \"" << d.shownText << "\" is too small to read";
+        }
+    }
+}
+
+// On a screen wider than 16:9 the field and its scenery reach the edges, and the play itself
+// stays the 16:9 view's: every screen shape sees the same aliens, pick-ups and shots.
+TEST(Screens, APhoneSeesTheWholeScreenAndTheSamePlay) {
+    for (const Output& out : {kSideways, Output{"tablet", 2048, 1536, true}}) {
+        SCOPED_TRACE(out.name);
+        Shot shot(out, 1);
+        shot.world.startPlay();
+        shot.world.seconds(6);
+        shot.draw("field_" + std::string(out.name));
+        const SDL_Rect view = desktop::letterbox(out.width, out.height);
+        // No black bar: every column and row of the screen has the scenery's colour in it.
+        auto lit = [&](int x, int y) {
+            const unsigned char* p = &shot.rgb[(std::size_t(y) * out.width + x) * 3];
+            return p[0] + p[1] + p[2] > 24;
+        };
+        for (int x : {0, view.x / 2, out.width - 1})
+            EXPECT_TRUE(lit(x, out.height / 3) || lit(x, out.height / 2)) << "black at x " << x;
+        for (int y : {0, out.height - 1}) EXPECT_TRUE(lit(out.width / 2, y)) << "black at y " << y;
+        // What is not scenery is drawn inside the view only: a white block that stands across
+        // the view's edge shows on the inside of it and not beyond.
+        const float perUnit = (kCanvasHeight / 2) /
+                              findObjectIncludingInactive("mainCameraRef")->camera()->halfHeight;
+        Obj block = createObject("whiteBlock");
+        SpriteRenderer& look = block->addSprite();
+        look.size = {600 / perUnit * 2, 100 / perUnit};
+        look.sortingOrder = 50;
+        block->setPosition({(kCanvasWidth / 2) / perUnit, 0, 0});
+        shot.draw("field_block_" + std::string(out.name));
+        const float k = float(view.w) / kCanvasWidth;
+        const int y = view.y + int(kCanvasHeight / 2 * k);
+        const int edge = view.x + view.w;
+        if (edge + 20 < out.width) {
+            const unsigned char* in = &shot.rgb[(std::size_t(y) * out.width + edge - 20) * 3];
+            const unsigned char* beyond = &shot.rgb[(std::size_t(y) * out.width + edge + 20) * 3];
+            EXPECT_GT(in[0] + in[1] + in[2], 700) << "the block is not drawn in the view";
+            EXPECT_LT(beyond[0] + beyond[1] + beyond[2], 400) << "the play shows beyond the view";
+        }
+        block->setActive(false);
+        // The buttons keep to the safe area, and the counters reach its corners.
+        const Rect safe = shot.world.engine.safeArea();
+        const auto* score = drawnNamed(shot.world.engine.lastUiLayout(), "scoreText");
+        ASSERT_NE(score, nullptr);
+        EXPECT_NEAR(score->rect.x + score->rect.w + 20, safe.x + safe.w, 1)
+            << "the score keeps to the view, not to the screen";
     }
 }
 

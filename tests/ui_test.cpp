@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
 
@@ -250,4 +252,84 @@ TEST(Ui, BackPressesTheTopMostBackButtonAndPressByNameReportsWhy) {
     EXPECT_EQ(ui.engine.press("CloseA"), engine::Engine::Press::Inactive);
     EXPECT_EQ(ui.engine.press("Plain"), engine::Engine::Press::NotInteractable);
     EXPECT_EQ(ui.engine.press("Nothing"), engine::Engine::Press::NotFound);
+}
+
+// A screen of another shape than 16:9 shows more of the canvas around the view, up to 2.4:1
+// wide and 4:3 tall; what is placed at a point of the screen keeps to its safe area, what
+// covers the screen reaches its edges, and a tap out there finds its button.
+TEST(Ui, AScreenOfAnyShapeShowsMoreAroundTheViewAndKeepsToItsSafeArea) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        int width, height;
+        Insets insets;
+        Rect screen, safe;
+    };
+    const float phoneW = 2532.0f * 1920 / 2080;  // the sideways phone's width in canvas units
+    const Case cases[] = {
+        {"16:9", 1920, 1080, {}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {"19.5:9",
+         2532,
+         1170,
+         {},
+         {(1920 - phoneW) / 2, 0, phoneW, 1080},
+         {(1920 - phoneW) / 2, 0, phoneW, 1080}},
+        {"19.5:9 with a notch and a home bar",
+         2532,
+         1170,
+         {141, 0, 141, 63},
+         {(1920 - phoneW) / 2, 0, phoneW, 1080},
+         {(1920 - phoneW) / 2 + 141 * 1920 / 2080.0f, 63 * 1920 / 2080.0f,
+          phoneW - 282 * 1920 / 2080.0f, 1080 - 63 * 1920 / 2080.0f}},
+        {"4:1, past the widest", 4000, 1000, {}, {-336, 0, 2592, 1080}, {-336, 0, 2592, 1080}},
+        {"4:3", 2048, 1536, {}, {0, -180, 1920, 1440}, {0, -180, 1920, 1440}},
+        {"portrait, past the tallest",
+         1170,
+         2532,
+         {},
+         {0, -180, 1920, 1440},
+         {0, -180, 1920, 1440}},
+        {"insets that leave nothing",
+         2532,
+         1170,
+         {2000, 0, 2000, 0},
+         {(1920 - phoneW) / 2, 0, phoneW, 1080},
+         {(1920 - phoneW) / 2, 0, phoneW, 1080}},
+        {"insets that are not numbers",
+         1920,
+         1080,
+         {nan, -5, nan, nan},
+         {0, 0, 1920, 1080},
+         {0, 0, 1920, 1080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Obj corner, cover;
+        Ui ui([&](Ui& u) {
+            corner = u.button("corner", 0, 0);
+            corner->rect()->anchorMin = corner->rect()->anchorMax = {0, 1};
+            corner->rect()->anchoredPosition = {100, -100};
+            cover = createObject("cover", u.canvas);
+            RectTransform& r = cover->addRect();
+            r.anchorMin = {0, 0};
+            r.anchorMax = {1, 1};
+            r.sizeDelta = {0, 0};
+        });
+        ui.engine.setScreenSize(c.width, c.height);
+        ui.engine.setSafeInsets(c.insets);
+        auto expectRect = [](const Rect& got, const Rect& want, const char* which) {
+            EXPECT_NEAR(got.x, want.x, 0.05f) << which;
+            EXPECT_NEAR(got.y, want.y, 0.05f) << which;
+            EXPECT_NEAR(got.w, want.w, 0.05f) << which;
+            EXPECT_NEAR(got.h, want.h, 0.05f) << which;
+        };
+        expectRect(ui.engine.screenArea(), c.screen, "the screen");
+        expectRect(ui.engine.safeArea(), c.safe, "the safe area");
+        expectRect(engine::placeUi(*cover).rect, c.screen, "the cover");
+        const Vec3 at = corner->position();
+        EXPECT_NEAR(at.x, c.safe.x + 100, 0.05f);
+        EXPECT_NEAR(at.y, c.safe.y + c.safe.h - 100, 0.05f);
+        ui.tap(at.x, at.y);
+        EXPECT_EQ(ui.clicks, std::vector<std::string>{"corner"});
+    }
 }

@@ -14,10 +14,12 @@
 #include <set>
 #include <thread>
 
+#include "backends/desktop/renderer_sdl.h"
 #include "backends/desktop/screenshot.h"
 #include "engine/internal.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "tests/support/shell.h"
 #include "tests/support/window_game.h"
 
@@ -537,6 +539,48 @@ TEST_F(Window, EscapeOrTheCloseButtonActWhileTheProbeWaits) {
         EXPECT_LT(probes[0]["waited_s"].get<double>(), 20) << probes[0];
         EXPECT_TRUE(game.traced("quit_prompt").empty()) << "Escape went to the wait only";
     }
+}
+
+// A window made wider than 16:9 shows more of the field, and the menu's columns move out to
+// its sides, where a click finds them.
+TEST_F(Window, AWideWindowFillsAndItsEdgesTakeClicks) {
+    int windowW = 0, windowH = 0;
+    Vec2 centre;
+    WindowGame game;
+    game.step("the main menu", onMainMenu,
+              [](engine::Engine&) {
+                  SDL_Window* window = SDL_GetWindowFromID(1);
+                  ASSERT_NE(window, nullptr);
+                  SDL_SetWindowSize(window, 1300, 600);
+              })
+        .step(
+            "the wide screen",
+            [](engine::Engine& e) { return e.screenArea().w > kCanvasWidth + 200; },
+            [&](engine::Engine& e) {
+                SDL_GetWindowSize(SDL_GetWindowFromID(1), &windowW, &windowH);
+                const std::optional<Vec2> at = e.centreOf(findObject("settingOnBtn"));
+                ASSERT_TRUE(at);
+                centre = *at;
+                // Where the window shows that canvas point.
+                const SDL_Rect view = desktop::letterbox(windowW, windowH);
+                const int x = view.x + int(centre.x * float(view.w) / kCanvasWidth);
+                const int y = view.y + int(centre.y * float(view.h) / kCanvasHeight);
+                for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                    SDL_Event click{};
+                    click.type = type;
+                    click.button.windowID = 1;
+                    click.button.button = SDL_BUTTON_LEFT;
+                    click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    click.button.x = x;
+                    click.button.y = y;
+                    SDL_PushEvent(&click);
+                }
+            })
+        .step("the settings, opened by the click",
+              [](engine::Engine&) { return showing("settingOffBtn"); });
+    EXPECT_EQ(game.run(), "");
+    EXPECT_EQ(windowW, 1300);
+    EXPECT_LT(centre.x, 0) << "the settings button stayed inside the 16:9 view";
 }
 
 // Without a sound card ALSA and OpenAL would fill the terminal; the game says it in one line.

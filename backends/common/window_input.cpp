@@ -1,6 +1,29 @@
 #include "backends/common/window_input.h"
 
+#include <cstdio>
+
 namespace zv {
+
+WindowInput WindowInput::insets(const Insets& i) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.9g %.9g %.9g %.9g", double(i.left), double(i.top),
+                  double(i.right), double(i.bottom));
+    return named(Kind::SafeArea, text);
+}
+
+namespace {
+
+// "LEFT TOP RIGHT BOTTOM"; anything else is no insets.
+Insets parseInsets(const std::string& text) {
+    Insets i;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%f %f %f %f %c", &i.left, &i.top, &i.right, &i.bottom, &rest) !=
+        4)
+        return {};
+    return i;
+}
+
+}  // namespace
 
 bool applyWindowInput(engine::Engine& engine, const WindowInput& in) {
     using Kind = WindowInput::Kind;
@@ -43,6 +66,9 @@ bool applyWindowInput(engine::Engine& engine, const WindowInput& in) {
             return engine.pressPause();
         case Kind::TogglePause:
             return engine.togglePause();
+        case Kind::SafeArea:
+            engine.setSafeInsets(parseInsets(in.key));
+            return false;
         case Kind::QuitPrompt:
             engine.trace().event("quit_prompt",
                                  [&](engine::JsonObject& o) { o.add("op", in.key); });

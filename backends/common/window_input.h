@@ -22,7 +22,7 @@ struct WindowInput {
         HideFocus,     //
         MoveFocus,     // amount: an Engine::FocusMove
         Touches,       // amount: fingers, buttons and keys held on the screen
-        Screen,        // at: the drawing's width and height in pixels
+        Screen,        // at: the output's width and height in pixels
         AdClose,       // the video on screen closed from its overlay
         Back,          // the phone's back button
         PressFocused,  //
@@ -30,8 +30,9 @@ struct WindowInput {
         Bot,           // the demo bot's turn
         QuitPrompt,    // key: what the window's quit prompt did (ask, quit, stay)
         TogglePause,   // a controller's Start
+        SafeArea,      // key: the insets a notch or rounded corners leave, "LEFT TOP RIGHT BOTTOM"
     };
-    static constexpr Kind kLastKind = Kind::TogglePause;
+    static constexpr Kind kLastKind = Kind::SafeArea;
     Kind kind = Kind::HideFocus;
     Vec2 at;
     float amount = 0;
@@ -52,6 +53,7 @@ struct WindowInput {
         in.amount = amount;
         return in;
     }
+    static WindowInput insets(const Insets& i);
     static WindowInput named(Kind kind, std::string key) {
         WindowInput in = of(kind);
         in.key = std::move(key);
@@ -97,6 +99,8 @@ inline const char* windowInputName(WindowInput::Kind kind) {
             return "quitprompt";
         case Kind::TogglePause:
             return "togglepause";
+        case Kind::SafeArea:
+            return "safearea";
     }
     return "?";
 }

@@ -28,7 +28,7 @@ void AdOverlay::close() {
 void AdOverlay::draw(engine::DrawList& list, const engine::Font* font) const {
     if (!showing()) return;
     const float t = static_cast<float>(ads_.watched());
-    addRect(list, {0, 0, kCanvasWidth, kCanvasHeight}, Color::rgb(14, 10, 40));
+    addRect(list, list.shown, Color::rgb(14, 10, 40));
 
     // The "video": bright squares drifting and spinning across the window.
     const Color palette[] = {Color::rgb(255, 94, 120), Color::rgb(255, 200, 60),

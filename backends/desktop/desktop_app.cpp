@@ -131,6 +131,9 @@ class DesktopLoop {
         device_.asksBeforeQuitting(false);
     }
 
+    // Where the screen's notch and rounded corners are, asked every frame (a page).
+    void readSafeInsets(std::function<Insets()> insets) { safeInsets_ = std::move(insets); }
+
     // The game's waits (the reachability probe) go on drawing frames, in a window as on a
     // page, where each wait between them hands the browser its turn.
     void keepDrawingWhileWaiting() {
@@ -148,9 +151,19 @@ class DesktopLoop {
                                           int(padHeld_) + int(triggerHeld_) + int(fingers_.size());
         if (touches != engine_.input().touchCount())
             send(WindowInput::number(WindowInput::Kind::Touches, float(touches)));
-        const SDL_Rect view = drawer_.viewport();
-        if (view.w != engine_.screenWidth() || view.h != engine_.screenHeight())
-            send(WindowInput::point(WindowInput::Kind::Screen, {float(view.w), float(view.h)}));
+        int outputW = 0, outputH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+        if (outputW != output_.w || outputH != output_.h) {
+            output_ = {0, 0, outputW, outputH};
+            send(WindowInput::point(WindowInput::Kind::Screen, {float(outputW), float(outputH)}));
+        }
+        if (safeInsets_) {
+            const Insets insets = safeInsets_();
+            if (!(insets == insets_)) {
+                insets_ = insets;
+                send(WindowInput::insets(insets));
+            }
+        }
         // What the keys, the controller and the window asked for, and the bot, act at the new
         // frame's time, as its input.
         if (recorder_) recorder_->frame(dt);
@@ -680,6 +693,9 @@ class DesktopLoop {
     std::optional<SDL_FingerID> primaryFinger_;
     bool primaryOnButton_ = false;  // the primary finger came down on one of the game's buttons
     std::function<void()> pageBack_;
+    std::function<Insets()> safeInsets_;
+    SDL_Rect output_{};
+    Insets insets_;
     bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
     bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
     Vec2 stick_;                                  // the left stick, for one move per push
@@ -823,6 +839,7 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
         DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
                          game.beforeFrame, game.recorder, game.progress);
         loop.keepDrawingWhileWaiting();
+        loop.readSafeInsets(host.safeInsets);
         if (host.drive) {
             host.drive(Frames{[&](double dt) { return loop.step(dt); },
                               [&](std::function<void()> taken) { loop.back(std::move(taken)); }});

@@ -72,6 +72,9 @@ struct Host {
     std::function<void(const Frames&)> drive;
     // Whether the hints name touches before any input came (a phone's page).
     bool startsWithTouch = false;
+    // What of the screen a notch, rounded corners or a home bar hide, in output pixels
+    // (none: nothing is hidden).
+    std::function<Insets()> safeInsets;
 };
 
 // Tells the player why the game cannot start when its window could not say it (there is no

@@ -88,7 +88,7 @@ QuitPrompt::Answer QuitPrompt::pointerDown(Vec2 canvas) {
 
 void QuitPrompt::draw(engine::DrawList& list, const engine::Font* font) const {
     if (!showing_) return;
-    addRect(list, {0, 0, kCanvasWidth, kCanvasHeight}, Color{0.02f, 0.02f, 0.08f, 0.7f});
+    addRect(list, list.shown, Color{0.02f, 0.02f, 0.08f, 0.7f});
     addRect(list, kBox, Color::rgb(30, 34, 86));
     ring(list, kBox, 6, Color::rgb(255, 214, 90));
     addText(list, font, "Quit?", {kBox.x, kBox.y + 50, kBox.w, 150}, 110, TextAlign::MiddleCenter,

@@ -280,7 +280,7 @@ Renderer::ArtState Renderer::artState(TextureId id, const engine::Font* font) {
 }
 
 bool Renderer::unchanged(const engine::DrawList& list, const engine::Font* font) const {
-    const SDL_Rect view = viewport();
+    const SDL_Rect view = shownArea(list);
     if (!drawn_ || !SDL_RectEquals(&view, &lastView_) ||
         list.vertices.size() != last_.vertices.size() ||
         list.commands.size() != last_.commands.size())
@@ -308,9 +308,9 @@ bool Renderer::unchanged(const engine::DrawList& list, const engine::Font* font)
     return true;
 }
 
-// One clear a frame. A first batch that is opaque and covers the canvas (the backdrop)
-// hides it, so then only the bars need it; else it is the canvas's clear colour, and the bars
-// of a letterboxed output are filled apart.
+// One clear a frame. A first batch that is opaque and covers what is shown of the canvas
+// (the backdrop) hides it, so then only the bars need it; else it is the canvas's clear
+// colour, and the bars of an output wider or taller than the canvas shows are filled apart.
 void Renderer::clearFrame(const engine::DrawList& list, const SDL_Rect& view, bool covered) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -547,8 +547,25 @@ void Renderer::forgetUnused() {
     seenNow_.clear();
 }
 
+SDL_Rect Renderer::shownArea(const engine::DrawList& list) const {
+    const SDL_Rect view = viewport();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float sx = float(view.w) / kCanvasWidth, sy = float(view.h) / kCanvasHeight;
+    const Rect& c = list.shown;
+    const int x0 = int(std::lround(view.x + c.x * sx)), y0 = int(std::lround(view.y + c.y * sy));
+    const int x1 = int(std::lround(view.x + (c.x + c.w) * sx));
+    const int y1 = int(std::lround(view.y + (c.y + c.h) * sy));
+    const SDL_Rect wanted{x0, y0, x1 - x0, y1 - y0}, output{0, 0, w, h};
+    SDL_Rect area;
+    // The view itself is always shown, whatever a list says.
+    if (!SDL_IntersectRect(&wanted, &output, &area) || !contains(area, view)) return view;
+    return area;
+}
+
 void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
     const SDL_Rect view = viewport();
+    const SDL_Rect area = shownArea(list);
     const float sx = float(view.w) / kCanvasWidth, sy = float(view.h) / kCanvasHeight;
     vertices_.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
@@ -579,14 +596,14 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
         if (sdlSoftware_)
             for (int q = start; q + 6 <= start + count; q += 6) toWholePixels(&vertices_[q]);
 
-        SDL_Rect clip = view;
+        SDL_Rect clip = area;
         if (first.clipped) {
             const Rect& c = first.clip;
             int x0 = int(std::floor(view.x + c.x * sx)), y0 = int(std::floor(view.y + c.y * sy));
             int x1 = int(std::ceil(view.x + (c.x + c.w) * sx));
             int y1 = int(std::ceil(view.y + (c.y + c.h) * sy));
             SDL_Rect wanted{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-            if (!SDL_IntersectRect(&wanted, &view, &clip)) continue;
+            if (!SDL_IntersectRect(&wanted, &area, &clip)) continue;
         }
         Uploaded* art = texture(first.texture, font);
         if (first.texture != 0 && !art) continue;  // unknown art draws nothing, not white boxes
@@ -596,20 +613,20 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
                               (sdlSoftware_ || !engine::isFontPage(first.texture)) &&
                               start % 6 == 0 && count % 6 == 0;
         batches_.push_back({art, start, count, clip, keepable});
-        if (keepable) planQuads(batches_.back(), view);
+        if (keepable) planQuads(batches_.back(), area);
     }
 
     bool cleared = false;
     for (const Batch& batch : batches_) {
         if (!cleared)
-            clearFrame(list, view, covers(batch.art, batch.start, batch.count, batch.clip, view));
+            clearFrame(list, area, covers(batch.art, batch.start, batch.count, batch.clip, area));
         cleared = true;
         if (batch.keepable)
             drawPlanned(batch);
         else
             drawBatch(batch.art, batch.start, batch.count, batch.clip);
     }
-    if (!cleared) clearFrame(list, view, false);
+    if (!cleared) clearFrame(list, area, false);
     SDL_RenderSetClipRect(renderer_, nullptr);
     forgetUnused();
 
@@ -619,7 +636,7 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
     lastArt_.clear();
     for (const engine::DrawCommand& command : list.commands)
         lastArt_.push_back(artState(command.texture, font));
-    lastView_ = view;
+    lastView_ = area;
     drawn_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the engine's draw list on an SDL_Renderer: a window's or a software one
-// drawing onto a surface. The 1920×1080 canvas is letterboxed to 16:9.
+// drawing onto a surface. The 1920×1080 canvas's 16:9 view stands in the middle of the
+// output; the draw list says how much of the canvas around it is shown.
 
 #include <SDL.h>
 
@@ -34,14 +35,17 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws `list` into the whole output (black bars outside the canvas); does not present.
+    // Draws `list` into the whole output (black bars outside what it shows); does not present.
     // `font` supplies the glyph pages.
     void draw(const engine::DrawList& list, const engine::Font* font);
     // Whether drawing `list` now would give the very frame drawn last: the same triangles,
     // the same art in its textures, the same output size. A still screen (a paused play)
     // need not be drawn again.
     bool unchanged(const engine::DrawList& list, const engine::Font* font) const;
+    // Where the canvas's 16:9 view lies on the output.
     SDL_Rect viewport() const;
+    // Where what `list` shows of the canvas lies on the output (the view at least).
+    SDL_Rect shownArea(const engine::DrawList& list) const;
     // The output lost what was drawn into textures (SDL_RENDER_TARGETS_RESET or
     // SDL_RENDER_DEVICE_RESET): the kept quads are made again.
     void targetsLost();

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {browserOptions, check, chromium, compareImages, cssOf, expect, finish, gameTimePasses, LIMIT, MORE_GAMES,
+import {browserOptions, buttons, check, chromium, compareImages, cssOf, expect, finish, gameTimePasses, LIMIT, MORE_GAMES,
         menuShown, OPEN_SKY, phone, PLAY, savedToDisk, SETTINGS, Site, sleep, tap, waitFor, watch} from './harness.mjs';
 
 const [siteDir, nativeZarvella, shotsArg] = process.argv.slice(2);
@@ -39,7 +39,9 @@ let page = context.pages()[0] || await context.newPage();
 let trace = watch(page);
 
 await check('the menu matches the native screenshot of the same frame', async () => {
-  // Every frame lasts 1/60 s, as on the runner's clock, and the run stops at 2 s.
+  // On a 16:9 page, as the runner's picture is. Every frame lasts 1/60 s, as on the runner's
+  // clock, and the run stops at 2 s.
+  await page.setViewportSize({width: 800, height: 450});
   await page.goto(origin + '/?trace=1&fps=60&seconds=2');
   await waitFor(trace, 'end of the run', (e) => e.ev === 'page' && e.text.includes('the run has ended'));
   const [left, top] = cssOf(page, 0, 0);
@@ -50,6 +52,7 @@ await check('the menu matches the native screenshot of the same frame', async ()
   const diff = await compareImages(page, shot, fs.readFileSync(nativeMenu), 960, 540);
   console.log(`   difference: mean ${diff.mean.toFixed(2)}/255 per channel, ${(100 * diff.far).toFixed(2)}% of pixels far off`);
   expect(diff.mean < 6 && diff.far < 0.02, 'the browser drew another picture');
+  await page.setViewportSize(phone.viewport);
 });
 
 await check('portrait shows the turn hint', async () => {
@@ -68,7 +71,54 @@ await check('turned to landscape, the game fills the screen without the hint', a
   expect(!(await page.isVisible('#turn')), 'the hint stays in landscape');
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   expect(size[0] === 844 * 3 && size[1] === 390 * 3, 'the canvas is ' + size.join('x') + ', not the screen at pixel ratio 3');
-  await page.screenshot({path: path.join(shots, 'landscape-menu.png')});
+  const shot = await page.screenshot({path: path.join(shots, 'landscape-menu.png')});
+  // No black bars: the screen's outer columns and rows show the sky and hills.
+  const edges = await page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const mean = (x, y, w, h) => {
+      const d = g.getImageData(x, y, w, h).data;
+      let sum = 0;
+      for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
+      return sum / (d.length / 4) / 3;
+    };
+    return {left: mean(0, 0, 4, img.height), right: mean(img.width - 4, 0, 4, img.height),
+            top: mean(0, 0, img.width, 4), bottom: mean(0, img.height - 4, img.width, 4)};
+  }, shot.toString('base64'));
+  console.log('   brightness at the edges: ' + JSON.stringify(edges, (k, v) => typeof v === 'number' ? +v.toFixed(1) : v));
+  for (const [side, value] of Object.entries(edges)) expect(value > 8, 'a black bar at the ' + side);
+});
+
+await check('on a phone with a notch, every button keeps to the safe area', async () => {
+  // A phone held sideways: the notch and the rounded corners take 47 CSS px either side,
+  // the home bar 21 px below (as env(safe-area-inset-*) gives them there).
+  const [left, right, bottom] = [47, 47, 21];
+  const notch = await page.addStyleTag({content: `#safe { padding: 0 ${right}px ${bottom}px ${left}px !important; }`});
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await gameTimePasses(trace, 0.3);
+  const css = (b) => [...cssOf(page, b.x, b.y), ...cssOf(page, b.x + b.w, b.y + b.h)];
+  const all = await buttons(page);
+  expect(all.length >= 8, 'the menu shows ' + all.length + ' buttons');
+  const {width, height} = page.viewportSize();
+  for (const b of all) {
+    const [x0, y0, x1, y1] = css(b);
+    expect(x0 >= left - 0.5 && x1 <= width - right + 0.5 && y0 >= -0.5 && y1 <= height - bottom + 0.5,
+           `${b.name} stands at ${x0.toFixed(1)},${y0.toFixed(1)}..${x1.toFixed(1)},${y1.toFixed(1)}, past the safe area`);
+    expect(x1 - x0 >= 44 && y1 - y0 >= 44, `${b.name} is ${(x1 - x0).toFixed(1)}x${(y1 - y0).toFixed(1)} CSS px`);
+  }
+  // The columns of round buttons reach the safe area's sides, not the 16:9 view's.
+  const leftmost = Math.min(...all.map((b) => css(b)[0]));
+  const rightmost = Math.max(...all.map((b) => css(b)[2]));
+  expect(leftmost < left + 30 && rightmost > width - right - 30,
+         `the buttons span ${leftmost.toFixed(1)}..${rightmost.toFixed(1)} of a safe area ${left}..${width - right}`);
+  await page.screenshot({path: path.join(shots, 'landscape-notch-menu.png')});
+  await notch.evaluate((e) => e.remove());
   await page.setViewportSize(phone.viewport);
   await gameTimePasses(trace, 0.4);
 });
@@ -121,10 +171,8 @@ await check('a save survives closing the browser at once, and a new browser proc
   await waitFor(trace, 'the Start event', (e) => e.ev === 'analytics' && e.status === 'Start');
   await gameTimePasses(trace, 0.3);
   await page.keyboard.press('KeyW');
-  await waitFor(trace, 'level 3 stored', (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === 3);
-  // Saved is what the trace says once IndexedDB holds it: the browser goes at that moment.
-  const stores = trace.filter((e) => e.ev === 'store').length;
-  await waitFor(trace, 'level 3 saved', (e) => e.ev === 'saved' && e.writes >= stores);
+  // The browser goes at the moment IndexedDB holds the win.
+  await savedToDisk(trace, 'level 3 saved', 'HighestUnlockedLevel', 3);
   await context.close();
   context = await chromium.launchPersistentContext(profile, {...browserOptions, ...phone});
   page = context.pages()[0] || await context.newPage();

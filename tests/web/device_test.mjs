@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {browserOptions, check, chromium, compareImages, completed, cssOf, expect, finish, GAME_SHARE, gameTimePasses,
-        lastState, menuShown, OPEN_SKY, PAUSE, phone, PLAY, savedToDisk, SETTINGS, shotOf, Site, sleep, started, tap, waitFor,
+        button, lastState, menuShown, OPEN_SKY, phone, PLAY, savedToDisk, SETTINGS, SETTINGS_CLOSE, shotOf, Site, sleep, started, tap, waitFor,
         watch} from './harness.mjs';
 
 const [siteDir] = process.argv.slice(2);
@@ -237,7 +237,7 @@ for (const answer of ['granted', 'denied']) {
     await tap(page, SETTINGS);
     await sleep(300);
     expect((await seen(page)).asked === 1, 'not asked on a button press');
-    await tap(page, SETTINGS);
+    await tap(page, SETTINGS_CLOSE);
     await sleep(300);
     expect((await seen(page)).asked === 1, 'asked again after an answer');
 
@@ -280,6 +280,8 @@ await check('a touch that flies and is let go over pause presses nothing and ask
   await gameTimePasses(trace, 0.5);
   const asked = (await seen(page)).asked;
   expect(asked === 1, 'a tap on PLAY asked ' + asked + ' times');
+  const pause = await button(page, 'pauseButton');
+  const PAUSE = [pause.x + pause.w / 2, pause.y + pause.h / 2];
 
   let from = trace.length;
   await fingers(page, cdp, 'touchStart', {1: OPEN_SKY});

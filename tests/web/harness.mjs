@@ -167,26 +167,57 @@ export async function gameTimePasses(trace, seconds) {
 // trace tells of a write before it is made).
 export async function savedToDisk(trace, what, key, value) {
   const set = await waitFor(trace, what, (e) => e.ev === 'store' && e.key === key && e.value === value);
-  return waitFor(trace, what + ' on disk', (e) => e.ev === 'saved' && trace.indexOf(e) > trace.indexOf(set));
+  // Saved is what the trace says once the disk (on a page, IndexedDB) holds every write so far.
+  const stores = trace.slice(0, trace.indexOf(set) + 1).filter((e) => e.ev === 'store').length;
+  return waitFor(trace, what + ' on disk', (e) => e.ev === 'saved' && e.writes >= stores);
 }
 export const menuShown = (level) => (e) => e.ev === 'text' && e.obj === 'currentLevelTxt' && e.text === 'Level ' + level;
 export const started = (e) => e.ev === 'analytics' && e.status === 'Start';
 export const completed = (e) => e.ev === 'analytics' && e.status === 'Complete';
 
-// Canvas (1920×1080) coordinates to the page's CSS pixels: the game is letterboxed 16:9.
+// Canvas coordinates to the page's CSS pixels: the canvas's 16:9 view (0..1920 × 0..1080)
+// stands in the middle of the page at the largest scale at which it fits; on a page of
+// another shape the game shows more of the canvas around it.
 export function cssOf(page, x, y) {
   const {width, height} = page.viewportSize();
   const scale = Math.min(width / 1920, height / 1080);
   return [(width - 1920 * scale) / 2 + x * scale, (height - 1080 * scale) / 2 + y * scale];
 }
-export const PLAY = [960, 580];
-export const MORE_GAMES = [1805, 645];
-export const GAME_SHARE = [1805, 285];
+// Buttons by name: where a button stands depends on the screen's shape and its safe area.
+export const PLAY = 'PlayBtnFunc';
+export const MORE_GAMES = 'MoreGamesFucn';
+export const GAME_SHARE = 'GameShare';
+export const SETTINGS = 'settingOnBtn';
+export const SETTINGS_CLOSE = 'settingOffBtn';
+// A spot of the view with no button on it.
 export const OPEN_SKY = [1500, 760];
-export const SETTINGS = [115, 105];
-export const PAUSE = [1620, 65];
 
-export async function tap(page, [x, y]) {
+// Every button a tap would press now: {name, x, y, w, h} in canvas coordinates (y down).
+export async function buttons(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module._zv_web_buttons) return [];
+    Module.zvButtons = [];
+    Module._zv_web_buttons();
+    return Module.zvButtons;
+  });
+}
+// The button of that name, once a tap would press it.
+export async function button(page, name, ms = LIMIT) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const found = (await buttons(page)).find((b) => b.name === name);
+    if (found) return found;
+    if (Date.now() > end) throw new Error('no button ' + name + ' to tap within ' + ms / 1000 + ' s');
+    await sleep(50);
+  }
+}
+// A tap on a button by name, or on a canvas point [x, y].
+export async function tap(page, target) {
+  let [x, y] = Array.isArray(target) ? target : [0, 0];
+  if (!Array.isArray(target)) {
+    const b = await button(page, target);
+    [x, y] = [b.x + b.w / 2, b.y + b.h / 2];
+  }
   const [cx, cy] = cssOf(page, x, y);
   await page.touchscreen.tap(cx, cy);
 }

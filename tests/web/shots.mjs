@@ -1,12 +1,13 @@
 // Phone-size screenshots of the page in Debian's headless Chromium (844×390 CSS pixels
-// at pixel ratio 3, landscape, and the menu in portrait): the menu, a play with the bot
-// flying, and the level-won screen.
+// at pixel ratio 3, landscape, and the menu in portrait): the menu (also as on a phone with
+// a notch), the settings, the level map, a play with the bot flying, and the level-won
+// screen.
 //   PLAYWRIGHT=DIR node tests/web/shots.mjs SITE_DIR OUT_DIR
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {browserOptions, chromium, completed, gameTimePasses, menuShown, phone, PLAY, Site, started, tap, waitFor,
-        watch} from './harness.mjs';
+import {browserOptions, chromium, completed, gameTimePasses, menuShown, phone, PLAY, SETTINGS, Site, started, tap,
+        waitFor, watch} from './harness.mjs';
 
 const [siteDir, out] = process.argv.slice(2);
 if (!siteDir || !out) {
@@ -37,6 +38,24 @@ const shot = async (page, name) => {
   const {context, page, trace} = await open(landscape, '');
   await gameTimePasses(trace, 1);
   await shot(page, 'menu.png');
+  await context.close();
+}
+{
+  const {context, page, trace} = await open(landscape, '');
+  // A notch and rounded corners either side, a home bar below.
+  await page.addStyleTag({content: '#safe { padding: 0 47px 21px 47px !important; }'});
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await gameTimePasses(trace, 1);
+  await shot(page, 'menu-notch.png');
+  await tap(page, SETTINGS);
+  await waitFor(trace, 'the settings', (e) => e.ev === 'active' && e.obj === 'settingMenuParent' && e.on);
+  await gameTimePasses(trace, 0.5);
+  await shot(page, 'settings.png');
+  await tap(page, 'settingOffBtn');
+  await tap(page, 'LevelsShowBtnFunc');
+  await waitFor(trace, 'the level map', (e) => e.ev === 'active' && e.obj === 'levelsMenuParent' && e.on);
+  await gameTimePasses(trace, 0.5);
+  await shot(page, 'level-map.png');
   await context.close();
 }
 {
