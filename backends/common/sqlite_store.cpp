@@ -156,7 +156,9 @@ std::filesystem::path SqliteStore::defaultPath() {
 
 SqliteStore::SqliteStore(std::filesystem::path path, Making making, KnownKey knownKey,
                          Journal journal)
-    : path_(std::move(path)), knownKey_(std::move(knownKey)), journal_(journal),
+    : path_(std::move(path)),
+      knownKey_(std::move(knownKey)),
+      journal_(journal),
       saveWaitMs_(kSaveWaitMs) {
     std::error_code ec;
     if (making == Making::Later && !std::filesystem::exists(path_, ec) && !ec) {

@@ -613,7 +613,9 @@ class DesktopLoop {
 
   public:
     // The browser's back gesture: the phone's back button, pressed in the next frame.
-    void back(std::function<void()> taken) { pageBack_ = std::move(taken); }
+    void back(std::function<void()> taken) {
+        pageBack_ = std::move(taken);
+    }
 
     void pressAt(Vec2 canvas) {
         if (quit_.showing()) {

@@ -45,8 +45,8 @@ class PageStore final : public engine::StoreBackend {
     SqliteStore& file_;
     mutable engine::StoreNotice notice_;
     mutable std::uint32_t fileSerial_ = 0;  // the file's last notice passed on
-    bool keepsNothing_ = false;  // nothing of this visit reaches IndexedDB
-    std::string notKeptWhy_;  // for the log and the trace
+    bool keepsNothing_ = false;             // nothing of this visit reaches IndexedDB
+    std::string notKeptWhy_;                // for the log and the trace
     bool notKeptTraced_ = false;
     std::uint64_t before_ = 0;  // the file's unsaved writes when the page took it over
     std::uint64_t made_ = 0;    // sets passed on since
