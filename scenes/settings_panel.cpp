@@ -1,11 +1,13 @@
 // "Level1"'s settings panel: the sound and vibration switches, the rainbow skin's switch
-// with the cover that lies over it while that skin is locked, and the row of links.
+// with the cover that lies over it while that skin is locked, the reminders switch, and the
+// row of links.
 
 #include <functional>
 #include <string>
 #include <tuple>
 
 #include "gameplay/GameplayManager.h"
+#include "outreach/ReminderSwitch.h"
 #include "outreach/Share.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -69,24 +71,33 @@ void buildSettingsPanel(Level1Layout& layout) {
     const Switch rainbow{ZV_MEMBER(GameplayManager, randomColorSkinOnBtn),
                          ZV_MEMBER(GameplayManager, randomColorSkinOffBtn),
                          &GameplayManager::RandomColorSkinBtnFunc,
-                         {200, 250},
-                         {220, 100},
+                         {200, 282},
+                         {220, 76},
                          nullptr,
                          nullptr,
                          "randomColorSkinLabel",
                          "RAINBOW SKIN"};
-    label(rainbow.labelName, panel, kBottom, {-110, 250}, {400, 70}, rainbow.label, 44, kSoft);
+    label(rainbow.labelName, panel, kBottom, {-110, 282}, {400, 70}, rainbow.label, 44, kSoft);
     faces(rainbow);
     gm->randomColorSkinOnBtn->setActive(false);
     gm->randomColorSkinOffBtn->setActive(true);
 
     // While the rainbow skin is locked this cover lies over its switch and takes its taps.
     Obj blocker = ZV_FIELD(gm, randomColorSkinWatchAdBlockerImage, element, panel, kBottom,
-                           {200, 250}, {240, 116});
+                           {200, 282}, {240, 92});
     picture(blocker, "ui_block", kWhite, true);
-    icon("randomColorSkinLockIcon", blocker, "ui_lock", {-45, 0}, {80, 80});
-    icon("randomColorSkinVideoIcon", blocker, "ui_video", {45, 0}, {80, 80});
+    icon("randomColorSkinLockIcon", blocker, "ui_lock", {-45, 0}, {70, 70});
+    icon("randomColorSkinVideoIcon", blocker, "ui_video", {45, 0}, {70, 70});
     blocker->setActive(false);
+
+    // Whether the game may remind the player to come back, below it in the same style.
+    ReminderSwitch& reminders = createObject("ReminderSwitch", panel)->addScript<ReminderSwitch>();
+    label("remindersLabel", panel, kBottom, {-110, 196}, {400, 70}, "REMINDERS", 44, kSoft);
+    std::tie(reminders.remindersOnBtn, reminders.remindersOffBtn) =
+        switchFaces(panel, "remindersOnBtn", "remindersOffBtn",
+                    call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 0),
+                    call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 1), {200, 196},
+                    {220, 76}, nullptr, nullptr);
 
     panel->setActive(false);
 }

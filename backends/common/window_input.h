@@ -13,25 +13,26 @@ namespace zv {
 
 struct WindowInput {
     enum class Kind {
-        PointerDown,   // at
-        PointerMove,   // at
-        PointerUp,     // at
-        Wheel,         // amount: notches
-        Key,           // key
-        TouchInput,    // amount: 1 for a touch screen, 0 for a mouse and keyboard
-        HideFocus,     //
-        MoveFocus,     // amount: an Engine::FocusMove
-        Touches,       // amount: fingers, buttons and keys held on the screen
-        Screen,        // at: the drawing's width and height in pixels
-        AdClose,       // the video on screen closed from its overlay
-        Back,          // the phone's back button
-        PressFocused,  //
-        Pause,         // the game went to the background
-        Bot,           // the demo bot's turn
-        QuitPrompt,    // key: what the window's quit prompt did (ask, quit, stay)
-        TogglePause,   // a controller's Start
+        PointerDown,     // at
+        PointerMove,     // at
+        PointerUp,       // at
+        Wheel,           // amount: notches
+        Key,             // key
+        TouchInput,      // amount: 1 for a touch screen, 0 for a mouse and keyboard
+        HideFocus,       //
+        MoveFocus,       // amount: an Engine::FocusMove
+        Touches,         // amount: fingers, buttons and keys held on the screen
+        Screen,          // at: the drawing's width and height in pixels
+        AdClose,         // the video on screen closed from its overlay
+        Back,            // the phone's back button
+        PressFocused,    //
+        Pause,           // the game went to the background
+        Bot,             // the demo bot's turn
+        QuitPrompt,      // key: what the window's quit prompt did (ask, quit, stay)
+        TogglePause,     // a controller's Start
+        ReminderPrompt,  // key: what the window's reminders question did (ask, yes, no)
     };
-    static constexpr Kind kLastKind = Kind::TogglePause;
+    static constexpr Kind kLastKind = Kind::ReminderPrompt;
     Kind kind = Kind::HideFocus;
     Vec2 at;
     float amount = 0;
@@ -97,6 +98,8 @@ inline const char* windowInputName(WindowInput::Kind kind) {
             return "quitprompt";
         case Kind::TogglePause:
             return "togglepause";
+        case Kind::ReminderPrompt:
+            return "reminderprompt";
     }
     return "?";
 }

@@ -97,13 +97,13 @@ class DesktopLoop {
           shots_(options.screenshots) {
         drawer_.keepStillArt(drawnOnTheProcessor(renderer));
         drawer_.drawsInto([window] { return SDL_GetWindowSurface(window); });
-        device_.asksBeforeQuitting(true);
+        device_.asksThePlayer(true);
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }
     ~DesktopLoop() {
         device_.setWhileWaiting({});
-        device_.asksBeforeQuitting(false);
+        device_.asksThePlayer(false);
     }
 
     // In a window of its own the game's waits (the reachability probe) go on drawing frames;
@@ -117,7 +117,7 @@ class DesktopLoop {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         if (done_) return false;
-        const bool covered = ads_.showing() || quit_.showing();
+        const bool covered = ads_.showing() || quit_.showing() || remind_.showing();
         const int touches = covered ? 0
                                     : int(mouseHeld_) + int(spaceHeld_) + int(upHeld_) +
                                           int(padHeld_) + int(triggerHeld_) + int(fingers_.size());
@@ -147,6 +147,11 @@ class DesktopLoop {
         });
         // The pause menu's QUIT asks as Escape does.
         if (device_.takeQuitAsked() && !quit_.showing()) askQuit();
+        // The first reminder the game would schedule asks the player first.
+        if (device_.takeReminderQuestion()) {
+            remind_.open("Reminders?", "May Zarvella remind you to come back and play?");
+            traceReminders("ask");
+        }
         device_.advance(dt);
         if (auto* audio = engine_.backend().audio) audio->advance(dt);
         showCursorOnMenus();
@@ -154,6 +159,7 @@ class DesktopLoop {
         list_.clear();
         engine_.buildDrawList(list_);
         ads_.draw(list_, engine_.font());
+        remind_.draw(list_, engine_.font());
         quit_.draw(list_, engine_.font());
         drawNotice(list_, engine_.font(), device_);
         // A still screen (a paused play) is not drawn again; the loop keeps its pace all
@@ -241,7 +247,8 @@ class DesktopLoop {
 
     // The pointer is in the way during a play; on menus and panels it is needed.
     void showCursorOnMenus() {
-        const bool menu = quit_.showing() || ads_.showing() || engine_.focusTargetsShowing();
+        const bool menu =
+            quit_.showing() || remind_.showing() || ads_.showing() || engine_.focusTargetsShowing();
         if (cursorShown_ && *cursorShown_ == menu) return;
         cursorShown_ = menu;
         SDL_ShowCursor(menu ? SDL_ENABLE : SDL_DISABLE);
@@ -372,6 +379,10 @@ class DesktopLoop {
             answered(quit_.keyDown(key.sym));
             return;
         }
+        if (remind_.showing()) {
+            remindersAnswered(remind_.keyDown(key.sym));
+            return;
+        }
         if (ads_.showing()) {
             onAds([&] { ads_.keyDown(name); });
             return;
@@ -407,13 +418,24 @@ class DesktopLoop {
 
     void answered(QuitPrompt::Answer answer) {
         if (answer == QuitPrompt::Answer::None) return;
-        const bool quit = answer == QuitPrompt::Answer::Quit;
+        const bool quit = answer == QuitPrompt::Answer::Yes;
         traceQuit(quit ? "quit" : "stay");
         if (quit) done_ = true;
     }
 
     void traceQuit(const char* op) {
         send(WindowInput::named(WindowInput::Kind::QuitPrompt, op), inFrame_);
+    }
+
+    void remindersAnswered(QuitPrompt::Answer answer) {
+        if (answer == QuitPrompt::Answer::None) return;
+        const bool yes = answer == QuitPrompt::Answer::Yes;
+        traceReminders(yes ? "yes" : "no");
+        device_.answerReminders(yes);
+    }
+
+    void traceReminders(const char* op) {
+        send(WindowInput::named(WindowInput::Kind::ReminderPrompt, op), inFrame_);
     }
 
     bool moveFocus(engine::Engine::FocusMove move) {
@@ -459,6 +481,10 @@ class DesktopLoop {
             answered(quit_.padButton(button));
             return;
         }
+        if (remind_.showing()) {
+            remindersAnswered(remind_.padButton(button));
+            return;
+        }
         if (ads_.showing()) {
             if (button == SDL_CONTROLLER_BUTTON_B) onAds([&] { ads_.keyDown("Escape"); });
             return;
@@ -502,7 +528,7 @@ class DesktopLoop {
         at = value;
         // One move when the stick is pushed past half way; it must come back before the next.
         if (std::fabs(before) >= 0.5f || std::fabs(value) < 0.5f) return;
-        if (ads_.showing() || quit_.showing()) return;
+        if (ads_.showing() || quit_.showing() || remind_.showing()) return;
         if (axis == SDL_CONTROLLER_AXIS_LEFTX)
             moveFocus(value < 0 ? Move::Left : Move::Right);
         else
@@ -516,6 +542,10 @@ class DesktopLoop {
     void pressAt(Vec2 canvas) {
         if (quit_.showing()) {
             answered(quit_.pointerDown(canvas));
+            return;
+        }
+        if (remind_.showing()) {
+            remindersAnswered(remind_.pointerDown(canvas));
             return;
         }
         if (ads_.showing()) {
@@ -566,6 +596,7 @@ class DesktopLoop {
     DesktopDevice& device_;
     AdOverlay& ads_;
     QuitPrompt quit_;
+    QuitPrompt remind_;  // whether the game may remind the player
     engine::DrawList list_;
     std::vector<WindowOptions::Shot> shots_;
     std::size_t nextShot_ = 0;
