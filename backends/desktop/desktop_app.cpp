@@ -149,7 +149,7 @@ class DesktopLoop {
         if (device_.takeQuitAsked() && !quit_.showing()) askQuit();
         // The first reminder the game would schedule asks the player first.
         if (device_.takeReminderQuestion()) {
-            remind_.open("Reminders?", "May Zarvella remind you to come back and play?");
+            remind_.open("Reminders?", "May Zarvella remind you to come back and play?", false);
             traceReminders("ask");
         }
         device_.advance(dt);

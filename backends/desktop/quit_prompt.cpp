@@ -31,9 +31,10 @@ Rect QuitPrompt::noButton() const {
     return {b.x + b.w / 2 + 90, b.y + b.h - 190, 320, 130};
 }
 
-void QuitPrompt::open(std::string question, std::string detail) {
+void QuitPrompt::open(std::string question, std::string detail, bool yesEnds) {
     showing_ = true;
     yes_ = false;
+    yesEnds_ = yesEnds;
     question_ = std::move(question);
     detail_ = std::move(detail);
 }
@@ -102,11 +103,11 @@ void QuitPrompt::draw(engine::DrawList& list, const engine::Font* font) const {
     addText(list, font, question_, {b.x, b.y + 50, b.w, 150}, 110, TextAlign::MiddleCenter,
             Color::rgb(255, 255, 255));
     if (!detail_.empty())
-        addText(list, font, detail_, {b.x + 40, b.y + 200, b.w - 80, 90}, 50,
+        addText(list, font, detail_, {b.x + 40, b.y + 200, b.w - 80, 90}, 42,
                 TextAlign::MiddleCenter, Color::rgb(255, 214, 90));
     const Rect yes = yesButton(), no = noButton();
-    addRect(list, yes, Color::rgb(200, 60, 70));
-    addRect(list, no, Color::rgb(60, 170, 90));
+    addRect(list, yes, yesEnds_ ? Color::rgb(200, 60, 70) : Color::rgb(60, 170, 90));
+    addRect(list, no, yesEnds_ ? Color::rgb(60, 170, 90) : Color::rgb(70, 110, 200));
     addText(list, font, "YES", yes, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
     addText(list, font, "NO", no, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
     ring(list, yes_ ? yes : no, 8, Color::rgb(255, 255, 255));

@@ -18,8 +18,9 @@ class QuitPrompt {
   public:
     enum class Answer { None, No, Yes };
 
-    // `detail`, when given, is a smaller line under the question.
-    void open(std::string question = "Quit?", std::string detail = "");
+    // `detail`, when given, is a smaller line under the question. YES is red where it ends
+    // something (quitting), green where it only says yes.
+    void open(std::string question = "Quit?", std::string detail = "", bool yesEnds = true);
     bool showing() const { return showing_; }
     bool yesChosen() const { return yes_; }
 
@@ -41,6 +42,7 @@ class QuitPrompt {
     bool showing_ = false;
     bool yes_ = false;
     std::string question_, detail_;
+    bool yesEnds_ = true;
 };
 
 }  // namespace zv::desktop
