@@ -271,6 +271,16 @@ class Recording::Device final : public engine::DeviceServices {
                 e.number = id;
             });
     }
+    bool remindersAllowed() override {
+        return r_.ask([&] { return inner_.remindersAllowed(); },
+                      [](bool allowed, ReplayEntry& e) {
+                          e = deviceAnswer("reminders");
+                          e.number = allowed;
+                      });
+    }
+    void allowReminders(bool allowed) override {
+        done("allow", [&] { inner_.allowReminders(allowed); });
+    }
     void quit() override {
         done("quit", [&] { inner_.quit(); });
     }
@@ -360,6 +370,10 @@ class Recording::Settings final : public engine::SettingsSource {
                           e = answerTo("range", key);
                           e.number = answer;
                       });
+    }
+    // What is read afterwards is recorded as read; the keeping itself is the window's.
+    bool keep(std::string_view key, std::string_view value, std::string* why) override {
+        return inner_.keep(key, value, why);
     }
 
   private:
@@ -690,6 +704,13 @@ class ReplayDevice final : public engine::DeviceServices {
         return e ? int(e->number)
                  : fallback_.scheduleNotification(delaySeconds, title, message, iconColor, icon);
     }
+    bool remindersAllowed() override {
+        auto* e = cursor_.take(Kind::Device, "reminders");
+        return e ? e->number != 0 : fallback_.remindersAllowed();
+    }
+    void allowReminders(bool allowed) override {
+        if (!cursor_.take(Kind::Device, "allow")) fallback_.allowReminders(allowed);
+    }
     // The game's own quit ends the replay as it ended the run.
     void quit() override {
         cursor_.take(Kind::Device, "quit");
@@ -744,6 +765,8 @@ class ReplaySettings final : public engine::SettingsSource {
         auto* e = cursor_.take(Kind::Setting, "range", key);
         return e ? e->number : std::clamp(defaultValue, least, most);
     }
+    // A replay writes no settings: the answers read later are in the recording.
+    bool keep(std::string_view, std::string_view, std::string*) override { return true; }
 
   private:
     ReplayCursor& cursor_;

@@ -17,8 +17,9 @@ using Kind = ReplayEntry::Kind;
 // Hours of play in the window; far less than would strain memory.
 constexpr std::size_t kMaxReplayBytes = std::size_t(64) << 20;
 
-constexpr const char* kDeviceCalls[] = {"gpu",     "model",    "os",    "now",    "url",    "share",
-                                        "vibrate", "standard", "probe", "cancel", "notify", "quit"};
+constexpr const char* kDeviceCalls[] = {"gpu",    "model",   "os",        "now",   "url",
+                                        "share",  "vibrate", "standard",  "probe", "cancel",
+                                        "notify", "quit",    "reminders", "allow"};
 constexpr const char* kSettingCalls[] = {"text", "number", "range"};
 
 // The shortest decimal that reads back as the same number, so that a replay's frame times and
@@ -62,6 +63,7 @@ Carries carries(WindowInput::Kind kind) {
         case K::Key:
         case K::QuitPrompt:
         case K::SafeArea:
+        case K::ReminderPrompt:
             return Carries::Text;
         default:
             return Carries::Nothing;

@@ -66,6 +66,10 @@ class DeviceServices {
     virtual void cancelNotifications() = 0;
     virtual int scheduleNotification(double delaySeconds, std::string_view title,
                                      std::string_view message, Color iconColor, int icon) = 0;
+    // Whether the player lets the game remind them (the settings panel's switch shows it),
+    // and the switch turned: a device that asks first never schedules without a yes.
+    virtual bool remindersAllowed() = 0;
+    virtual void allowReminders(bool allowed) = 0;
     virtual void quit() = 0;
 };
 
@@ -127,6 +131,9 @@ class SettingsSource {
     // The number held within least..most; a value outside is said once and held at the
     // nearer end.
     virtual double number(std::string_view key, double defaultValue, double least, double most) = 0;
+    // Keeps `key` at `value` from now on (in the settings file, where there is one); false,
+    // with the reason, when it cannot be kept beyond this run.
+    virtual bool keep(std::string_view key, std::string_view value, std::string* why) = 0;
 };
 
 struct Backend {

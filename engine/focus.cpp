@@ -118,10 +118,6 @@ std::vector<GameObject*> focusTargets(const std::vector<GameObject*>& active) {
     return targets;
 }
 
-// Tab's order over buttons that share no scroll view: a row of buttons side by side is
-// gone through from the left, a column of buttons stacked one above the other from the
-// top, and rows and columns come in reading order, each by its first button. (Reading the
-// whole screen row by row would zig-zag between the menu's two side columns.)
 using ReadingKey = std::tuple<float, float>;
 
 // Rows from the top (centres a little apart count as one row), each from the left.
@@ -135,7 +131,10 @@ struct Line {
     std::vector<GameObject*> buttons;
 };
 
-// The lines of `buttons`, in reading order.
+// Tab's order over buttons that share no scroll view, as lines in reading order: a row of
+// buttons side by side is gone through from the left, a column of buttons stacked one above
+// the other from the top, and each line comes where its first button stands. (Reading the
+// whole screen row by row would zig-zag between the menu's two side columns.)
 std::vector<Line> rowsThenColumns(const std::vector<GameObject*>& buttons) {
     const std::size_t n = buttons.size();
     std::vector<Rect> rect(n);

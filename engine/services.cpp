@@ -166,6 +166,13 @@ int send(double delaySeconds, std::string_view title, std::string_view message, 
     return dev() ? dev()->scheduleNotification(delaySeconds, title, message, iconColor, smallIcon)
                  : 0;
 }
+bool allowed() {
+    return dev() && dev()->remindersAllowed();
+}
+void allow(bool allowed) {
+    eng().trace().event("notify_allow", [&](engine::JsonObject& o) { o.add("on", allowed); });
+    if (dev()) dev()->allowReminders(allowed);
+}
 }  // namespace LocalNotifications
 
 namespace WebClient {

@@ -27,4 +27,11 @@ double number(std::string_view key, double defaultValue, double least, double mo
     return s ? s->number(key, defaultValue, least, most) : defaultValue;
 }
 
+bool keep(std::string_view key, std::string_view value, std::string* why) {
+    engine::SettingsSource* s = source();
+    if (s) return s->keep(key, value, why);
+    *why = "no settings";
+    return false;
+}
+
 }  // namespace zv::Settings

@@ -11,5 +11,8 @@ namespace zv::LocalNotifications {
 void cancelAll();
 int send(double delaySeconds, std::string_view title, std::string_view message, Color iconColor,
          int smallIcon);
+// The player's leave to be reminded, as the settings panel shows and changes it.
+bool allowed();
+void allow(bool allowed);
 
 }  // namespace zv::LocalNotifications

@@ -12,5 +12,8 @@ double number(std::string_view key, double defaultValue);
 // The number held within least..most; a value outside is reported once and held at the
 // nearer end.
 double number(std::string_view key, double defaultValue, double least, double most);
+// A setting the player changed in the game (the reminders switch), kept for later runs;
+// false, with the reason, when it lasts for this run only.
+bool keep(std::string_view key, std::string_view value, std::string* why);
 
 }  // namespace zv::Settings

@@ -1,11 +1,13 @@
 // "Level1"'s settings panel: the sound and vibration switches, the rainbow skin's switch
-// with the cover that lies over it while that skin is locked, and the row of links.
+// with the cover that lies over it while that skin is locked, the reminders switch, and the
+// row of links.
 
 #include <functional>
 #include <string>
 #include <tuple>
 
 #include "gameplay/GameplayManager.h"
+#include "outreach/ReminderSwitch.h"
 #include "outreach/Share.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -90,6 +92,18 @@ void buildSettingsPanel(Level1Layout& layout) {
     icon("randomColorSkinLockIcon", blocker, "ui_lock", {-50, 0}, {90, 90});
     icon("randomColorSkinVideoIcon", blocker, "ui_video", {50, 0}, {90, 90});
     blocker->setActive(false);
+
+    // Whether the game may remind the player to come back: the row's free end, in the same
+    // style as the switches beside it.
+    const Vec2 remindersAt{-500, 500};
+    ReminderSwitch& reminders = createObject("ReminderSwitch", panel)->addScript<ReminderSwitch>();
+    label("remindersLabel", panel, kBottom, remindersAt - Vec2{0, 138}, {340, 60}, "REMINDERS", 44,
+          kSoft);
+    std::tie(reminders.remindersOnBtn, reminders.remindersOffBtn) =
+        switchFaces(panel, "remindersOnBtn", "remindersOffBtn",
+                    call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 0),
+                    call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 1), remindersAt,
+                    {240, 130}, nullptr, nullptr);
 
     panel->setActive(false);
 }

@@ -79,7 +79,8 @@ TEST(Replay, AWindowPlayDrivenThroughTheXServerReplaysToItsOwnTrace) {
         "export HOME='" + dir->string() + "' XDG_DATA_HOME='" + (*dir / "data").string() +
         "' XDG_CONFIG_HOME='" + (*dir / "config").string() + "'; " + test::gameCommand() +
         " --trace '" + windowTrace.string() +
-        "' --seconds 12 & game=$!; "
+        // Answered beforehand: the reminders question would take the tap on PLAY.
+        "' --option reminders=off --seconds 12 & game=$!; "
         "w=$(xdotool search --sync --name '^Zarvella$' | head -n 1); "
         // The recording is written as the play goes: the menu's links are read once the
         // play's scene has loaded.

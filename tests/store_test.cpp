@@ -873,6 +873,9 @@ class DesktopFakes {
         }
         env_.set("PATH", (dir / "bin").c_str());
         env_.set("XDG_RUNTIME_DIR", (dir / "run").c_str());
+        // No icon of an installed game is found unless a case puts one here.
+        env_.set("XDG_DATA_HOME", (dir / "share").c_str());
+        env_.set("XDG_DATA_DIRS", (dir / "system").c_str());
     }
     fs::path log() const { return dir_ / "calls.txt"; }
     // The calls, each as its program and arguments.
@@ -964,6 +967,29 @@ TEST(Reminders, TheDesktopTimerGetsAnArgumentListAndALaterCancelStopsIt) {
     std::vector<std::string> expectedStop = {"systemctl", "--user",        "--quiet",
                                              "stop",      unit + ".timer", unit + ".service"};
     EXPECT_EQ(calls[1], expectedStop);
+}
+
+// Where the game is installed the notification shows its own icon, the largest one found.
+TEST(Reminders, TheNotificationCarriesTheInstalledGamesIcon) {
+    for (const char* root : {"share", "system"}) {
+        SCOPED_TRACE(root);
+        auto dir = test::makeTempDir();
+        DesktopFakes desktop(*dir);
+        const fs::path icons = *dir / root / "icons/hicolor";
+        for (const char* size : {"48x48", "256x256"}) {
+            fs::create_directories(icons / size / "apps");
+            writeBytes(icons / size / "apps/zarvella.png", "png");
+        }
+        notify::DesktopReminders reminders(*dir / "data", true);
+        reminders.schedule(60, "Zarvella", "back", Color{}, 3);
+        const auto calls = desktop.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        const std::string icon = "--icon=" + (icons / "256x256/apps/zarvella.png").string();
+        EXPECT_NE(std::find(calls[0].begin(), calls[0].end(), icon), calls[0].end())
+            << "no " << icon;
+        EXPECT_EQ(readJson(reminders.file())["app_icon"],
+                  (icons / "256x256/apps/zarvella.png").string());
+    }
 }
 
 TEST(Reminders, WithoutANotificationCommandTheReminderIsRecordedOnlyAndSaysSoOnce) {

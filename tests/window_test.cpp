@@ -26,8 +26,14 @@
 namespace zv {
 namespace {
 
+namespace fs = std::filesystem;
 using test::showing;
 using test::WindowGame;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class Window : public ::testing::Test {
   protected:
@@ -435,6 +441,74 @@ TEST_F(Window, QuitOnThePauseMenuAsksFirst) {
     std::vector<std::string> answers;
     for (const auto& e : game.traced("quit_prompt")) answers.push_back(e["op"]);
     EXPECT_EQ(answers, (std::vector<std::string>{"ask", "stay", "ask", "quit"}));
+}
+
+// Before the first reminder reaches the desktop the window asks, once: YES keeps
+// reminders=on in settings.ini and schedules it, NO (or Escape) keeps reminders=off and
+// schedules nothing, later loads of the scene ask no more, and the settings panel's switch
+// turns them on again. (No message bus here: a reminder is recorded, never handed to a
+// timer of the desktop.)
+TEST_F(Window, TheFirstReminderIsAskedForOnce) {
+    struct Case {
+        const char* answer;
+        std::vector<SDL_Keycode> keys;
+    };
+    for (const Case& c : {Case{"yes", {SDLK_LEFT, SDLK_RETURN}}, Case{"no", {SDLK_RETURN}},
+                          Case{"no", {SDLK_ESCAPE}}}) {
+        SCOPED_TRACE(std::string(c.answer) + " by " + SDL_GetKeyName(c.keys.back()));
+        const bool yes = std::string(c.answer) == "yes";
+        WindowGame game;
+        const fs::path run = game.dir() / "run";
+        fs::create_directories(run);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        const fs::path reminder = game.dir() / "data/zarvella/reminder.json";
+        const fs::path settings = game.dir() / "config/settings.ini";
+        game.setting("reminders", "")
+            .step("the main menu", onMainMenu)
+            .after(0.5,
+                   [&](engine::Engine&) {
+                       EXPECT_FALSE(fs::exists(reminder)) << "scheduled before the answer";
+                       for (SDL_Keycode k : c.keys) test::tapKey(k);
+                   })
+            .after(0.3,
+                   [&](engine::Engine& e) {
+                       EXPECT_EQ(fs::exists(reminder), yes);
+                       EXPECT_NE(
+                           slurp(settings).find(std::string("reminders=") + (yes ? "on" : "off")),
+                           std::string::npos)
+                           << slurp(settings);
+                       EXPECT_FALSE(e.quitRequested());
+                       e.press("LevelsShowBtnFunc");
+                   })
+            .step(
+                "the level map", [](engine::Engine&) { return showing("levelsMenuParent"); },
+                [](engine::Engine& e) { e.press("levelBtnParents[0]"); })
+            .after(1.5)
+            .step("the menu again", onMainMenu)
+            .after(0.5,
+                   [&](engine::Engine& e) {
+                       EXPECT_EQ(fs::exists(reminder), yes) << "the scene's new start";
+                       e.press("settingOnBtn");
+                   })
+            .step(
+                "the settings", [](engine::Engine&) { return showing("settingOffBtn"); },
+                [&](engine::Engine& e) {
+                    EXPECT_TRUE(showing(yes ? "remindersOnBtn" : "remindersOffBtn"));
+                    if (!yes) e.press("remindersOffBtn");
+                })
+            .after(0.2, [&](engine::Engine&) {
+                EXPECT_TRUE(showing("remindersOnBtn"));
+                EXPECT_TRUE(fs::exists(reminder)) << "the switch turned them on";
+                EXPECT_NE(slurp(settings).find("reminders=on"), std::string::npos);
+            });
+        EXPECT_EQ(game.run(), "");
+        unsetenv("XDG_RUNTIME_DIR");
+        std::vector<std::string> asked;
+        for (const auto& e : game.traced("reminder_prompt")) asked.push_back(e["op"]);
+        EXPECT_EQ(asked, (std::vector<std::string>{"ask", c.answer}));
+        EXPECT_TRUE(game.traced("quit_prompt").empty()) << "the answer's key went to the game";
+        EXPECT_EQ(game.traced("notify").size(), 2u) << "the scene started twice";
+    }
 }
 
 // A server on the loopback interface that answers its one request after `delay`.

@@ -109,6 +109,28 @@ const char* DesktopReminders::iconName(int icon) {
     return icon >= 0 && icon < 6 ? names[icon] : names[0];
 }
 
+std::string DesktopReminders::gameIcon() {
+    std::vector<std::filesystem::path> roots;
+    const char* home = std::getenv("XDG_DATA_HOME");
+    if (home && home[0])
+        roots.emplace_back(home);
+    else if (const char* h = std::getenv("HOME"); h && h[0])
+        roots.push_back(std::filesystem::path(h) / ".local/share");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::stringstream list(dirs && dirs[0] ? dirs : "/usr/local/share:/usr/share");
+    for (std::string dir; std::getline(list, dir, ':');)
+        if (!dir.empty()) roots.emplace_back(dir);
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) roots.push_back(exe.parent_path().parent_path() / "share");
+    for (const auto& root : roots)
+        for (const char* size : {"256x256", "128x128", "64x64", "48x48"}) {
+            const std::filesystem::path icon = root / "icons/hicolor" / size / "apps/zarvella.png";
+            if (std::filesystem::is_regular_file(icon, ec)) return icon.string();
+        }
+    return {};
+}
+
 std::string DesktopReminders::desktopMissing() const {
     for (const char* program : {"systemd-run", "systemctl", "notify-send"})
         if (!onPath(program)) return std::string(program) + " is not installed";
@@ -153,6 +175,7 @@ int DesktopReminders::schedule(double delaySeconds, std::string_view title,
         std::isfinite(delaySeconds) && delaySeconds > 1 ? std::lround(delaySeconds) : 1;
     const auto now = clock_();
     ++sent_;
+    const std::string appIcon = gameIcon();
 
     if (useDesktopTimer_) {
         std::string missing = desktopMissing();
@@ -162,11 +185,13 @@ int DesktopReminders::schedule(double delaySeconds, std::string_view title,
                                std::to_string(getpid()) + "-" + std::to_string(sent_);
             // A wall-clock time, not a span of uptime: the reminder comes when it is due even
             // if the computer slept in between.
-            int status = run({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
-                              "--on-calendar=" + calendarTime(now + std::chrono::seconds(seconds)),
-                              "--timer-property=AccuracySec=1s", "notify-send",
-                              "--app-name=Zarvella", "--icon=" + std::string(iconName(icon)), "--",
-                              std::string(title), std::string(message)});
+            // The game's own icon where it is installed; the small icon's stock one else.
+            const std::string shown = appIcon.empty() ? iconName(icon) : appIcon;
+            int status =
+                run({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
+                     "--on-calendar=" + calendarTime(now + std::chrono::seconds(seconds)),
+                     "--timer-property=AccuracySec=1s", "notify-send", "--app-name=Zarvella",
+                     "--icon=" + shown, "--", std::string(title), std::string(message)});
             if (status == 0)
                 unit_ = unit;
             else
@@ -190,6 +215,7 @@ int DesktopReminders::schedule(double delaySeconds, std::string_view title,
         .add("icon", icon)
         .add("icon_name", iconName(icon))
         .add("icon_color", colour);
+    if (!appIcon.empty()) record.add("app_icon", appIcon);
     if (!unit_.empty()) record.add("unit", unit_);
 
     std::string why;

@@ -38,6 +38,9 @@ class DesktopReminders {
     std::filesystem::path file() const { return directory_ / "reminder.json"; }
     // The desktop icon name shown for the package's small icon (0 bell … 5 star).
     static const char* iconName(int icon);
+    // The game's own icon as installed (hicolor, the largest size found) in the data
+    // directories or beside the binary's prefix; empty when the game is not installed.
+    static std::string gameIcon();
 
   private:
     // Why the desktop cannot show reminders, or empty when it can.

@@ -129,4 +129,49 @@ double FileSettings::number(std::string_view key, double defaultValue, double le
     return held;
 }
 
+bool FileSettings::keep(std::string_view key, std::string_view value, std::string* why) {
+    if (!fileRead_) readFile();
+    file_[std::string(key)] = std::string(value);
+    if (auto it = commandLine_.find(key); it != commandLine_.end()) it->second = value;
+    std::string text;
+    if (std::filesystem::exists(filePath_)) {
+        std::optional<std::string> old = readTextFile(filePath_.string(), kMaxSettingsBytes, why);
+        if (!old) return false;
+        text = std::move(*old);
+    }
+    // The last KEY= line is the one that counts when reading; it is the one changed.
+    std::size_t at = std::string::npos;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line = trim(std::string_view(text).substr(pos, end - pos));
+        const std::size_t eq = line.find('=');
+        if (!line.empty() && line.front() != '#' && eq != std::string_view::npos &&
+            trim(line.substr(0, eq)) == key)
+            at = pos;
+        pos = end + 1;
+    }
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    if (at == std::string::npos) {
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        text += entry + "\n";
+    } else {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        text.replace(at, end - at, entry);
+    }
+    if (!paths::makeDirectories(filePath_.parent_path(), why)) return false;
+    const std::filesystem::path temp = filePath_.string() + ".tmp";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, filePath_, ec);
+    if (!out || ec) {
+        std::filesystem::remove(temp, ec);
+        *why = "cannot write " + filePath_.string();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace zv::settings

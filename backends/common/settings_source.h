@@ -27,6 +27,8 @@ class FileSettings final : public engine::SettingsSource {
     std::string text(std::string_view key, std::string_view defaultValue) override;
     double number(std::string_view key, double defaultValue) override;
     double number(std::string_view key, double defaultValue, double least, double most) override;
+    // Rewrites the file with the key's line changed (or added), every other line as it was.
+    bool keep(std::string_view key, std::string_view value, std::string* why) override;
 
   private:
     const std::string* lookUp(std::string_view key);

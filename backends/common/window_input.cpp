@@ -73,6 +73,10 @@ bool applyWindowInput(engine::Engine& engine, const WindowInput& in) {
             engine.trace().event("quit_prompt",
                                  [&](engine::JsonObject& o) { o.add("op", in.key); });
             return false;
+        case Kind::ReminderPrompt:
+            engine.trace().event("reminder_prompt",
+                                 [&](engine::JsonObject& o) { o.add("op", in.key); });
+            return false;
         case Kind::AdClose:
         case Kind::Bot:
             return false;

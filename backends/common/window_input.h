@@ -31,8 +31,9 @@ struct WindowInput {
         QuitPrompt,    // key: what the window's quit prompt did (ask, quit, stay)
         TogglePause,   // a controller's Start
         SafeArea,      // key: the insets a notch or rounded corners leave, "LEFT TOP RIGHT BOTTOM"
+        ReminderPrompt,  // key: what the window's reminders question did (ask, yes, no)
     };
-    static constexpr Kind kLastKind = Kind::SafeArea;
+    static constexpr Kind kLastKind = Kind::ReminderPrompt;
     Kind kind = Kind::HideFocus;
     Vec2 at;
     float amount = 0;
@@ -101,6 +102,8 @@ inline const char* windowInputName(WindowInput::Kind kind) {
             return "togglepause";
         case Kind::SafeArea:
             return "safearea";
+        case Kind::ReminderPrompt:
+            return "reminderprompt";
     }
     return "?";
 }

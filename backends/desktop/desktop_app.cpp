@@ -122,13 +122,13 @@ class DesktopLoop {
           shots_(options.screenshots) {
         drawer_.keepStillArt(drawnOnTheProcessor(renderer));
         drawer_.drawsInto([window] { return SDL_GetWindowSurface(window); });
-        device_.asksBeforeQuitting(true);
+        device_.asksThePlayer(true);
         std::sort(shots_.begin(), shots_.end(),
                   [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }
     ~DesktopLoop() {
         device_.setWhileWaiting({});
-        device_.asksBeforeQuitting(false);
+        device_.asksThePlayer(false);
     }
 
     // Where the screen's notch and rounded corners are, asked every frame (a page).
@@ -145,7 +145,8 @@ class DesktopLoop {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         if (done_ || device_.notices().leaving()) return false;
-        const bool covered = ads_.showing() || quit_.showing() || leavingNoticeShows();
+        const bool covered =
+            ads_.showing() || quit_.showing() || remind_.showing() || leavingNoticeShows();
         const int touches = covered ? 0
                                     : int(mouseHeld_) + int(spaceHeld_) + int(upHeld_) +
                                           int(padHeld_) + int(triggerHeld_) + int(fingers_.size());
@@ -185,6 +186,11 @@ class DesktopLoop {
         });
         // The pause menu's QUIT asks as Escape does.
         if (device_.takeQuitAsked() && !quit_.showing()) askQuit();
+        // The first reminder the game would schedule asks the player first.
+        if (device_.takeReminderQuestion()) {
+            remind_.open("Reminders?", "May Zarvella remind you to come back and play?", false);
+            traceReminders("ask");
+        }
         device_.advance(dt);
         tellNotices();
         if (auto* audio = engine_.backend().audio) audio->advance(dt);
@@ -193,6 +199,7 @@ class DesktopLoop {
         list_.clear();
         engine_.buildDrawList(list_);
         ads_.draw(list_, engine_.font());
+        remind_.draw(list_, engine_.font());
         quit_.draw(list_, engine_.font());
         drawNotice(list_, engine_.font(), device_.notices());
         // A still screen (a paused play) is not drawn again; the loop keeps its pace all
@@ -295,8 +302,8 @@ class DesktopLoop {
 
     // The pointer is in the way during a play; on menus and panels it is needed.
     void showCursorOnMenus() {
-        const bool menu = quit_.showing() || ads_.showing() || leavingNoticeShows() ||
-                          engine_.focusTargetsShowing();
+        const bool menu = quit_.showing() || remind_.showing() || ads_.showing() ||
+                          leavingNoticeShows() || engine_.focusTargetsShowing();
         if (cursorShown_ && *cursorShown_ == menu) return;
         cursorShown_ = menu;
         SDL_ShowCursor(menu ? SDL_ENABLE : SDL_DISABLE);
@@ -474,6 +481,10 @@ class DesktopLoop {
             answered(quit_.keyDown(key.sym));
             return;
         }
+        if (remind_.showing()) {
+            remindersAnswered(remind_.keyDown(key.sym));
+            return;
+        }
         if (ads_.showing()) {
             onAds([&] { ads_.keyDown(name); });
             return;
@@ -509,13 +520,24 @@ class DesktopLoop {
 
     void answered(QuitPrompt::Answer answer) {
         if (answer == QuitPrompt::Answer::None) return;
-        const bool quit = answer == QuitPrompt::Answer::Quit;
+        const bool quit = answer == QuitPrompt::Answer::Yes;
         traceQuit(quit ? "quit" : "stay");
         if (quit) done_ = true;
     }
 
     void traceQuit(const char* op) {
         send(WindowInput::named(WindowInput::Kind::QuitPrompt, op), inFrame_);
+    }
+
+    void remindersAnswered(QuitPrompt::Answer answer) {
+        if (answer == QuitPrompt::Answer::None) return;
+        const bool yes = answer == QuitPrompt::Answer::Yes;
+        traceReminders(yes ? "yes" : "no");
+        device_.answerReminders(yes);
+    }
+
+    void traceReminders(const char* op) {
+        send(WindowInput::named(WindowInput::Kind::ReminderPrompt, op), inFrame_);
     }
 
     bool moveFocus(engine::Engine::FocusMove move) {
@@ -561,6 +583,10 @@ class DesktopLoop {
             answered(quit_.padButton(button));
             return;
         }
+        if (remind_.showing()) {
+            remindersAnswered(remind_.padButton(button));
+            return;
+        }
         if (ads_.showing()) {
             if (button == SDL_CONTROLLER_BUTTON_B) onAds([&] { ads_.keyDown("Escape"); });
             return;
@@ -604,7 +630,7 @@ class DesktopLoop {
         at = value;
         // One move when the stick is pushed past half way; it must come back before the next.
         if (std::fabs(before) >= 0.5f || std::fabs(value) < 0.5f) return;
-        if (ads_.showing() || quit_.showing()) return;
+        if (ads_.showing() || quit_.showing() || remind_.showing()) return;
         if (axis == SDL_CONTROLLER_AXIS_LEFTX)
             moveFocus(value < 0 ? Move::Left : Move::Right);
         else
@@ -620,6 +646,10 @@ class DesktopLoop {
     void pressAt(Vec2 canvas) {
         if (quit_.showing()) {
             answered(quit_.pointerDown(canvas));
+            return;
+        }
+        if (remind_.showing()) {
+            remindersAnswered(remind_.pointerDown(canvas));
             return;
         }
         if (ads_.showing()) {
@@ -687,6 +717,7 @@ class DesktopLoop {
     DesktopDevice& device_;
     AdOverlay& ads_;
     QuitPrompt quit_;
+    QuitPrompt remind_;  // whether the game may remind the player
     engine::DrawList list_;
     std::vector<WindowOptions::Shot> shots_;
     std::size_t nextShot_ = 0;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "backends/common/http_probe.h"
+#include "backends/common/report.h"
 #include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -150,19 +151,54 @@ void DesktopDevice::traceProbe(bool reachable, const Waited& waited) {
 }
 
 void DesktopDevice::cancelNotifications() {
+    wanted_.reset();
     reminders_.cancelAll();
 }
 
-// The player can turn reminders off with the setting reminders=off: nothing is scheduled,
-// and the game's cancel before each send removes one an earlier run left.
+std::string DesktopDevice::reminders() {
+    return answered_ ? *answered_ : Settings::text("reminders", "");
+}
+
+// A reminder reaches the desktop only with the player's yes (reminders=on). With a no
+// nothing is scheduled, and the game's cancel before each send removes one an earlier run
+// left. Not asked yet: the reminder is held and the window asks, once.
 int DesktopDevice::scheduleNotification(double delaySeconds, std::string_view title,
                                         std::string_view message, Color iconColor, int icon) {
-    if (Settings::text("reminders", "on") == "off") return 0;
-    return reminders_.schedule(delaySeconds, title, message, iconColor, icon);
+    wanted_ = Reminder{delaySeconds, std::string(title), std::string(message), iconColor, icon};
+    const std::string leave = reminders();
+    if (leave == "on") return reminders_.schedule(delaySeconds, title, message, iconColor, icon);
+    if (leave != "off" && asksThePlayer_ && !questionOpen_)
+        reminderQuestion_ = questionOpen_ = true;
+    return 0;
+}
+
+bool DesktopDevice::remindersAllowed() {
+    return reminders() == "on";
+}
+
+void DesktopDevice::keepReminders(bool allowed) {
+    answered_ = allowed ? "on" : "off";
+    std::string why;
+    if (!Settings::keep("reminders", *answered_, &why))
+        backend::report("the reminders answer is kept for this run only: " + why);
+}
+
+void DesktopDevice::allowReminders(bool allowed) {
+    keepReminders(allowed);
+    if (allowed && wanted_)
+        reminders_.schedule(wanted_->delaySeconds, wanted_->title, wanted_->message,
+                            wanted_->iconColor, wanted_->icon);
+    else if (!allowed)
+        reminders_.cancelAll();
+}
+
+void DesktopDevice::answerReminders(bool yes) {
+    questionOpen_ = false;
+    allowReminders(yes);
 }
 
 void DesktopDevice::quit() {
-    if (asksBeforeQuitting_)
+    if (asksThePlayer_)
         quitAsked_ = true;
     else if (engine_)
         engine_->requestQuit();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +46,10 @@ class DesktopDevice : public engine::DeviceServices {
     // and answers false when the player gave up the wait (Escape, closing the window).
     // Without it the probe runs on the calling thread.
     void setWhileWaiting(std::function<bool(double)> frame) { whileWaiting_ = std::move(frame); }
-    // Where the window asks "Quit?" itself, the game's own quit (the pause menu's QUIT)
-    // only raises the question; the window takes it after the frame.
-    void asksBeforeQuitting(bool asks) { asksBeforeQuitting_ = asks; }
+    // Where a window can put a question to the player, the game's own quit (the pause
+    // menu's QUIT) and its first reminder only raise a question; the window asks it after
+    // the frame.
+    void asksThePlayer(bool asks) { asksThePlayer_ = asks; }
     bool takeQuitAsked() { return std::exchange(quitAsked_, false); }
 
     // What the window tells the player over the game: where a share went, the store's
@@ -73,6 +75,13 @@ class DesktopDevice : public engine::DeviceServices {
     void cancelNotifications() override;
     int scheduleNotification(double delaySeconds, std::string_view title, std::string_view message,
                              Color iconColor, int icon) override;
+    bool remindersAllowed() override;
+    void allowReminders(bool allowed) override;
+    // The first reminder the game asks for while the player has not said whether it may
+    // remind them is held, and the window asks (YES / NO) after the frame.
+    bool takeReminderQuestion() { return std::exchange(reminderQuestion_, false); }
+    // The answer, kept in the settings file; YES schedules the held reminder.
+    void answerReminders(bool yes);
     void quit() override;
 
   protected:
@@ -90,6 +99,10 @@ class DesktopDevice : public engine::DeviceServices {
     // The wait in the trace: the answer, how long it took and the frames shown meanwhile.
     void traceProbe(bool reachable, const Waited& waited);
 
+    // The player's leave: the setting reminders (on, off; anything else: not asked yet).
+    std::string reminders();
+    // Keeps the player's answer in the settings file (for this run only, said once, if not).
+    void keepReminders(bool allowed);
     void showNotice(std::string text, double seconds = kNoticeSeconds) {
         notices_.post(Notice{.id = "share", .text = std::move(text), .seconds = seconds});
     }
@@ -101,8 +114,18 @@ class DesktopDevice : public engine::DeviceServices {
     Notices notices_;
     notify::DesktopReminders reminders_;
     std::function<bool(double)> whileWaiting_;
-    bool asksBeforeQuitting_ = false;
+    bool asksThePlayer_ = false;
     bool quitAsked_ = false;
+    struct Reminder {
+        double delaySeconds;
+        std::string title, message;
+        Color iconColor;
+        int icon;
+    };
+    std::optional<Reminder> wanted_;  // the latest reminder the game asked for
+    std::optional<std::string> answered_;
+    bool reminderQuestion_ = false;
+    bool questionOpen_ = false;
 };
 
 }  // namespace zv::desktop

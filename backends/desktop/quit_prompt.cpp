@@ -7,8 +7,6 @@ namespace zv::desktop {
 
 namespace {
 
-const Rect kBox{(kCanvasWidth - 900) / 2, (kCanvasHeight - 440) / 2, 900, 440};
-
 void ring(engine::DrawList& list, Rect r, float t, Color c) {
     addRect(list, {r.x - t, r.y - t, r.w + 2 * t, t}, c);
     addRect(list, {r.x - t, r.y + r.h, r.w + 2 * t, t}, c);
@@ -18,22 +16,32 @@ void ring(engine::DrawList& list, Rect r, float t, Color c) {
 
 }  // namespace
 
-Rect QuitPrompt::yesButton() {
-    return {kBox.x + 90, kBox.y + 250, 320, 130};
+Rect QuitPrompt::box() const {
+    const float w = detail_.empty() ? 900 : 1300, h = detail_.empty() ? 440 : 540;
+    return {(kCanvasWidth - w) / 2, (kCanvasHeight - h) / 2, w, h};
 }
 
-Rect QuitPrompt::noButton() {
-    return {kBox.x + kBox.w - 90 - 320, kBox.y + 250, 320, 130};
+Rect QuitPrompt::yesButton() const {
+    const Rect b = box();
+    return {b.x + b.w / 2 - 90 - 320, b.y + b.h - 190, 320, 130};
 }
 
-void QuitPrompt::open() {
+Rect QuitPrompt::noButton() const {
+    const Rect b = box();
+    return {b.x + b.w / 2 + 90, b.y + b.h - 190, 320, 130};
+}
+
+void QuitPrompt::open(std::string question, std::string detail, bool yesEnds) {
     showing_ = true;
     yes_ = false;
+    yesEnds_ = yesEnds;
+    question_ = std::move(question);
+    detail_ = std::move(detail);
 }
 
 QuitPrompt::Answer QuitPrompt::answer(bool quit) {
     showing_ = false;
-    return quit ? Answer::Quit : Answer::Stay;
+    return quit ? Answer::Yes : Answer::No;
 }
 
 QuitPrompt::Answer QuitPrompt::keyDown(SDL_Keycode key) {
@@ -89,13 +97,17 @@ QuitPrompt::Answer QuitPrompt::pointerDown(Vec2 canvas) {
 void QuitPrompt::draw(engine::DrawList& list, const engine::Font* font) const {
     if (!showing_) return;
     addRect(list, list.shown, Color{0.02f, 0.02f, 0.08f, 0.7f});
-    addRect(list, kBox, Color::rgb(30, 34, 86));
-    ring(list, kBox, 6, Color::rgb(255, 214, 90));
-    addText(list, font, "Quit?", {kBox.x, kBox.y + 50, kBox.w, 150}, 110, TextAlign::MiddleCenter,
+    const Rect b = box();
+    addRect(list, b, Color::rgb(30, 34, 86));
+    ring(list, b, 6, Color::rgb(255, 214, 90));
+    addText(list, font, question_, {b.x, b.y + 50, b.w, 150}, 110, TextAlign::MiddleCenter,
             Color::rgb(255, 255, 255));
+    if (!detail_.empty())
+        addText(list, font, detail_, {b.x + 40, b.y + 200, b.w - 80, 90}, 42,
+                TextAlign::MiddleCenter, Color::rgb(255, 214, 90));
     const Rect yes = yesButton(), no = noButton();
-    addRect(list, yes, Color::rgb(200, 60, 70));
-    addRect(list, no, Color::rgb(60, 170, 90));
+    addRect(list, yes, yesEnds_ ? Color::rgb(200, 60, 70) : Color::rgb(60, 170, 90));
+    addRect(list, no, yesEnds_ ? Color::rgb(60, 170, 90) : Color::rgb(70, 110, 200));
     addText(list, font, "YES", yes, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
     addText(list, font, "NO", no, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
     ring(list, yes_ ? yes : no, 8, Color::rgb(255, 255, 255));

@@ -49,6 +49,9 @@ class HeadlessDevice final : public engine::DeviceServices {
         return netUp_;
     }
     void cancelNotifications() override { pending_.clear(); }
+    // Headless runs schedule nothing outside the game; the switch keeps its place in memory.
+    bool remindersAllowed() override { return allowed_; }
+    void allowReminders(bool allowed) override { allowed_ = allowed; }
     int scheduleNotification(double delaySeconds, std::string_view title, std::string_view message,
                              Color iconColor, int icon) override;
     void quit() override;
@@ -71,6 +74,7 @@ class HeadlessDevice final : public engine::DeviceServices {
     std::vector<std::int64_t> vibrations_;
     std::vector<Notification> pending_;
     int sent_ = 0;
+    bool allowed_ = false;  // as a desktop that has not asked yet
     int probes_ = 0;
 };
 

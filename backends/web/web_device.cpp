@@ -118,8 +118,14 @@ void WebDevice::cancelNotifications() {
     zvForget();
 }
 
+void WebDevice::allowReminders(bool allowed) {
+    keepReminders(allowed);
+    if (!allowed) cancelNotifications();
+}
+
 int WebDevice::scheduleNotification(double delaySeconds, std::string_view title,
                                     std::string_view message, Color, int) {
+    if (reminders() == "off") return 0;
     const double due = double(std::time(nullptr)) + std::max(delaySeconds, 0.0);
     store_.set(kReminderDueKey, static_cast<std::int32_t>(std::min(due, 2147483647.0)));
     zvRemind(due * 1000, std::string(title).c_str(), std::string(message).c_str());

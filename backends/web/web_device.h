@@ -22,6 +22,10 @@ class WebDevice final : public desktop::DesktopDevice {
     void cancelNotifications() override;
     int scheduleNotification(double delaySeconds, std::string_view title, std::string_view message,
                              Color iconColor, int icon) override;
+    // The browser asks for its own leave before a notification shows; the settings switch
+    // can still turn the game's reminders off (and on again from the next one).
+    bool remindersAllowed() override { return reminders() != "off"; }
+    void allowReminders(bool allowed) override;
 
     // The page reports where the text of the last share went when no share sheet took it:
     // to the clipboard, or nowhere (the clipboard refused it).
