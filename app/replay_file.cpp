@@ -251,10 +251,10 @@ std::optional<std::string> parseDevice(Words& w, ReplayEntry& e) {
                 return std::string("now needs year (1970-9999) month day hour minute second");
             *part.value = *n;
         }
-    } else if (e.name == "probe") {
-        auto reachable = w.number<int>();
-        if (!reachable || (*reachable != 0 && *reachable != 1)) return "probe answers 0 or 1";
-        e.number = *reachable;
+    } else if (e.name == "probe" || e.name == "reminders") {
+        auto yes = w.number<int>();
+        if (!yes || (*yes != 0 && *yes != 1)) return e.name + " answers 0 or 1";
+        e.number = *yes;
     } else if (e.name == "notify") {
         auto id = w.number<int>();
         if (!id) return std::string("notify answers a whole number");
@@ -486,7 +486,7 @@ std::string replayLine(const ReplayEntry& e) {
                 for (int part : {e.when.year, e.when.month, e.when.day, e.when.hour, e.when.minute,
                                  e.when.second})
                     out += " " + std::to_string(part);
-            if (e.name == "probe" || e.name == "notify")
+            if (e.name == "probe" || e.name == "notify" || e.name == "reminders")
                 out += " " + std::to_string(std::int64_t(e.number));
             break;
         case Kind::Setting:

@@ -149,7 +149,9 @@ bool hiddenBeneath(const std::vector<engine::UiDrawn>& layout, std::size_t index
 }
 
 // The checks every screen passes.
-void checkLayout(const std::vector<engine::UiDrawn>& layout) {
+// `screen`: what the output shows of the canvas (more than the 16:9 view on a screen of
+// another shape).
+void checkLayout(const std::vector<engine::UiDrawn>& layout, const Rect& screen) {
     // Texts inside their boxes (the frame-rate readout is drawn as its Part lays it out).
     for (const auto& d : layout) {
         if (!d.text || d.ink.w <= 0 || d.name == "GUI label") continue;
@@ -182,13 +184,12 @@ void checkLayout(const std::vector<engine::UiDrawn>& layout) {
         }
     // Nothing that takes a press is cut at the screen's edge (a scrolled list is cut by its
     // own view, on purpose).
-    const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
     for (const auto& d : layout)
         if (GameObject* g = d.object.get(); g && g->button() && !d.clipped) {
-            EXPECT_TRUE(inside(d.rect, canvas, 1)) << d.name << " is cut at the screen's edge";
+            EXPECT_TRUE(inside(d.rect, screen, 1)) << d.name << " is cut at the screen's edge";
         }
     if (const auto* popUp = drawnNamed(layout, "popUpMsgParent")) {
-        EXPECT_TRUE(inside(popUp->rect, canvas, 1)) << "the pop-up is cut at the screen's edge";
+        EXPECT_TRUE(inside(popUp->rect, screen, 1)) << "the pop-up is cut at the screen's edge";
         // It leaves the numbers it speaks of in sight: the coins won, the balance, the level
         // and the share of it done; and every headline of the screen beneath it.
         for (const char* name :
@@ -427,7 +428,7 @@ TEST(Screens, EveryScreenReadsAtAGlance) {
             Shot shot(out, screen.level, screen.highest);
             screen.reach(shot.world);
             const auto& layout = shot.draw(screen.name);
-            checkLayout(layout);
+            checkLayout(layout, shot.world.engine.screenArea());
             if (screen.check) screen.check(shot, layout);
         }
     }
