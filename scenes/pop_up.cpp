@@ -17,7 +17,7 @@ void buildPopUp(Level1Layout& layout) {
     // Its close control sits inside it, so that it lies on no other button and no screen
     // edge cuts it.
     Obj box = ZV_FIELD(gm, popUpMsgParent, element, layout.canvas, kCentre, {0, 0}, {1160, 190});
-    box->rect()->layer = CanvasLayer::PopUps;
+    box->rect()->layer = CanvasLayer::Messages;
     picture(box, "ui_panel", kWhite, true);
     ZV_FIELD(gm, popUpMsgTxt, label, box, kCentre, {-70, 0}, {940, 160}, "", 52);
     Obj close = button("PopUpMsgParentDisableFunc", box, {1, 0.5f}, {-95, 0}, {120, 120},
