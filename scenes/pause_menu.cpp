@@ -34,6 +34,7 @@ void buildPauseMenu(Level1Layout& layout) {
     for (Obj b : {pause.pauseButton, mute.Mute, mute.UnMute}) b->button()->focusable = false;
 
     Obj menu = ZV_FIELD(&pause, pauseMenuButtons, modal, layout.canvas);
+    layout.pauseMenu = menu;
     Obj panel = centredPanel("pauseMenuPanel", menu, {700, 760});
     caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 280}, {600, 110}, kGold);
     Obj resume = textButton("OnResume", panel, {0, 130}, {480, 120}, "ui_button_green", "RESUME",
