@@ -133,6 +133,8 @@ void GameplayManager::ClearFieldForPlay() {
             if (efx)
                 instantiate(efx, gone->position(), gone->rotation())
                     ->setLocalScale({scale, scale, 1});
+            // Put out of play at once: a gun whose wait ends later in this frame fires no more.
+            gone->setActive(false);
             destroy(gone);
         }
     };

@@ -39,7 +39,8 @@ enum class CanvasLayer {
     Menus,      // the main menu, its settings, the end-of-play screen, the pause menu
     Screens,    // full-screen panels over the menu: the level map, the skins
     Purse,      // the coin balance, shown over the screens where coins are spent
-    PopUps,     // messages and the offers that interrupt
+    PopUps,     // the offers that interrupt (a skin earned)
+    Messages,   // the pop-up message box: a few seconds over whatever is up, offers too
     Overlay,    // what covers everything (a video)
 };
 

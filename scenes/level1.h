@@ -25,6 +25,7 @@ struct Level1Layout {
                                     // (a 720×720 panel: its band from 20 to 170 units above
                                     // its bottom edge is free for them)
     Obj basicLiveStatisticsParent;  // the in-play HUD group
+    Obj pauseMenu;                  // the pause menu: a cover with a 700×760 centred panel
     TemplateRef lifePickup;         // the life that the HUD drops in
     // The level map and the skins screen: full-screen covers, each with a centred panel of
     // 1560×980 whose title sits at the top and whose close button sits at the top left;

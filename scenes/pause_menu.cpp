@@ -35,6 +35,7 @@ void buildPauseMenu(Level1Layout& layout) {
     for (Obj b : {pause.pauseButton, mute.Mute, mute.UnMute}) b->button()->focusable = false;
 
     Obj menu = ZV_FIELD(&pause, pauseMenuButtons, modal, layout.canvas);
+    layout.pauseMenu = menu;
     Obj panel = centredPanel("pauseMenuPanel", menu, {700, 820});
     caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 300}, {600, 110}, kGold);
     Obj resume = textButton("OnResume", panel, {0, 150}, {480, 130}, "ui_button_green", "RESUME",

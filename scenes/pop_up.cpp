@@ -17,7 +17,7 @@ void buildPopUp(Level1Layout& layout) {
     // Its close control sits inside it, so that it lies on no other button and no screen
     // edge cuts it.
     Obj box = ZV_FIELD(gm, popUpMsgParent, element, layout.canvas, kCentre, {0, 0}, {1160, 190});
-    box->rect()->layer = CanvasLayer::PopUps;
+    box->rect()->layer = CanvasLayer::Messages;
     picture(box, "ui_panel", kWhite, true);
     ZV_FIELD(gm, popUpMsgTxt, label, box, kCentre, {-70, 0}, {940, 160}, "", 52);
     Obj close = button("PopUpMsgParentDisableFunc", box, {1, 0.5f}, {-95, 0}, {130, 130},
@@ -25,15 +25,19 @@ void buildPopUp(Level1Layout& layout) {
     close->button()->backButton = true;
     icon("popUpCloseIcon", close, "ui_close", {0, 4}, {76, 76});
 
-    // Each screen's free room, from the canvas's centre: on the end-of-play screen the band
-    // between the coins and the buttons, where the revive offer stood; on the level map the
-    // middle of the grid, which scrolls, clear of its title, its close control and UNLOCK
-    // ALL; in a play under the HUD's row; on the menu low, under PLAY, wide enough to lay
-    // over the whole of the hint there rather than cut it.
+    // Each screen's free room, from the canvas's centre, the screen on top first: under the
+    // pause menu's panel; on the end-of-play screen the band between the coins and the
+    // buttons, where the revive offer stood; on the level map the middle of the grid, which
+    // scrolls, clear of its title, its close control and UNLOCK ALL; a slim band under the
+    // skins and under the settings panel; in a play under the HUD's row; on the menu low,
+    // under PLAY, wide enough to lay over the whole of the hint there rather than cut it.
     PopUpPlacement& place = box->addScript<PopUpPlacement>();
-    const Vec2 size = box->rect()->sizeDelta;
-    place.spots = {{gm->levelPassFailMenuParent, {0, -70}, size},
+    const Vec2 size = box->rect()->sizeDelta, slim{size.x, 136};
+    place.spots = {{layout.pauseMenu, {0, -470}, slim},
+                   {gm->levelPassFailMenuParent, {0, -70}, size},
                    {gm->levelsMenuParent, {0, 15}, size},
+                   {gm->skinsMenuParent, {0, -470}, slim},
+                   {gm->settingMenuParent, {0, -470}, {1500, 136}},
                    {gm->basicLiveStatisticsParent, {0, 260}, size}};
     place.ownPlace = {{}, {0, -420}, {1500, 190}};
     box->setActive(false);

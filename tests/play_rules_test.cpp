@@ -129,8 +129,10 @@ double timeOf(const Json& e) {
 
 // PLAY pressed at random moments of random games: the aliens of the menu's backdrop and their
 // shots are gone as the dragon comes in (no point for them), and the dragon keeps all four
-// lives for 2 s however long the menu was watched. ZV_FAIR_START_RUNS=N plays N games and
-// ZV_FAIR_START_SEED=S repeats a draw; a failure names the game's moment and seed.
+// lives for 2 s however long the menu was watched. The first game is one where an alien of
+// the menu, close in front of the dragon, fires in PLAY's own frame. ZV_FAIR_START_RUNS=N
+// plays N more games and ZV_FAIR_START_SEED=S repeats a draw; a failure names the game's
+// moment and seed.
 TEST(FairStart, NoLifeIsLostWithinTwoSecondsOfPlay) {
     const char* runsText = std::getenv("ZV_FAIR_START_RUNS");
     const char* seedText = std::getenv("ZV_FAIR_START_SEED");
@@ -142,9 +144,9 @@ TEST(FairStart, NoLifeIsLostWithinTwoSecondsOfPlay) {
     std::uniform_real_distribution<double> moments(1.1, 40);
     std::uniform_int_distribution<int> seeds(1, 1000000);
     int livelyMenus = 0, lost = 0;
-    for (int i = 0; i < runs; ++i) {
-        const double play = std::round(moments(rng) * 1000) / 1000;
-        const int seed = seeds(rng);
+    for (int i = -1; i < runs; ++i) {
+        const double play = i < 0 ? 36.023 : std::round(moments(rng) * 1000) / 1000;
+        const int seed = i < 0 ? 305742 : seeds(rng);
         const std::string label =
             "PLAY at " + std::to_string(play) + " s, --seed " + std::to_string(seed);
         auto run = runGame(
@@ -163,12 +165,19 @@ TEST(FairStart, NoLifeIsLostWithinTwoSecondsOfPlay) {
         if (hurt) ++lost;
         EXPECT_EQ(hurt, nullptr) << label << ": a life went at " << timeOf(*hurt) << " s";
         EXPECT_EQ(dumps[2]["lifeCount"], 4) << label;
+        // Every alien shot of those 2 s comes from an alien that entered after PLAY: at 2.6
+        // units a second at most, none of them is further left than x 4.3 by then.
+        for (const Json& e : run.events("spawn"))
+            if (e["tag"] == "EnemyBullet" && timeOf(e) >= play) {
+                EXPECT_GE(e["x"].get<double>(), fieldUnits(4.3f) - 1)
+                    << label << ": an alien of the menu fired at " << timeOf(e) << " s";
+            }
         EXPECT_EQ(dumps[2]["dragon"]["active"], true) << label;
     }
-    std::cout << runs << " games, " << livelyMenus << " with aliens behind the menu at PLAY, "
+    std::cout << runs + 1 << " games, " << livelyMenus << " with aliens behind the menu at PLAY, "
               << lost << " with a life lost within 2 s of PLAY\n";
     // The menu's backdrop stays lively: nearly every moment finds aliens flying behind it.
-    EXPECT_GE(livelyMenus * 4, runs * 3);
+    EXPECT_GE(livelyMenus * 4, (runs + 1) * 3);
 }
 
 // The last kill lands after the last life went, at several moments of the game over's 4 s

@@ -329,6 +329,20 @@ std::vector<Screen> screens() {
                        w.frames(3);
                        popUp(w, "purchasePassLevels");
                    }});
+    // A message still up, or raised, as another screen opens over the menu or the play.
+    for (const char* opener : {"settingOnBtn", "skinBtn", "pauseButton"})
+        all.push_back({std::string("popup_over_") + opener, 1, 0, [opener](PlayWorld& w) {
+                           popUp(w, "noInternet");
+                           if (std::string(opener) == "pauseButton") w.startPlay();
+                           w.press(opener);
+                           w.frames(3);
+                       }});
+    // A skip through a video into a band's first level: its message and the band's skin.
+    all.push_back({"popup_with_skin_unlocked", 14, 14, [](PlayWorld& w) {
+                       popUp(w, "levelSkipped");
+                       SkinsHandler::_instance()->AutoSkinUnlockedPopUpParent->setActive(true);
+                       w.frames(2);
+                   }});
     // A skip's message, raised as the next level's scene starts, still up when its play does.
     all.push_back({"popup_in_play", 2, 2, [](PlayWorld& w) {
                        popUp(w, "levelSkipped");
