@@ -20,6 +20,7 @@ void PopUpPlacement::Place() {
             break;
         }
     RectTransform* r = gameObject().rect();
+    r->anchorMin = r->anchorMax = at->anchor;
     r->anchoredPosition = at->anchoredPosition;
     r->sizeDelta = at->sizeDelta;
 }

@@ -16,6 +16,9 @@ class PopUpPlacement : public Script {
     struct Spot {
         Obj screen;  // none: the box's own place, with no screen up
         Vec2 anchoredPosition, sizeDelta;
+        // Where on the screen the position counts from: its centre, or the foot of its safe
+        // area for a band along the bottom (clear of a phone's home bar).
+        Vec2 anchor{0.5f, 0.5f};
     };
     std::vector<Spot> spots;
     Spot ownPlace;

@@ -36,18 +36,18 @@ void buildPauseMenu(Level1Layout& layout) {
 
     Obj menu = ZV_FIELD(&pause, pauseMenuButtons, modal, layout.canvas);
     layout.pauseMenu = menu;
-    Obj panel = centredPanel("pauseMenuPanel", menu, {700, 820});
-    caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 300}, {600, 110}, kGold);
-    Obj resume = textButton("OnResume", panel, {0, 150}, {480, 130}, "ui_button_green", "RESUME",
+    Obj panel = centredPanel("pauseMenuPanel", menu, {700, 780});
+    caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 290}, {600, 110}, kGold);
+    Obj resume = textButton("OnResume", panel, {0, 165}, {480, 130}, "ui_button_green", "RESUME",
                             call(&controls, &ButtonControler::OnResume));
     resume->button()->backButton = true;
     resume->button()->resumeButton = true;
-    Obj toggle = textButton("OnMuteAndUnMute", panel, {0, -5}, {480, 130}, "ui_button", "",
+    Obj toggle = textButton("OnMuteAndUnMute", panel, {0, 11}, {480, 130}, "ui_button", "",
                             call(&controls, &ButtonControler::OnMuteAndUnMute));
     ZV_FIELD(&controls, muteAndUnMuteText, caption, toggle, "sound off", 48, {0, 6}, {440, 72});
-    textButton("onMainMenu", panel, {0, -160}, {480, 130}, "ui_button", "MENU",
+    textButton("onMainMenu", panel, {0, -143}, {480, 130}, "ui_button", "MENU",
                call(&controls, &ButtonControler::onMainMenu));
-    textButton("onGameQuit", panel, {0, -315}, {480, 130}, "ui_button_red", "QUIT",
+    textButton("onGameQuit", panel, {0, -297}, {480, 130}, "ui_button_red", "QUIT",
                call(&controls, &ButtonControler::onGameQuit));
 }
 

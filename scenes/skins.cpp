@@ -33,24 +33,24 @@ const Color kTile = Color::rgb(44, 50, 104);
 constexpr int kSkins = 15;
 
 Obj skinButton(SkinsHandler& skins, Obj panel, int skin, Vec2 at) {
-    const Vec2 size{250, 240};
+    const Vec2 size{250, 200};
     const std::string name = indexed("playerSkinBtnParents", skin);
     Obj b = button(name, panel, kCentre, at, size, "ui_panel",
                    call(&skins, &SkinsHandler::SkinSelectBtnFunc, skin));
     b->image()->color = kTile;
     const std::string dragon = "dragon_" + std::to_string(skin) + "_0";
-    icon(name + "Shadow", b, "ui_shadow", {0, -42}, {150, 34}, Color{1, 1, 1, 0.6f});
-    icon(name + "Dragon", b, dragon, {0, 22}, {176, 143});
-    caption(name + "Price", b, "", 34, {18, -88}, {170, 50}, kGold);
-    icon(name + "PriceCoin", b, "ui_coin", {-82, -88}, {42, 42});
-    icon(name + "Selected", b, "ui_check", {96, 92}, {62, 62});
-    caption(name + "Name", b, "No. " + std::to_string(skin + 1), 30, {-26, 96}, {128, 40}, kSoft);
-    icon(name + "Palette", b, "ui_palette", {-108, 96}, {28, 28});
-    Obj locked = icon(name + "Locked", b, "", {0, 22}, {232, 160}, kShade);
+    icon(name + "Shadow", b, "ui_shadow", {0, -34}, {150, 30}, Color{1, 1, 1, 0.6f});
+    icon(name + "Dragon", b, dragon, {0, 10}, {146, 118});
+    caption(name + "Price", b, "", 34, {18, -72}, {170, 46}, kGold);
+    icon(name + "PriceCoin", b, "ui_coin", {-82, -72}, {42, 42});
+    icon(name + "Selected", b, "ui_check", {96, 72}, {62, 62});
+    caption(name + "Name", b, "No. " + std::to_string(skin + 1), 30, {-26, 76}, {128, 40}, kSoft);
+    icon(name + "Palette", b, "ui_palette", {-108, 76}, {28, 28});
+    Obj locked = icon(name + "Locked", b, "", {0, 10}, {232, 128}, kShade);
     icon(name + "Lock", locked, "ui_lock", {0, 0}, {76, 76});
-    Obj badge = icon(name + "NeedBadge", b, "ui_button_red", {0, 22}, {220, 86});
+    Obj badge = icon(name + "NeedBadge", b, "ui_button_red", {0, 10}, {220, 76});
     badge->setActive(false);
-    Obj need = caption(name + "Need", b, "", 36, {0, 26}, {210, 60});
+    Obj need = caption(name + "Need", b, "", 36, {0, 14}, {210, 56});
     need->setActive(false);
     return b;
 }
@@ -66,7 +66,7 @@ void buildSkinsScreen(Level1Layout& layout) {
     for (int i = 0; i < kSkins; ++i) {
         const int column = i % kColumns, row = i / kColumns;
         // Clear of the close control above the first one, by a thumb's room.
-        const Vec2 at{-580.0f + 290.0f * float(column), 205.0f - 265.0f * float(row)};
+        const Vec2 at{-580.0f + 290.0f * float(column), 225.0f - 224.0f * float(row)};
         skins.playerSkinBtnParents.push_back(skinButton(skins, layout.skinsMenuPanel, i, at));
     }
 
