@@ -35,6 +35,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "state/SavedKeys.h"
+#include "tests/support/sound_check.h"
 #include "tests/support/trace.h"
 
 namespace fs = std::filesystem;
@@ -1108,6 +1109,16 @@ TEST(OpenALAudio, PlaysStopsAndPausesWithTheListener) {
     EXPECT_FALSE(audio.isPlaying(8));
     for (int i = 0; i < 40; ++i) audio.oneShot(clip, 0.5f);  // more than there are voices
     EXPECT_FALSE(audio.isPlaying(99));
+}
+
+TEST(OpenALAudio, WhileQuietNoShortSoundStartsAndWhatPlayedGoesOnOnceBack) {
+    ASSERT_TRUE(kNullAudio);
+    desktop::OpenALAudio audio;
+    if (!audio.available()) GTEST_SKIP() << "OpenAL has no null output here";
+    test::expectQuietWhileHeld(audio, true, [&](double s) {
+        audio.advance(s);
+        std::this_thread::sleep_for(std::chrono::duration<double>(s));
+    });
 }
 
 // A loop whose samples are still being made (the music, made while the game runs) does not hold

@@ -234,6 +234,12 @@ TEST_F(SoundTest, TheHeadlessDeviceGivesSourcesBackAndHoldsToTheLimit) {
     EXPECT_FALSE(leaky.isPlaying(300));
 }
 
+// The headless device keeps a mute as the window's does (it is never away).
+TEST_F(SoundTest, TheHeadlessDeviceStartsNoShortSoundWhileMuted) {
+    headless::HeadlessAudio audio;
+    test::expectQuietWhileHeld(audio, false, [&](double s) { audio.advance(s); });
+}
+
 // Ten minutes of a campaign: the device's sources stay few and none is ever refused.
 TEST_F(SoundTest, SourcesStayBoundedOverTenMinutesOfCampaign) {
     test::RunRequest request;

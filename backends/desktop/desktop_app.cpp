@@ -459,7 +459,9 @@ class DesktopLoop {
                 unfocused_ = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                unfocused_ = false;
+                // A window with the keyboard's focus is on the screen, whichever of its other
+                // events the window manager sent.
+                unfocused_ = hidden_ = false;
                 break;
 #endif
             default:

@@ -1,5 +1,7 @@
 #include "tests/support/sound_check.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "assets/synth.h"
 #include "backends/common/voices.h"
 #include "engine/audio_mix.h"
+#include "engine/backend.h"
 #include "engine/resources.h"
 
 namespace zv::test {
@@ -221,6 +224,46 @@ Mixdown mixTrace(const std::vector<nlohmann::json>& trace, double seconds, bool 
         for (std::size_t i = 0; i < one.size(); ++i) mix.samples[i] += one[i];
     }
     return mix;
+}
+
+void expectQuietWhileHeld(engine::AudioDevice& device, bool withAway,
+                          const std::function<void(double)>& pass) {
+    auto& res = engine::Resources::get();
+    const ClipId tone = res.addClip({"quiet-check-tone", kRate, std::vector<float>(kRate, 0.1f)});
+    enum class Quiet { Muted, Away, Both };
+    for (Quiet how : {Quiet::Muted, Quiet::Away, Quiet::Both}) {
+        if (how != Quiet::Muted && !withAway) continue;
+        SCOPED_TRACE(int(how));
+        const std::uint32_t before = 9100 + 10 * std::uint32_t(how), shot = before + 1,
+                            loop = before + 2, after = before + 3;
+        auto quiet = [&](bool on) {
+            if (how != Quiet::Away) device.setListener(1, on);
+            if (how != Quiet::Muted) device.setAway(on);
+        };
+        device.play(before, tone, false, 0.5f);
+        pass(0.1);
+        quiet(true);
+        pass(0.1);
+        device.play(shot, tone, false, 0.5f);
+        device.play(loop, tone, true, 0.5f);
+        for (int i = 0; i < 40; ++i) device.oneShot(tone, 0.5f);
+        EXPECT_FALSE(device.isPlaying(shot)) << "a short sound started while quiet";
+        EXPECT_TRUE(device.isPlaying(loop)) << "a loop started while quiet waits";
+        EXPECT_TRUE(device.isPlaying(before)) << "held where it was";
+        pass(0.4);
+        EXPECT_TRUE(device.isPlaying(before)) << "held, not played on, while quiet";
+        quiet(false);
+        pass(0.1);
+        EXPECT_FALSE(device.isPlaying(shot)) << "nor played later";
+        EXPECT_TRUE(device.isPlaying(loop));
+        EXPECT_TRUE(device.isPlaying(before)) << "goes on where it was";
+        device.play(after, tone, false, 0.5f);
+        EXPECT_TRUE(device.isPlaying(after)) << "heard again";
+        pass(1.0);
+        EXPECT_FALSE(device.isPlaying(before)) << "played out its second";
+        for (std::uint32_t s : {before, shot, loop, after}) device.release(s);
+        pass(0.1);
+    }
 }
 
 float heardMomentaryMax(const std::vector<float>& speaker, int rate) {

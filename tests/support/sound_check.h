@@ -3,9 +3,14 @@
 // a mixdown of a run's trace (every clip at its traced time and volume) to check the mix.
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+namespace zv::engine {
+class AudioDevice;
+}
 
 namespace zv::test {
 
@@ -52,6 +57,13 @@ std::vector<float> renderVoice(const MixVoice& v, int sampleRate, double seconds
 // The loudness of such a mix as heard from both speakers, LUFS.
 float heardMomentaryMax(const std::vector<float>& speaker, int sampleRate);
 float heardIntegrated(const std::vector<float>& speaker, int sampleRate);
+// What every audio device does with a mute (and, `withAway`, a player away), held against
+// `device`, for which `pass` lets the given seconds go by (on its clock and the real one): short
+// sounds started while quiet are never started, not even on the return; a loop started then plays
+// once heard again; what played before goes on where it was.
+void expectQuietWhileHeld(engine::AudioDevice& device, bool withAway,
+                          const std::function<void(double)>& pass);
+
 // Both speakers, 16-bit.
 void writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
 

@@ -1,5 +1,6 @@
 // The page's sound in Debian's headless Chromium emulating a phone: the in-play mute, the pause
-// menu's sound toggle, and a mute carried into the next level's and the menu's loading. What the
+// menu's sound toggle, a mute carried into the next level's and the menu's loading, and a hidden
+// tab. What the
 // page plays is heard through an AnalyserNode tapped, before the page's own scripts run, into
 // whatever reaches its audio context's speakers.
 //
@@ -172,6 +173,35 @@ await check('a mute in a play ends with NEXT LEVEL, and one on the pause menu wi
   await waitFor(trace, 'the menu scene', (e) => e.ev === 'scene' && e.name === 'MainMenu' && e.f >= since);
   await waitFor(trace, 'the menu unmuting', listenerPaused(false, since));
   await expectHeard(page, trace, 'the menu');
+  await context.close();
+});
+
+// Headless Chromium never hides a page: it is told so as a browser tells it, and its animation
+// frames stop meanwhile, as a background tab's do.
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (hidden ? 'hidden' : 'visible')});
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+    if (hidden) Module.pauseMainLoop();
+    document.dispatchEvent(new Event('visibilitychange'));
+    if (!hidden) Module.resumeMainLoop();
+  }, hidden);
+}
+const contextStates = (page) => page.evaluate(() => window.zvAnalysers.map((a) => a.context.state));
+
+await check("a hidden tab stops the sound, and shown again the play's pause menu plays on", async () => {
+  const {context, page, trace} = await openGame();
+  for (const ms of [300, 1500]) {
+    await setHidden(page, true);
+    await sleep(ms);
+    const states = await contextStates(page);
+    expect(states.length > 0 && states.every((s) => s === 'suspended'), 'the sound goes on while hidden: ' + states);
+    const since = frameOf(trace);
+    await setHidden(page, false);
+    await waitFor(trace, 'frames again', (e) => e.ev === 'state' && e.f > since);
+    expect((await contextStates(page)).every((s) => s === 'running'), 'the sound does not come back');
+    await expectHeard(page, trace, 'shown again');
+  }
   await context.close();
 });
 
