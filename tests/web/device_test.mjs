@@ -421,7 +421,7 @@ await check('a damaged store is moved aside with a message, and the game starts 
   await gameTimePasses(trace, 7);
   const diff = await compareImages(page, withNotice, await shotOf(page, STORE_NOTICE), 400, 25);
   expect(diff.far > 0.15, 'no notice for the player on the screen');
-  const aside = () => page.evaluate(() => Module.FS.readdir('/data').filter((n) => n.startsWith('progress.db.damaged-'))
+  const aside = () => page.evaluate(() => Module.FS.readdir('/data').filter((n) => n.startsWith('progress.db.damaged-') && !n.endsWith('-journal'))
                                               .map((n) => new TextDecoder().decode(Module.FS.readFile('/data/' + n))));
   expect(JSON.stringify(await aside()) === JSON.stringify([garbage]), 'the damaged file is not kept aside as it was');
 

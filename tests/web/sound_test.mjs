@@ -20,12 +20,13 @@ const site = new Site(siteDir);
 await site.start();
 const browser = await chromium.launch(browserOptions);
 
-// The HUD's mute (and, in its place once pressed, unmute), the pause menu's sound toggle and
-// MENU, and NEXT LEVEL on the level-won screen, in canvas pixels.
-const MUTE = [1505, 65];
-const TOGGLE = [960, 550];
-const MENU = [960, 690];
-const NEXT_LEVEL = [660, 800];
+// The HUD's mute and, in its place once pressed, unmute; the pause menu's sound toggle and
+// MENU; NEXT LEVEL on the level-won screen: by name, since where they stand depends on the
+// screen's shape.
+const MUTE = 'Mute', UNMUTE = 'UnMute';
+const TOGGLE = 'OnMuteAndUnMute';
+const MENU = 'onMainMenu';
+const NEXT_LEVEL = 'nextLevelBtn';
 
 // Runs in the page before its scripts: every node connected to a context's speakers is heard by
 // that context's analyser too.
@@ -116,7 +117,7 @@ await check('the in-play mute silences everything and its unmute brings the play
     await expectSilent(page, trace, 'muted in a play');
     await gameTimePasses(trace, hold);
     since = frameOf(trace);
-    await tap(page, MUTE);
+    await tap(page, UNMUTE);
     await waitFor(trace, 'the unmute', listenerPaused(false, since));
     await expectHeard(page, trace, 'unmuted');
   }

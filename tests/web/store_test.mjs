@@ -68,6 +68,8 @@ const allSaved = (trace) => () => stores(trace) > 0 && savedWrites(trace) >= sto
 
 // PLAY after `playFor` s of the menu, a won level (key W) after `winAfter` s of play.
 async function winALevel(page, trace, {playFor = 0.3, winAfter = 0.3} = {}) {
+  // Played in the tab in front, which the keys go to.
+  await page.bringToFront();
   const level = menuLevel(trace);
   await gameTimePasses(trace, playFor);
   const before = trace.filter(started).length;
