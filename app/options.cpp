@@ -284,12 +284,13 @@ Keys:
   F11, Alt+Enter                              full screen
   F3                                          frame-rate readout
   Game controller: A or the right trigger flies, D-pad or left stick moves the focus,
-  A presses, B is back, Start pauses; controllers can be plugged in at any time.
+  A presses, B is back, Start pauses and resumes; controllers can be plugged in at any
+  time, and one unplugged during a play pauses it.
 
 Files:
   settings      )" +
            settingsFile + R"(
-                KEY=VALUE lines; font, probeUrl, probeTimeout, reminders=off, ...
+                KEY=VALUE lines; font, probeUrl, probeTimeout, reminders=on|off, ...
   progress      )" +
            progressFile + R"(
   replays       )" +
