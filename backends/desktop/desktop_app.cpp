@@ -41,7 +41,15 @@ struct SdlLibrary {
         // the mouse as fingers, or one press would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+        constexpr Uint32 parts = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+        ok = SDL_Init(parts) == 0;
+        // A bare X server (Xvfb, say) starts afresh each time its last client leaves, as the
+        // display check and the renderer's question did a moment ago, and refuses whoever
+        // comes meanwhile: a display that has just answered is asked again for a little while.
+        for (int tries = 0; !ok && tries < 30; ++tries) {
+            SDL_Delay(100);
+            ok = SDL_Init(parts) == 0;
+        }
     }
     ~SdlLibrary() { SDL_Quit(); }
 };
