@@ -349,7 +349,7 @@ for (const c of backgroundCases) {
       const won = trace.length;
       await page.keyboard.press('KeyW');
       await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelPassFailMenuParent' && e.on &&
-                                                   trace.indexOf(e) >= won, 15000);
+                                                   trace.indexOf(e) >= won);
     } else if (c.when.includes('finger')) {
       const [x, y] = cssOf(page, ...OPEN_SKY);
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});

@@ -8,7 +8,7 @@
 
 import path from 'node:path';
 
-import {browserOptions, check, chromium, expect, finish, gameTimePasses, menuShown, phone, PLAY, Site, started,
+import {browserOptions, check, chromium, expect, finish, gameTimePasses, LIMIT, menuShown, phone, PLAY, Site, started,
         tap, waitFor, watch} from './harness.mjs';
 
 const [siteDir, shots] = process.argv.slice(2);
@@ -37,7 +37,7 @@ async function onTheMenu() {
   const page = await context.newPage();
   const trace = watch(page);
   await page.goto(site.origin + '/?trace=1&dump=0.2');
-  await waitFor(trace, 'the menu', menuShown(1), 60000);
+  await waitFor(trace, 'the menu', menuShown(1));
   await waitFor(trace, 'a state record', (e) => e.ev === 'state');
   await gameTimePasses(trace, 0.3);
   return {context, page, trace};
@@ -45,7 +45,7 @@ async function onTheMenu() {
 
 // After YES: the goodbye with PLAY AGAIN, and no error heading.
 async function seenOff(page, shot) {
-  await page.waitForSelector('#farewell', {state: 'visible', timeout: 15000});
+  await page.waitForSelector('#farewell', {state: 'visible', timeout: LIMIT});
   if (shots) await page.screenshot({path: path.join(shots, shot)});
   const text = await page.textContent('#farewell');
   expect(/see you soon/i.test(text), 'the goodbye says ' + JSON.stringify(text));
@@ -77,7 +77,7 @@ await check("the pause menu's QUIT asks first; NO keeps the paused play, YES say
   await seenOff(page, 'farewell-after-quit.png');
   trace.length = 0;
   await page.click('#again');
-  await waitFor(trace, 'the menu again after PLAY AGAIN', menuShown(1), 60000);
+  await waitFor(trace, 'the menu again after PLAY AGAIN', menuShown(1));
   await context.close();
 });
 

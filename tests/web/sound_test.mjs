@@ -8,8 +8,8 @@
 // Needs PLAYWRIGHT (the node_modules holding playwright-core); CHROMIUM overrides
 // /usr/bin/chromium. Ends with the line "N passed, N failed".
 
-import {browserOptions, check, chromium, expect, finish, gameTimePasses, menuShown, phone, PLAY, Site, sleep,
-        started, tap, waitFor, watch} from './harness.mjs';
+import {browserOptions, buttons, check, chromium, expect, finish, gameTimePasses, LIMIT, menuShown, phone, PLAY, Site,
+        sleep, started, tap, waitFor, watch} from './harness.mjs';
 
 const [siteDir] = process.argv.slice(2);
 if (!siteDir) {
@@ -74,9 +74,12 @@ async function peakOver(page, ms) {
 const HEARD = 0.003;    // the quietest music of a level is well over this (about -50 dBFS)
 const SILENT = 0.0001;  // -80 dBFS
 
+// Heard within a while: a loaded machine may take a second or more to start a resumed audio
+// context again.
 async function expectHeard(page, trace, what) {
   await gameTimePasses(trace, 0.4);
-  const peak = await peakOver(page, 800);
+  let peak = 0;
+  for (const end = Date.now() + 20000; peak <= HEARD && Date.now() < end;) peak = await peakOver(page, 800);
   expect(peak > HEARD, `${what}: nothing is heard (peak ${peak.toFixed(5)})`);
   return peak;
 }
@@ -98,7 +101,7 @@ async function openGame() {
   const page = await context.newPage();
   const trace = watch(page);
   await page.goto(site.origin + '/?trace=1&dump=0.2');
-  await waitFor(trace, 'the menu', menuShown(1), 60000);
+  await waitFor(trace, 'the menu', menuShown(1));
   await waitFor(trace, 'a state record', (e) => e.ev === 'state');
   await gameTimePasses(trace, 0.3);
   // The first tap lets the page's sound start.
@@ -148,13 +151,15 @@ await check('a mute in a play ends with NEXT LEVEL, and one on the pause menu wi
   await tap(page, MUTE);
   await waitFor(trace, 'the mute', listenerPaused(true, since));
   await page.keyboard.press('KeyW');
-  await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelPassFailMenuParent' && e.on, 15000);
+  await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelPassFailMenuParent' && e.on);
   await expectSilent(page, trace, 'muted on the level-won screen');
-  // The level-won pop-up may lie over the buttons for a while: tapped until the next level loads.
+  // NEXT LEVEL is tapped once a tap would press it (the level-won pop-up may lie over it for a
+  // while), again if the tap went before the screen took it, until the next level loads.
   since = frameOf(trace);
-  for (let i = 0; i < 40 && !trace.some((e) => e.ev === 'scene' && e.f >= since); i++) {
-    await tap(page, NEXT_LEVEL);
-    await sleep(300);
+  const nextLoaded = () => trace.some((e) => e.ev === 'scene' && e.f >= since);
+  for (const end = Date.now() + LIMIT; !nextLoaded() && Date.now() < end; await sleep(300)) {
+    const next = (await buttons(page)).find((b) => b.name === NEXT_LEVEL);
+    if (next && !nextLoaded()) await tap(page, [next.x + next.w / 2, next.y + next.h / 2]);
   }
   await waitFor(trace, 'the next level', (e) => e.ev === 'scene' && e.f >= since);
   await waitFor(trace, 'the next level unmuting', listenerPaused(false, since));

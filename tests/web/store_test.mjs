@@ -83,7 +83,7 @@ async function winALevel(page, trace, {playFor = 0.3, winAfter = 0.3} = {}) {
 async function levelOnReload(page, trace) {
   trace.length = 0;
   await page.reload();
-  await waitFor(trace, 'the menu', (e) => e.ev === 'text' && e.obj === 'currentLevelTxt', 60000);
+  await waitFor(trace, 'the menu', (e) => e.ev === 'text' && e.obj === 'currentLevelTxt');
   await waitFor(trace, 'a state record', (e) => e.ev === 'state');
   await gameTimePasses(trace, 0.3);
   return menuLevel(trace);
@@ -140,7 +140,7 @@ for (const moment of ['before any save', 'after a saved win']) {
     // Closed while still full: the win is not in IndexedDB.
     const held = await heldInIndexedDb(page);
     await page.evaluate(() => { window.zvFull = false; });
-    await waitFor(trace, 'the win saved once there is room', allSaved(trace), 30000);
+    await waitFor(trace, 'the win saved once there is room', allSaved(trace));
     expect(await heldInIndexedDb(page) !== held, 'IndexedDB did not change');
     expect(await levelOnReload(page, trace) === level + 1, 'the win was not kept');
     await context.close();
@@ -243,7 +243,7 @@ await check('a win saved survives the browser closing at once, at several moment
     const page = context.pages()[0] || await context.newPage();
     const trace = watch(page);
     await page.goto(site.origin + GAME);
-    await waitFor(trace, `the menu at level ${round + 1}`, menuShown(round + 1), 60000);
+    await waitFor(trace, `the menu at level ${round + 1}`, menuShown(round + 1));
     await waitFor(trace, 'a state record', (e) => e.ev === 'state');
     await winALevel(page, trace, moment);
     await waitFor(trace, 'the win saved', allSaved(trace));
@@ -253,7 +253,7 @@ await check('a win saved survives the browser closing at once, at several moment
   const page = context.pages()[0] || await context.newPage();
   const trace = watch(page);
   await page.goto(site.origin + GAME);
-  await waitFor(trace, `the menu at level ${moments.length + 1}`, menuShown(moments.length + 1), 60000);
+  await waitFor(trace, `the menu at level ${moments.length + 1}`, menuShown(moments.length + 1));
   await context.close();
 });
 
