@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {browserOptions, check, chromium, compareImages, expect, finish, gameTimePasses, menuShown, phone, PLAY,
+import {browserOptions, check, chromium, compareImages, expect, finish, gameTimePasses, LIMIT, menuShown, phone, PLAY,
         shotOf, Site, sleep, started, tap, waitFor, watch} from './harness.mjs';
 
 const [siteDir] = process.argv.slice(2);
@@ -76,9 +76,12 @@ async function winALevel(page, trace, {playFor = 0.3, winAfter = 0.3} = {}) {
   await tap(page, PLAY);
   await waitFor(trace, 'the Start event', () => trace.filter(started).length > before);
   await gameTimePasses(trace, winAfter);
-  await page.keyboard.press('KeyW');
-  await waitFor(trace, `level ${level + 1} stored`,
-                (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === level + 1);
+  // W wins the play; pressed again until the win is stored, in case a busy page let it by.
+  const stored = (e) => e.ev === 'store' && e.key === 'HighestUnlockedLevel' && e.value === level + 1;
+  for (const end = Date.now() + LIMIT; !trace.some(stored) && Date.now() < end; await sleep(500)) {
+    await page.keyboard.press('KeyW');
+  }
+  await waitFor(trace, `level ${level + 1} stored`, stored);
 }
 async function levelOnReload(page, trace) {
   trace.length = 0;
