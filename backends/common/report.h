@@ -3,6 +3,7 @@
 // or a service, and what the game does instead. They go to the debug log once an
 // engine runs; before that to standard error, kept for the log until it exists.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,16 @@ std::vector<std::string> takeEarlyReports();
 // (the run then fails): `why` it failed, or neverReached().
 void reportMissedScreenshot(double atSeconds, const std::string& path, const std::string& why);
 std::string neverReached(double endedAtSeconds);
+// Says every screenshot of `shots` from `next` on (each with `atSeconds` and `path`) as never
+// reached by a run that ended at `endedAtSeconds`, and moves `next` past them; true when none
+// was left.
+template <class Shots>
+bool reportShotsNeverReached(const Shots& shots, std::size_t& next, double endedAtSeconds) {
+    const bool noneLeft = next >= shots.size();
+    for (; next < shots.size(); ++next)
+        reportMissedScreenshot(shots[next].atSeconds, shots[next].path,
+                               neverReached(endedAtSeconds));
+    return noneLeft;
+}
 
 }  // namespace zv::backend

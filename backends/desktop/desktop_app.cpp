@@ -707,11 +707,8 @@ class DesktopLoop {
   public:
     // Whether every screenshot asked for was written; the ones whose time never came are said.
     bool shotsTaken() {
-        for (; nextShot_ < shots_.size(); ++nextShot_) {
-            backend::reportMissedScreenshot(shots_[nextShot_].atSeconds, shots_[nextShot_].path,
-                                            backend::neverReached(engine_.unscaledTime()));
+        if (!backend::reportShotsNeverReached(shots_, nextShot_, engine_.unscaledTime()))
             shotsMissed_ = true;
-        }
         return !shotsMissed_;
     }
 
