@@ -86,8 +86,11 @@ async function winALevel(page, trace, {playFor = 0.3, winAfter = 0.3} = {}) {
 async function levelOnReload(page, trace) {
   trace.length = 0;
   await page.reload();
-  await waitFor(trace, 'the menu', (e) => e.ev === 'text' && e.obj === 'currentLevelTxt');
-  await waitFor(trace, 'a state record', (e) => e.ev === 'state');
+  // The old page's last lines may still come in (its end screen names the level played): the
+  // new page's menu is the one after its own play scene has loaded.
+  const loaded = await waitFor(trace, 'the play scene', (e) => e.ev === 'scene' && e.name === 'Level1');
+  const after = (e) => trace.indexOf(e) > trace.indexOf(loaded);
+  await waitFor(trace, 'a state record', (e) => e.ev === 'state' && after(e));
   await gameTimePasses(trace, 0.3);
   return menuLevel(trace);
 }
