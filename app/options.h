@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,22 @@ struct RunOptions {
     bool version = false;  // --version: print the version and stop
 };
 
+// Where --help lists an option: with those of every run, or under "Headless runs".
+enum class OptionGroup { Any, Headless };
+
+// One command-line option as the parser reads it and --help tells of it.
+struct OptionSpec {
+    std::string_view name;       // "--seed"
+    std::string_view shortName;  // "-h", or empty
+    std::string_view value;      // what it takes, as --help writes it ("N"); empty for a flag
+    OptionGroup group;
+    std::string_view help;  // --help's lines for it, '\n' between them
+    // Puts the value into the options; says what is wrong with it, or "" when it is good.
+    std::string (*read)(RunOptions& options, const std::string& value);
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionSpec> optionTable();
 // Parses argv; on a malformed option returns nothing and puts the message in `error`.
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error);
 // The first --screenshot whose folder does not exist, said as the start's refusal; asked
