@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "tests/support/files.h"
 #include "tests/support/run_game.h"
 
 namespace zv {
@@ -156,14 +157,9 @@ std::string written(const app::OptionSpec& option) {
     return form;
 }
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The README's option list: the paragraph that begins "Options", each `-…` in backquotes.
 std::vector<std::string> readmeOptions() {
-    const std::string readme = readText(fs::path(ZV_SOURCE_DIR) / "README.md");
+    const std::string readme = test::readFile(fs::path(ZV_SOURCE_DIR) / "README.md");
     const std::size_t begin = readme.find("\nOptions (");
     if (begin == std::string::npos) return {};
     const std::string paragraph = readme.substr(begin, readme.find("\n\n", begin) - begin);
@@ -181,7 +177,7 @@ std::vector<std::string> readmeOptions() {
 
 // The man page's OPTIONS: the line after each .TP, its macro and roff's escapes taken off.
 std::vector<std::string> manPageOptions() {
-    std::istringstream page(readText(fs::path(ZV_SOURCE_DIR) / "dist/zarvella.6"));
+    std::istringstream page(test::readFile(fs::path(ZV_SOURCE_DIR) / "dist/zarvella.6"));
     std::vector<std::string> forms;
     bool inOptions = false, afterTag = false;
     for (std::string line; std::getline(page, line);) {

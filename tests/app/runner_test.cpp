@@ -17,6 +17,7 @@
 #include "platform/scenes.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
+#include "tests/support/files.h"
 #include "tests/support/run_game.h"
 
 namespace zv {
@@ -25,11 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::Json;
 using test::runGame;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // ---- The script ----
 
@@ -93,7 +89,7 @@ TEST(Script, AMalformedLineIsAnErrorNamingItsLineNumber) {
 TEST(Script, AMalformedScriptStopsTheRunBeforeTheFirstFrameAndLeavesTheStoreAlone) {
     auto first = runGame({"--seconds", "0.1", "--set", "totalCoins=7"});
     ASSERT_TRUE(first.ok()) << first.err;
-    const std::string before = readBytes(first.store);
+    const std::string before = test::readFile(first.store);
 
     auto run =
         runGame({"--store", first.store.string(), "--set", "totalCoins=99", "--seconds", "1"},
@@ -101,7 +97,7 @@ TEST(Script, AMalformedScriptStopsTheRunBeforeTheFirstFrameAndLeavesTheStoreAlon
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("script line 3"), std::string::npos) << run.err;
     EXPECT_TRUE(run.trace.empty()) << run.out;
-    EXPECT_EQ(readBytes(first.store), before);
+    EXPECT_EQ(test::readFile(first.store), before);
     EXPECT_EQ(SqliteStore(first.store).get("totalCoins"), 7);
 
     auto missing = runGame({"--script", (first.dir / "no such script").string()});
@@ -255,7 +251,7 @@ TEST(Runner, NoTraceOptionMeansNoTrace) {
     auto run = runGame({"--seconds", "0.2", "--trace", trace.string()}, "0.1 dump\n");
     ASSERT_TRUE(run.ok()) << run.err;
     EXPECT_TRUE(run.out.empty());
-    std::string text = readBytes(trace);
+    std::string text = test::readFile(trace);
     EXPECT_NE(text.find("\"ev\":\"end\""), std::string::npos) << text;
 
     auto unwritable = runGame({"--trace", (*dir / "missing" / "t.jsonl").string()});

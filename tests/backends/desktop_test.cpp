@@ -35,6 +35,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "state/SavedKeys.h"
+#include "tests/support/shell.h"
 #include "tests/support/sound_check.h"
 #include "tests/support/trace.h"
 
@@ -1228,13 +1229,6 @@ TEST(DesktopLoop, RunsFramesTakesTheScreenshotAndStopsOnTime) {
 #define ZV_KEEP_LOADED ""
 #endif
 
-// The game as a command line. Under the leak checker it starts with the GL and udev
-// libraries that SDL unloads at quit already loaded (see tests/CMakeLists.txt).
-std::string gameCommand() {
-    const std::string keep = ZV_KEEP_LOADED;
-    return (keep.empty() ? "" : "env LD_PRELOAD='" + keep + "' ") + std::string(ZV_BINARY);
-}
-
 // The same for the window tests run inside this process: loaded for good now, those
 // libraries stay mapped after SDL lets go of them.
 const bool keptLoaded = [] {
@@ -1268,9 +1262,9 @@ TEST(DesktopGame, AChosenFontThatCannotBeUsedGivesWayToDejaVuWithAMessage) {
         std::string output;
         // The window records its play in the data directory: the scratch one, not the tester's.
         const int code = runGame("ALSOFT_DRIVERS=null XDG_DATA_HOME='" + (dir / "data").string() +
-                                     "' xvfb-run -a -s '-screen 0 1280x800x24' " + gameCommand() +
-                                     " --seconds 0.5 --store '" + (dir / "store.db").string() +
-                                     "' --option font=" + font,
+                                     "' xvfb-run -a -s '-screen 0 1280x800x24' " +
+                                     test::gameCommand() + " --seconds 0.5 --store '" +
+                                     (dir / "store.db").string() + "' --option font=" + font,
                                  &output);
         EXPECT_EQ(code, 0) << output;
         EXPECT_NE(output.find("cannot"), std::string::npos) << output;
@@ -1298,7 +1292,7 @@ TEST(DesktopGame, StartsDrawsAndQuitsInAWindow) {
             runGame(std::string(c.environment) + "ALSOFT_DRIVERS=null XDG_DATA_HOME='" +
                         (dir / "data").string() + "' XDG_CONFIG_HOME='" +
                         (dir / "config").string() + "' xvfb-run -a -s '-screen 0 1280x800x24' " +
-                        gameCommand() + " --option reminders=off --seconds 2 --store '" +
+                        test::gameCommand() + " --option reminders=off --seconds 2 --store '" +
                         (dir / "store.db").string() + "' --screenshot 1.5=" + shot.string(),
                     &output);
         EXPECT_EQ(code, 0) << output;
@@ -1331,7 +1325,7 @@ TEST(DesktopGame, TheWindowTellsThePlayerWhatBecameOfTheProgress) {
         const int code =
             runGame("ALSOFT_DRIVERS=null XDG_DATA_HOME='" + (dir / "data").string() +
                         "' XDG_CONFIG_HOME='" + (dir / "config").string() +
-                        "' xvfb-run -a -s '-screen 0 1280x800x24' " + gameCommand() +
+                        "' xvfb-run -a -s '-screen 0 1280x800x24' " + test::gameCommand() +
                         " --option reminders=off --store '" + file.string() + "' --trace '" +
                         (dir / (name + ".jsonl")).string() +
                         "' --screenshot 1=" + (dir / (name + ".png")).string() + " " + options,
@@ -1386,8 +1380,8 @@ TEST(DesktopGame, WithoutAnyFontAMessageBoxSaysWhy) {
         GTEST_SKIP() << "hiding the font needs root and a mount namespace";
     const fs::path dir = scratchDir();
     const fs::path game = dir / "game.sh", script = dir / "nofont.sh";
-    std::ofstream(game) << "mount --bind /dev/null " << kFontPath << " && exec " << gameCommand()
-                        << " --store " << (dir / "p.db").string()
+    std::ofstream(game) << "mount --bind /dev/null " << kFontPath << " && exec "
+                        << test::gameCommand() << " --store " << (dir / "p.db").string()
                         << " --option font=/nowhere/font.ttf\n";
     std::ofstream(script) << "unshare -m sh " << game.string() << " & game=$!\n"
                           << "sleep 4; kill -0 $game && echo waiting; kill $game; wait $game\n";

@@ -29,21 +29,13 @@
 #include "backends/desktop/device_desktop.h"
 #include "engine/engine.h"
 #include "state/SavedKeys.h"
+#include "tests/support/files.h"
 #include "tests/support/run_game.h"
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 void sql(const fs::path& path, const char* statements) {
     sqlite3* db = nullptr;
@@ -195,8 +187,8 @@ class DamagedStoreTest : public StoreTest, public ::testing::WithParamInterface<
 TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
     fs::create_directories(file.parent_path());
     GetParam().make(file);
-    writeBytes(file.string() + "-wal", "journal bytes");
-    const std::string before = readBytes(file);
+    test::writeFile(file.string() + "-wal", "journal bytes");
+    const std::string before = test::readFile(file);
 
     testing::internal::CaptureStderr();
     std::optional<fs::path> movedTo;
@@ -223,8 +215,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
     auto aside = filesStartingWith(file.parent_path(), "progress.db.damaged-");
     ASSERT_EQ(aside.size(), 2u) << err;  // the file and its -wal
     EXPECT_EQ(aside[0], *movedTo);
-    EXPECT_EQ(readBytes(*movedTo), before);
-    EXPECT_EQ(readBytes(movedTo->string() + "-wal"), "journal bytes");
+    EXPECT_EQ(test::readFile(*movedTo), before);
+    EXPECT_EQ(test::readFile(movedTo->string() + "-wal"), "journal bytes");
     // One line that says what happened and where the old file went.
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(file.string()), std::string::npos) << err;
@@ -235,20 +227,22 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
 
 // The first `find` in the file's bytes becomes `change`, of the same length.
 void changeBytes(const fs::path& p, const std::string& find, const std::string& change) {
-    std::string bytes = readBytes(p);
+    std::string bytes = test::readFile(p);
     const auto at = bytes.find(find);
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, find.size(), change);
-    writeBytes(p, bytes);
+    test::writeFile(p, bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedStoreTest,
     ::testing::Values(
-        Damage{"NotADatabase", [](const fs::path& p) { writeBytes(p, "coins=1250\nlevel=3\n"); }},
+        Damage{"NotADatabase",
+               [](const fs::path& p) { test::writeFile(p, "coins=1250\nlevel=3\n"); }},
         Damage{"CorruptHeader",
                [](const fs::path& p) {
-                   writeBytes(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
+                   test::writeFile(
+                       p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
                }},
         Damage{"SomeOtherDatabase",
                [](const fs::path& p) { sql(p, "CREATE TABLE photos (id INTEGER, data BLOB)"); }},
@@ -256,17 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CutShort",
                [](const fs::path& p) {
                    fillStore(p, 120);
-                   std::string bytes = readBytes(p);
+                   std::string bytes = test::readFile(p);
                    ASSERT_GE(bytes.size(), 8192u);
-                   writeBytes(p, bytes.substr(0, 5000));
+                   test::writeFile(p, bytes.substr(0, 5000));
                }},
         Damage{"PageOverwritten",
                [](const fs::path& p) {
                    fillStore(p, 400);
-                   std::string bytes = readBytes(p);
+                   std::string bytes = test::readFile(p);
                    ASSERT_GE(bytes.size(), 3 * 4096u);
                    std::fill(bytes.begin() + 4096 + 100, bytes.begin() + 2 * 4096, '\x5a');
-                   writeBytes(p, bytes);
+                   test::writeFile(p, bytes);
                }},
         Damage{"OtherProgressLayout",
                [](const fs::path& p) {
@@ -290,8 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"OneByteShort",
                [](const fs::path& p) {
                    fillStore(p, 120);
-                   std::string bytes = readBytes(p);
-                   writeBytes(p, bytes.substr(0, bytes.size() - 1));
+                   std::string bytes = test::readFile(p);
+                   test::writeFile(p, bytes.substr(0, bytes.size() - 1));
                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -313,7 +307,7 @@ TEST_F(StoreTest, ValuesThatAreNotIntegersReadAsDefaultsAndTheRestIsKept) {
 
 TEST_F(StoreTest, WithNoPlaceOnDiskTheStoreLivesInMemoryAndSaysSo) {
     // A regular file where the directory should be: no user, root included, can write there.
-    writeBytes(*dir / "blocker", "x");
+    test::writeFile(*dir / "blocker", "x");
     testing::internal::CaptureStderr();
     SqliteStore store(*dir / "blocker" / "progress.db");
     std::string err = testing::internal::GetCapturedStderr();
@@ -321,7 +315,7 @@ TEST_F(StoreTest, WithNoPlaceOnDiskTheStoreLivesInMemoryAndSaysSo) {
     EXPECT_NE(err.find("in memory"), std::string::npos) << err;
     store.set("coins", 9);
     EXPECT_EQ(store.get("coins"), 9);
-    EXPECT_EQ(readBytes(*dir / "blocker"), "x");
+    EXPECT_EQ(test::readFile(*dir / "blocker"), "x");
 }
 
 TEST_F(StoreTest, DefaultPathFollowsXdgDataHome) {
@@ -455,7 +449,7 @@ TEST_F(StoreTest, AFileWhoseJournalIsAnotherWritersIsNeitherReadAsItStandsNorMov
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     ASSERT_TRUE(fs::exists(file.string() + "-journal"));
-    const std::string before = readBytes(file);
+    const std::string before = test::readFile(file);
 
     testing::internal::CaptureStderr();
     {
@@ -468,7 +462,7 @@ TEST_F(StoreTest, AFileWhoseJournalIsAnotherWritersIsNeitherReadAsItStandsNorMov
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(filesStartingWith(file.parent_path(), "progress.db.damaged-").empty()) << err;
-    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(test::readFile(file), before);
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -774,7 +768,7 @@ TEST_F(StoreTest, OnAFullDiskProgressIsReadAndSavedOnceThereIsRoomAgain) {
 TEST(StoreInGame, ADamagedFileIsReportedInTheTraceAndTheGameRuns) {
     auto dir = test::makeTempDir();
     fs::path file = *dir / "progress.db";
-    writeBytes(file, "definitely not a database");
+    test::writeFile(file, "definitely not a database");
     auto run =
         test::runGame({"--store", file.string(), "--seconds", "0.5", "--set", "totalCoins=3"});
     ASSERT_TRUE(run.ok()) << run.err;
@@ -816,7 +810,7 @@ TEST(AnalyticsFile, AppendsOneJsonLinePerProgressionEvent) {
 
 TEST(AnalyticsFile, AWriteFailureIsReportedOnceAndNothingElseHappens) {
     auto dir = test::makeTempDir();
-    writeBytes(*dir / "blocker", "x");
+    test::writeFile(*dir / "blocker", "x");
     AnalyticsFile sink(*dir / "blocker" / "analytics.jsonl");
     testing::internal::CaptureStderr();
     sink.initialise();
@@ -861,14 +855,14 @@ class DesktopFakes {
     explicit DesktopFakes(const fs::path& dir, bool withNotifySend = true) : dir_(dir) {
         fs::create_directories(dir / "bin");
         fs::create_directories(dir / "run");
-        writeBytes(dir / "run" / "bus", "");
+        test::writeFile(dir / "run" / "bus", "");
         std::vector<std::string> programs = {"systemd-run", "systemctl"};
         if (withNotifySend) programs.push_back("notify-send");
         for (const std::string& program : programs) {
             fs::path script = dir / "bin" / program;
-            writeBytes(script, "#!/bin/sh\necho " + program + " >> '" + log().string() +
-                                   "'\nfor a in \"$@\"; do echo \"$a\" >> '" + log().string() +
-                                   "'; done\necho --- >> '" + log().string() + "'\n");
+            test::writeFile(script, "#!/bin/sh\necho " + program + " >> '" + log().string() +
+                                        "'\nfor a in \"$@\"; do echo \"$a\" >> '" + log().string() +
+                                        "'; done\necho --- >> '" + log().string() + "'\n");
             chmod(script.c_str(), 0755);
         }
         env_.set("PATH", (dir / "bin").c_str());
@@ -906,7 +900,7 @@ std::string localCalendar(std::time_t at) {
 }
 
 test::Json readJson(const fs::path& path) {
-    return test::Json::parse(readBytes(path));
+    return test::Json::parse(test::readFile(path));
 }
 
 TEST(Reminders, TheOnePendingReminderIsKeptAndReplaced) {
@@ -978,7 +972,7 @@ TEST(Reminders, TheNotificationCarriesTheInstalledGamesIcon) {
         const fs::path icons = *dir / root / "icons/hicolor";
         for (const char* size : {"48x48", "256x256"}) {
             fs::create_directories(icons / size / "apps");
-            writeBytes(icons / size / "apps/zarvella.png", "png");
+            test::writeFile(icons / size / "apps/zarvella.png", "png");
         }
         notify::DesktopReminders reminders(*dir / "data", true);
         reminders.schedule(60, "Zarvella", "back", Color{}, 3);
@@ -1019,7 +1013,7 @@ TEST(Reminders, AFileNamingAUnitNotOfTheGameIsIgnored) {
         auto dir = test::makeTempDir();
         DesktopFakes desktop(*dir);
         fs::create_directories(*dir / "data");
-        writeBytes(*dir / "data" / "reminder.json", "{\"unit\":\"" + unit + "\"}\n");
+        test::writeFile(*dir / "data" / "reminder.json", "{\"unit\":\"" + unit + "\"}\n");
         notify::DesktopReminders(*dir / "data", true).cancelAll();
         const auto calls = desktop.calls();
         if (ours) {

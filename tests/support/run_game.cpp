@@ -15,6 +15,8 @@
 #include <fstream>
 #include <map>
 
+#include "tests/support/files.h"
+
 extern char** environ;
 
 namespace zv::test {
@@ -25,11 +27,6 @@ bool namesOption(const std::vector<std::string>& args, const std::string& option
     for (auto& a : args)
         if (a == option || a.rfind(option + "=", 0) == 0) return true;
     return false;
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 }  // namespace
