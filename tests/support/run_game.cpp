@@ -31,6 +31,16 @@ bool namesOption(const std::vector<std::string>& args, const std::string& option
 
 }  // namespace
 
+std::string at(double t, const std::string& command) {
+    return std::to_string(t) + " " + command + "\n";
+}
+
+std::string dieAt(double death) {
+    std::string s = at(1.5, "press PlayBtnFunc");
+    for (int i = 0; i < 4; ++i) s += at(death + 0.1 * i, "hit");
+    return s;
+}
+
 std::shared_ptr<const std::filesystem::path> makeTempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/zv-test-XXXXXX";
