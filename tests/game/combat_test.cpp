@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/screenshot.h"
 #include "combat/Mover.h"
 #include "combat/PlayField.h"
 #include "combat/PlayerController.h"
