@@ -4,7 +4,7 @@
 #include <iostream>
 #include <map>
 
-#include "app/game_state.h"
+#include "app/state_record.h"
 #include "assets/assets.h"
 #include "backends/common/paths.h"
 #include "backends/common/report.h"
