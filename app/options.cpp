@@ -164,7 +164,7 @@ const OptionSpec kOptions[] = {
      "top left; it presses what a finger there would;\n"
      "buttons lists the NAMEs press can press then)",
      [](RunOptions& o, const std::string& value) {
-         return readPath(o.script, value, "a file path or '-'");
+         return readPath(o.commandFile, value, "a file path or '-'");
      }},
     {"--trace", "", "FILE", OptionGroup::Headless,
      "write the trace as JSON lines ('-' = standard output)",
@@ -328,14 +328,19 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
     if (o.replay) {
         // A replay is the recorded run: its seed, options, stored values and input.
         if (!o.headless) return fail("--replay plays a recording back headless: add --headless");
-        const std::pair<bool, const char*> taken[] = {
-            {o.script.has_value(), "--script"},  {o.record.has_value(), "--record"},
-            {o.autoplay, "--autoplay"},          {o.monkey, "--monkey"},
-            {!o.sets.empty(), "--set"},          {o.store.has_value(), "--store"},
-            {!o.settings.empty(), "--option"},   {given.count("--seed") > 0, "--seed"},
-            {given.count("--fps") > 0, "--fps"}, {given.count("--gpu") > 0, "--gpu"},
-            {o.clock.has_value(), "--clock"},    {given.count("--net") > 0, "--net"},
-            {given.count("--ads") > 0, "--ads"}};
+        const std::pair<bool, const char*> taken[] = {{o.commandFile.has_value(), "--script"},
+                                                      {o.record.has_value(), "--record"},
+                                                      {o.autoplay, "--autoplay"},
+                                                      {o.monkey, "--monkey"},
+                                                      {!o.sets.empty(), "--set"},
+                                                      {o.store.has_value(), "--store"},
+                                                      {!o.settings.empty(), "--option"},
+                                                      {given.count("--seed") > 0, "--seed"},
+                                                      {given.count("--fps") > 0, "--fps"},
+                                                      {given.count("--gpu") > 0, "--gpu"},
+                                                      {o.clock.has_value(), "--clock"},
+                                                      {given.count("--net") > 0, "--net"},
+                                                      {given.count("--ads") > 0, "--ads"}};
         for (auto [set, option] : taken)
             if (set)
                 return fail(std::string(option) +

@@ -23,12 +23,12 @@ struct RunOptions {
     bool headless = false;
     std::uint64_t seed = 1;
     int fps = 60;
-    std::optional<double> seconds;      // stop after this many unscaled seconds
-    std::optional<std::string> store;   // store file; default: the XDG data directory
-    std::optional<std::string> script;  // "-" = standard input
-    std::optional<std::string> trace;   // "-" = standard output
-    std::optional<std::string> replay;  // a recorded play to play back
-    std::optional<std::string> record;  // where to record this play
+    std::optional<double> seconds;           // stop after this many unscaled seconds
+    std::optional<std::string> store;        // store file; default: the XDG data directory
+    std::optional<std::string> commandFile;  // --script: "-" = standard input
+    std::optional<std::string> trace;        // "-" = standard output
+    std::optional<std::string> replay;       // a recorded play to play back
+    std::optional<std::string> record;       // where to record this play
     std::vector<std::pair<std::string, std::int32_t>> sets;  // stored before boot
     std::string gpu = "OpenGL ES 3.0";
     std::optional<std::string> clock;  // YYYY-MM-DDTHH:MM, local time at start

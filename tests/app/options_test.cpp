@@ -68,7 +68,7 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o->fps, 30);
     EXPECT_EQ(o->seconds, 2.5);
     EXPECT_EQ(o->store, "/tmp/p.db");
-    EXPECT_EQ(o->script, "-");
+    EXPECT_EQ(o->commandFile, "-");
     EXPECT_EQ(o->trace, "out.jsonl");
     EXPECT_EQ(o->sets, (std::vector<std::pair<std::string, std::int32_t>>{
                            {"totalCoins", -5}, {"HighestUnlockedLevel", 3}}));
