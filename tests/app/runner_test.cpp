@@ -1,21 +1,15 @@
-// The headless runner: what it does before the first frame, its determinism, and the fakes
-// of the headless backend.
+// The headless runner: what it does before the first frame, its determinism, and how its
+// commands act in their frames.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "app/commands.h"
-#include "app/options.h"
 #include "app/runner.h"
-#include "backends/common/settings_source.h"
-#include "backends/common/simulated_ads.h"
 #include "backends/common/sqlite_store.h"
-#include "backends/headless/headless_device.h"
 #include "engine/engine.h"
 #include "platform/scenes.h"
-#include "platform/settings.h"
 #include "platform/ui.h"
 #include "tests/support/files.h"
 #include "tests/support/run_game.h"
@@ -223,135 +217,6 @@ TEST(Runner, PressTracesPressedIgnoredOrMissing) {
         R"({"t":0.000,"f":0,"ev":"press","obj":"nobody","result":"missing"})",
     };
     EXPECT_EQ(lines, expected);
-}
-
-// ---- The fakes ----
-
-TEST(SimulatedAds, AVideoIsReadyOneSecondAfterLoadingAndStaysUntilWatchedOrSkipped) {
-    SimulatedAds ads(true);
-    engine::Engine engine{engine::Backend{.ads = &ads}};
-    ads.attach(engine);
-    std::vector<std::string> events;
-    engine.trace().listen([&](const std::string& line) {
-        auto j = Json::parse(line);
-        if (j["ev"] == "ad") events.push_back(j["name"]);
-    });
-    registerScene("Empty", 0, [] {});
-    engine.boot("Empty");
-
-    ads.show();  // nothing is ready: nothing happens
-    ads.load("rewarded");
-    for (int i = 0; i < 59; ++i) engine.frame(1.0 / 60);
-    EXPECT_FALSE(ads.isReady());
-    engine.frame(1.0 / 60);
-    EXPECT_TRUE(ads.isReady());
-    ads.show();
-    EXPECT_FALSE(ads.isReady());
-    EXPECT_TRUE(ads.showing());
-    engine.frame(1.0 / 60);
-    EXPECT_EQ(events, std::vector<std::string>{"onAdOpened"});
-    EXPECT_TRUE(ads.watch());
-    EXPECT_FALSE(ads.watch());
-    engine.frame(1.0 / 60);
-    EXPECT_EQ(events, (std::vector<std::string>{"onAdOpened", "onRewarded", "onAdClosed"}));
-
-    ads.load("rewarded");
-    for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
-    ads.show();
-    EXPECT_TRUE(ads.skip());
-    engine.frame(1.0 / 60);
-    EXPECT_EQ(events.back(), "onAdClosed");
-    EXPECT_EQ(std::count(events.begin(), events.end(), "onRewarded"), 1);
-}
-
-TEST(SimulatedAds, WithAdsNoneNoVideoEverLoads) {
-    SimulatedAds ads(false);
-    ads.load("rewarded");
-    for (int i = 0; i < 600; ++i) ads.tick(1.0 / 60);
-    EXPECT_FALSE(ads.isReady());
-    ads.show();
-    EXPECT_FALSE(ads.showing());
-}
-
-TEST(HeadlessDevice, TheClockRunsOnFromTheStartTimeAcrossDaysMonthsAndYears) {
-    struct Case {
-        LocalDateTime start;
-        double seconds;
-        LocalDateTime expected;
-    };
-    const Case cases[] = {
-        {{2026, 1, 1, 12, 0, 0}, 0, {2026, 1, 1, 12, 0, 0}},
-        {{2026, 1, 1, 12, 0, 0}, 59.99, {2026, 1, 1, 12, 0, 59}},
-        {{2026, 1, 1, 8, 59, 0}, 60, {2026, 1, 1, 9, 0, 0}},
-        {{2026, 1, 31, 23, 59, 30}, 45, {2026, 2, 1, 0, 0, 15}},
-        {{2024, 2, 28, 23, 0, 0}, 3600, {2024, 2, 29, 0, 0, 0}},
-        {{2026, 2, 28, 23, 0, 0}, 3600, {2026, 3, 1, 0, 0, 0}},
-        {{2026, 12, 31, 23, 59, 59}, 1, {2027, 1, 1, 0, 0, 0}},
-        {{2026, 1, 1, 12, 0, 0}, 86400.0 * 365, {2027, 1, 1, 12, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        LocalDateTime t = headless::addSeconds(c.start, c.seconds);
-        auto tuple = [](const LocalDateTime& d) {
-            return std::tuple(d.year, d.month, d.day, d.hour, d.minute, d.second);
-        };
-        EXPECT_EQ(tuple(t), tuple(c.expected)) << c.seconds;
-    }
-
-    headless::HeadlessDevice device("OpenGL ES 2.0", {2026, 1, 1, 20, 59, 0}, false);
-    device.advance(61);
-    EXPECT_EQ(device.now().hour, 21);
-    EXPECT_EQ(device.graphicsVersion(), "OpenGL ES 2.0");
-    EXPECT_FALSE(device.probe("http://example.com/", 3));
-    device.setNetUp(true);
-    EXPECT_TRUE(device.probe("http://example.com/", 3));
-    device.scheduleNotification(10, "Zarvella", "first", Color{}, 1);
-    device.cancelNotifications();
-    device.scheduleNotification(43200, "Zarvella", "second", Color{}, 2);
-    ASSERT_EQ(device.pendingNotifications().size(), 1u);
-    EXPECT_EQ(device.pendingNotifications()[0].message, "second");
-}
-
-// ---- Settings ----
-
-TEST(Settings, CommandLineBeatsTheFileWhichBeatsTheDefault) {
-    auto dir = test::makeTempDir();
-    const fs::path file = *dir / "settings.ini";
-    std::ofstream(file) << "# the installation's settings\n"
-                           "probeUrl = http://file.example/\n"
-                           "probeTimeout=1.5\n"
-                           "this line has no equals sign\n"
-                           "font=/fonts/a.ttf\n"
-                           "=value without key\n"
-                           "volume=loud\n";
-    settings::FileSettings settings({{"font", "/fonts/b.ttf"}}, file);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(settings.text("font", "default"), "/fonts/b.ttf");
-    EXPECT_EQ(settings.text("probeUrl", "http://example.com/"), "http://file.example/");
-    EXPECT_EQ(settings.number("probeTimeout", 3), 1.5);
-    EXPECT_EQ(settings.text("missing", "fallback"), "fallback");
-    EXPECT_EQ(settings.number("volume", 0.5), 0.5);
-    EXPECT_EQ(settings.number("volume", 0.5), 0.5);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("line 4"), std::string::npos) << err;
-    EXPECT_NE(err.find("line 6"), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;  // two lines, one number
-    settings::FileSettings none({}, *dir / "none.ini");
-    EXPECT_EQ(none.text("font", "default"), "default");
-}
-
-// Scripts read the settings through the engine's backend, and every default without one.
-TEST(Settings, ScriptsReadTheBackendsSettings) {
-    settings::FileSettings settings({{"probeUrl", "http://cli.example/"}, {"probeTimeout", "2"}},
-                                    "/nowhere/settings.ini");
-    {
-        engine::Engine engine{engine::Backend{.settings = &settings}};
-        EXPECT_EQ(Settings::text("probeUrl", "http://example.com/"), "http://cli.example/");
-        EXPECT_EQ(Settings::number("probeTimeout", 3), 2);
-        EXPECT_EQ(Settings::text("font", "default"), "default");
-    }
-    engine::Engine bare{engine::Backend{}};
-    EXPECT_EQ(Settings::text("probeUrl", "http://example.com/"), "http://example.com/");
-    EXPECT_EQ(Settings::number("probeTimeout", 3), 3);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "state/SavedKeys.h"
+#include "tests/support/dejavu.h"
 #include "tests/support/shell.h"
 #include "tests/support/sound_check.h"
 #include "tests/support/trace.h"
@@ -43,6 +44,8 @@ namespace fs = std::filesystem;
 using namespace zv;
 using namespace std::chrono_literals;
 
+using test::dejaVu;
+
 namespace {
 
 // Every OpenAL use in this binary gets the null output: it keeps time like a sound
@@ -50,16 +53,6 @@ namespace {
 const bool kNullAudio = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
 const std::string kFontPath = app::kDefaultFontPath;
-
-std::shared_ptr<const engine::Font> dejaVu() {
-    static std::shared_ptr<const engine::Font> font = [] {
-        std::string error;
-        std::shared_ptr<const engine::Font> f = engine::Font::fromFile(kFontPath, &error);
-        EXPECT_TRUE(f) << error;
-        return f;
-    }();
-    return font;
-}
 
 fs::path scratchDir() {
     fs::path dir = fs::temp_directory_path() /

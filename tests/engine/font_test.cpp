@@ -15,31 +15,17 @@
 #include "app/startup.h"
 #include "engine/draw_list.h"
 #include "engine/font.h"
+#include "tests/support/dejavu.h"
+#include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
 using namespace zv;
 
+using test::dejaVu;
+
 namespace {
 
 const std::string kFontPath = app::kDefaultFontPath;
-
-std::shared_ptr<const engine::Font> dejaVu() {
-    static std::shared_ptr<const engine::Font> font = [] {
-        std::string error;
-        std::shared_ptr<const engine::Font> f = engine::Font::fromFile(kFontPath, &error);
-        EXPECT_TRUE(f) << error;
-        return f;
-    }();
-    return font;
-}
-
-fs::path scratchDir() {
-    fs::path dir = fs::temp_directory_path() /
-                   ("zv_font_test_" + std::to_string(getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    return dir;
-}
 
 TEST(Font, MeasuresLinesAndScalesWithSize) {
     auto font = dejaVu();
@@ -209,7 +195,8 @@ TEST(Font, OddTextNeverBreaksTheLayout) {
 }
 
 TEST(Font, UnusableFilesGiveAMessage) {
-    const fs::path dir = scratchDir();
+    const auto scratch = test::makeTempDir();
+    const fs::path dir = *scratch;
     std::ifstream real(kFontPath, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 4096u);

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "backends/sdl/renderer_sdl.h"
 #include "backends/sdl/screenshot.h"
 #include "boot/LevelInfo.h"
@@ -30,24 +29,15 @@
 #include "platform/ui.h"
 #include "scenes/play_field.h"
 #include "state/StaticChecks.h"
+#include "tests/support/dejavu.h"
 #include "tests/support/play_world.h"
 #include "unlockables/SkinsHandler.h"
 
 namespace zv {
 namespace {
 
+using test::dejaVu;
 using test::PlayWorld;
-
-std::shared_ptr<const engine::Font> dejaVu() {
-    static std::shared_ptr<const engine::Font> font = [] {
-        std::string error;
-        std::shared_ptr<const engine::Font> f =
-            engine::Font::fromFile(app::kDefaultFontPath, &error);
-        EXPECT_TRUE(f) << error;
-        return f;
-    }();
-    return font;
-}
 
 struct Output {
     const char* name;
