@@ -17,6 +17,7 @@
 #include "backends/common/notices.h"
 #include "backends/common/report.h"
 #include "backends/common/simulated_ads.h"
+#include "backends/common/window_input.h"
 #include "backends/headless/headless_audio.h"
 #include "backends/headless/headless_device.h"
 #include "engine/engine.h"
@@ -54,7 +55,7 @@ class Run {
           startup_(startup),
           recording_(recording),
           replay_(replay),
-          engine_(startup.makeEngine(faces())),
+          engine_(makeEngine()),
           shots_(sortedShots()) {
         device_.attach(engine_);
         ads_.attach(engine_);
@@ -176,20 +177,22 @@ class Run {
     }
 
   private:
-    Faces faces() {
+    // The engine on the runner's faces, a replay's or a recording's over them.
+    engine::Engine& makeEngine() {
         if (replay_) {
             replayDevice_ = replay_->device(device_);
             replayAudio_ = replay_->audio(audio_);
             replaySettings_ = replay_->settings();
             replayStoreFace_ = replay_->store(replayStore_);
-            return {replayAudio_.get(), replayDevice_.get(), &ads_, replaySettings_.get(),
-                    replayStoreFace_.get()};
+            return startup_.makeEngine({replayAudio_.get(), replayDevice_.get(), &ads_},
+                                       replaySettings_.get(), replayStoreFace_.get());
         }
         if (recording_)
-            return {recording_->audio(&audio_), recording_->device(&device_), &ads_,
-                    recording_->settings(&startup_.settings()),
-                    recording_->store(&startup_.storeBackend())};
-        return {&audio_, &device_, &ads_};
+            return startup_.makeEngine(
+                {recording_->audio(&audio_), recording_->device(&device_), &ads_},
+                recording_->settings(&startup_.settings()),
+                recording_->store(&startup_.storeBackend()));
+        return startup_.makeEngine({&audio_, &device_, &ads_});
     }
 
     std::vector<Screenshot> sortedShots() const {
@@ -217,9 +220,9 @@ class Run {
 
     void touches(int count) {
         if (engine_.input().touchCount() == count) return;
-        if (recording_)
-            recording_->input(WindowInput::number(WindowInput::Kind::Touches, float(count)), true);
-        engine_.input().setTouchCount(count);
+        const WindowInput held = WindowInput::number(WindowInput::Kind::Touches, float(count));
+        if (recording_) recording_->input(held, true);
+        applyWindowInput(engine_, held);
     }
 
     bool recorded(const ScriptCommand& c) {
@@ -282,10 +285,11 @@ class Run {
                 tapAndTrace(engine_, {c.x, c.y});
                 break;
             case Kind::Key:
-                engine_.input().keyDown(c.argument);
+                applyWindowInput(engine_, WindowInput::named(WindowInput::Kind::Key, c.argument));
                 // Escape is the phone's back button, as in the window.
                 if (c.argument == "Escape") {
-                    bool closed = engine_.pressBack();
+                    bool closed =
+                        applyWindowInput(engine_, WindowInput::of(WindowInput::Kind::Back));
                     engine_.trace().event("back", [&](engine::JsonObject& o) {
                         o.add("result", closed ? "pressed" : "none");
                     });
@@ -450,8 +454,8 @@ void tapAndTrace(engine::Engine& engine, Vec2 at, const char* by) {
         if (by) o.add("by", by);
     });
     // A finger that goes down and up within the frame.
-    engine.input().pointerDown(at);
-    engine.input().pointerUp(at);
+    applyWindowInput(engine, WindowInput::point(WindowInput::Kind::PointerDown, at));
+    applyWindowInput(engine, WindowInput::point(WindowInput::Kind::PointerUp, at));
 }
 
 namespace {

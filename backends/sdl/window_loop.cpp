@@ -114,12 +114,10 @@ void drawWaiting(engine::DrawList& list, const engine::Font* font, double waited
 class DesktopLoop {
   public:
     DesktopLoop(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
-                engine::Engine& engine, DesktopDevice& device, AdOverlay& ads,
-                std::function<void(engine::Engine&)> beforeFrame, PlayRecorder* recorder,
-                const engine::StoreBackend* progress)
-        : beforeFrame_(std::move(beforeFrame)),
-          recorder_(recorder),
-          progress_(progress),
+                Game& game, engine::Engine& engine, DesktopDevice& device, AdOverlay& ads)
+        : game_(game),
+          recorder_(game.recorder()),
+          progress_(game.progress()),
           options_(options),
           window_(window),
           renderer_(renderer),
@@ -139,8 +137,9 @@ class DesktopLoop {
         device_.asksThePlayer(false);
     }
 
-    // Where the screen's notch and rounded corners are, asked every frame (a page).
-    void readSafeInsets(std::function<Insets()> insets) { safeInsets_ = std::move(insets); }
+    // Where the screen's notch and rounded corners are, as the page measured it for the next
+    // frame.
+    void safeInsets(Insets insets) { measuredInsets_ = insets; }
 
     // The game's waits (the reachability probe) go on drawing frames, in a window as on a
     // page, where each wait between them hands the browser its turn.
@@ -166,8 +165,8 @@ class DesktopLoop {
             output_ = {0, 0, outputW, outputH};
             send(WindowInput::point(WindowInput::Kind::Screen, {float(outputW), float(outputH)}));
         }
-        if (safeInsets_) {
-            const Insets insets = safeInsets_();
+        if (measuredInsets_) {
+            const Insets insets = *measuredInsets_;
             if (!(insets == insets_)) {
                 insets_ = insets;
                 send(WindowInput::insets(insets));
@@ -175,8 +174,7 @@ class DesktopLoop {
         }
         // What the keys, the controller and the window asked for, and the bot, act at the new
         // frame's time, as its input.
-        if (recorder_) recorder_->frame(dt);
-        engine_.frame(dt, [&] {
+        game_.frame(dt, [&] {
             using Kind = WindowInput::Kind;
             inFrame_ = true;
             if (std::exchange(backPressed_, false)) goBack();
@@ -186,11 +184,9 @@ class DesktopLoop {
             if (std::exchange(togglePressed_, false))
                 send(WindowInput::of(Kind::TogglePause), true);
             if (pageBack_) pageGoesBack(std::exchange(pageBack_, {}), covered);
-            if (beforeFrame_ && !ads_.showing()) {
-                send(WindowInput::of(Kind::Bot), true);
-                beforeFrame_(engine_);
-            }
             inFrame_ = false;
+            // The bot plays while no video covers the screen.
+            return !ads_.showing();
         });
         // The pause menu's QUIT asks as Escape does.
         if (device_.takeQuitAsked() && !quit_.showing()) askQuit();
@@ -713,7 +709,7 @@ class DesktopLoop {
     }
 
   private:
-    std::function<void(engine::Engine&)> beforeFrame_;
+    Game& game_;
     PlayRecorder* recorder_;
     const engine::StoreBackend* progress_;
     const WindowOptions& options_;
@@ -733,7 +729,7 @@ class DesktopLoop {
     std::optional<SDL_FingerID> primaryFinger_;
     bool primaryOnButton_ = false;  // the primary finger came down on one of the game's buttons
     std::function<void()> pageBack_;
-    std::function<Insets()> safeInsets_;
+    std::optional<Insets> measuredInsets_;  // the page's, for the next frame
     SDL_Rect output_{};
     Insets insets_;
     bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
@@ -807,12 +803,12 @@ bool refuseStart(const std::string& why) {
     return false;
 }
 
-bool displayReady(const Host& host) {
+bool displayReady(bool canvas) {
     // Left to itself SDL falls back to drivers that draw nowhere, and a window nobody
     // sees runs for ever; those are for tests and tools, which ask for them by name.
     // (A page has its canvas, and no such choice.)
     const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!host.drive && (!askedDriver || !askedDriver[0])) {
+    if (!canvas && (!askedDriver || !askedDriver[0])) {
         const std::string drivers = displayDrivers();
         if (drivers.empty()) return refuseStart("no display is named (DISPLAY, WAYLAND_DISPLAY)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -827,69 +823,110 @@ bool displayReady(const Host& host) {
     return refuseStart(namedDisplays() + " does not answer (" + why + ")");
 }
 
-int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
-               const WindowGame& game, const Host& host) {
-    if (!displayReady(host)) return kRefusedStart;
-    const bool software = drawWithSoftwareRenderer();
+// Everything of an open window, in the order it is made (and the reverse of the order it goes).
+struct Window::Parts {
+    explicit Parts(const WindowOptions& asked) : options(asked) {}
+    WindowOptions options;
     SdlLibrary sdl;
-    if (!sdl.ok) {
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{nullptr,
+                                                                           SDL_DestroyRenderer};
+    std::optional<OpenALAudio> audio;
+    std::unique_ptr<DesktopDevice> device;
+    std::optional<SimulatedAds> ads;
+    std::optional<AdOverlay> overlay;
+    Game* game = nullptr;
+    std::optional<DesktopLoop> loop;
+    bool closed = false;
+};
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options,
+                                     std::shared_ptr<const engine::Font> font, Game& game,
+                                     std::unique_ptr<DesktopDevice> device) {
+    if (!displayReady(options.canvas)) return nullptr;
+    const bool software = drawWithSoftwareRenderer();
+    auto parts = std::make_unique<Parts>(options);
+    if (!parts->sdl.ok) {
         refuseStart(SDL_GetError());
-        return kRefusedStart;
+        return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-        SDL_CreateWindow("Zarvella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                         flags),
-        SDL_DestroyWindow);
-    if (!window) {
+    parts->window.reset(SDL_CreateWindow("Zarvella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         1280, 720, flags));
+    if (!parts->window) {
         refuseStart(SDL_GetError());
-        return kRefusedStart;
+        return nullptr;
     }
-    SDL_SetWindowMinimumSize(window.get(), 320, 180);
-    setWindowIcon(window.get(), game.icon);
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
-        makeRenderer(window.get(), software), SDL_DestroyRenderer);
-    if (!renderer) {
+    SDL_Window* window = parts->window.get();
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    setWindowIcon(window, options.icon);
+    parts->renderer.reset(makeRenderer(window, software));
+    if (!parts->renderer) {
         refuseStart(std::string("no way to draw in it: ") + SDL_GetError());
-        return kRefusedStart;
+        return nullptr;
     }
 
-    OpenALAudio audio;
-    std::unique_ptr<DesktopDevice> ownDevice =
-        host.makeDevice ? host.makeDevice() : std::make_unique<DesktopDevice>();
-    DesktopDevice& device = *ownDevice;
-    SimulatedAds ads(options.adsReady);
-    AdOverlay overlay(ads);
-    engine::Engine& engine = game.makeEngine(audio, device, ads);
-    device.attach(engine);
-    device.setRenderer(renderer.get());
+    OpenALAudio& audio = parts->audio.emplace();
+    parts->device = device ? std::move(device) : std::make_unique<DesktopDevice>();
+    DesktopDevice& faceDevice = *parts->device;
+    SimulatedAds& ads = parts->ads.emplace(options.adsReady);
+    parts->overlay.emplace(ads);
+    engine::Engine& engine = game.make({&audio, &faceDevice, &ads});
+    parts->game = &game;
+    faceDevice.attach(engine);
+    faceDevice.setRenderer(parts->renderer.get());
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
     const WindowInput hands =
-        WindowInput::number(WindowInput::Kind::TouchInput, float(host.startsWithTouch));
-    if (game.recorder) game.recorder->input(hands, false);
+        WindowInput::number(WindowInput::Kind::TouchInput, float(options.startsWithTouch));
+    if (PlayRecorder* recorder = game.recorder()) recorder->input(hands, false);
     applyWindowInput(engine, hands);
     if (!audio.available()) Debug::log(audio.silentReason());
 
     game.boot();
-    bool shotsTaken = true;
-    {
-        DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
-                         game.beforeFrame, game.recorder, game.progress);
-        loop.keepDrawingWhileWaiting();
-        loop.readSafeInsets(host.safeInsets);
-        if (host.drive) {
-            host.drive(Frames{[&](double dt) { return loop.step(dt); },
-                              [&](std::function<void()> taken) { loop.back(std::move(taken)); }});
-        } else {
-            loop.run();
-        }
-        shotsTaken = loop.shotsTaken();
-    }
-    if (game.end) game.end();
+    DesktopLoop& loop = parts->loop.emplace(parts->options, window, parts->renderer.get(), game,
+                                            engine, faceDevice, *parts->overlay);
+    loop.keepDrawingWhileWaiting();
+    return std::unique_ptr<Window>(new Window(std::move(parts)));
+}
+
+Window::Window(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+Window::~Window() {
+    close();
+}
+
+bool Window::step(double dt) {
+    return parts_->loop->step(dt);
+}
+
+void Window::run() {
+    parts_->loop->run();
+}
+
+void Window::back(std::function<void()> taken) {
+    parts_->loop->back(std::move(taken));
+}
+
+void Window::safeInsets(Insets insets) {
+    parts_->loop->safeInsets(insets);
+}
+
+int Window::close() {
+    if (std::exchange(parts_->closed, true)) return 0;
+    const bool shotsTaken = parts_->loop->shotsTaken();
+    parts_->loop.reset();
+    parts_->game->end();
     return shotsTaken ? 0 : kRefusedStart;
+}
+
+int runWindow(const WindowOptions& options, std::shared_ptr<const engine::Font> font, Game& game) {
+    std::unique_ptr<Window> window = Window::open(options, std::move(font), game, nullptr);
+    if (!window) return kRefusedStart;
+    window->run();
+    return window->close();
 }
 
 }  // namespace zv::desktop
