@@ -13,6 +13,7 @@
 #include "app/monkey.h"
 #include "app/recording.h"
 #include "app/script.h"
+#include "app/started_game.h"
 #include "app/startup.h"
 #include "backends/common/notices.h"
 #include "backends/common/report.h"
@@ -55,7 +56,8 @@ class Run {
           startup_(startup),
           recording_(recording),
           replay_(replay),
-          engine_(makeEngine()),
+          game_(startup, ways()),
+          engine_(game_.make(faces())),
           shots_(sortedShots()) {
         device_.attach(engine_);
         ads_.attach(engine_);
@@ -66,9 +68,10 @@ class Run {
     }
 
     // The engine goes before its faces.
-    ~Run() { startup_.closeEngine(); }
+    ~Run() { game_.end(); }
 
     engine::Engine& engine() { return engine_; }
+    Game& game() { return game_; }
 
     // Runs the frames; returns how many ran.
     std::int64_t frames(const std::vector<ScriptCommand>& commands) {
@@ -87,9 +90,9 @@ class Run {
 
             audio_.advance(dt);
             device_.advance(dt);
-            if (recording_) recording_->frame(dt);
-            // The commands and the bot act as the frame's input, at the frame's own time.
-            engine_.frame(dt, [&] {
+            // The commands and the bot act as the frame's input, at the frame's own time; the
+            // runner plays its bot itself, in its own turn among them.
+            game_.frame(dt, [&] {
                 while (!quit && due()) quit = !recorded(commands[nextCommand++]);
                 if (options_.autoplay) watchVideo(dt);
                 if (options_.autoplay && !ads_.showing()) autoplay();
@@ -98,6 +101,7 @@ class Run {
                     touches(0);
                 else if (!options_.autoplay)
                     touches(touchHeld_);
+                return false;
             });
             done = n;
             tellNotices();
@@ -156,8 +160,9 @@ class Run {
             audio_.advance(dt);
             device_.advance(dt);
             bool quit = false;
-            engine_.frame(dt, [&] {
+            game_.frame(dt, [&] {
                 while (!quit && (e = replay_->peek()) && e->inFrame) quit = !replayInFrame();
+                return false;
             });
             done++;
             // The window drew every frame.
@@ -177,22 +182,25 @@ class Run {
     }
 
   private:
-    // The engine on the runner's faces, a replay's or a recording's over them.
-    engine::Engine& makeEngine() {
-        if (replay_) {
-            replayDevice_ = replay_->device(device_);
-            replayAudio_ = replay_->audio(audio_);
-            replaySettings_ = replay_->settings();
-            replayStoreFace_ = replay_->store(replayStore_);
-            return startup_.makeEngine({replayAudio_.get(), replayDevice_.get(), &ads_},
-                                       replaySettings_.get(), replayStoreFace_.get());
-        }
-        if (recording_)
-            return startup_.makeEngine(
-                {recording_->audio(&audio_), recording_->device(&device_), &ads_},
-                recording_->settings(&startup_.settings()),
-                recording_->store(&startup_.storeBackend()));
-        return startup_.makeEngine({&audio_, &device_, &ads_});
+    // The game the runner drives: a recording's faces over the runner's (the game brings
+    // them), or a replay's in their place.
+    StartedGame::Ways ways() {
+        StartedGame::Ways ways;
+        ways.recording = recording_;
+        ways.heard = false;
+        if (!replay_) return ways;
+        replayDevice_ = replay_->device(device_);
+        replayAudio_ = replay_->audio(audio_);
+        replaySettings_ = replay_->settings();
+        replayStoreFace_ = replay_->store(replayStore_);
+        ways.settings = replaySettings_.get();
+        ways.store = replayStoreFace_.get();
+        return ways;
+    }
+
+    Game::Faces faces() {
+        if (replay_) return {replayAudio_.get(), replayDevice_.get(), &ads_};
+        return {&audio_, &device_, &ads_};
     }
 
     std::vector<Screenshot> sortedShots() const {
@@ -407,6 +415,7 @@ class Run {
     std::unique_ptr<engine::SettingsSource> replaySettings_;
     headless::MemoryStore replayStore_;
     std::unique_ptr<engine::StoreBackend> replayStoreFace_;
+    StartedGame game_;
     engine::Engine& engine_;
     const std::vector<Screenshot> shots_;  // in the order of their times
     std::size_t nextShot_ = 0;
@@ -532,7 +541,7 @@ int replayHeadless(const RunOptions& asked, const DrawToPng& drawToPng) {
                              missingFontMessage(kDefaultFontPath, why).c_str());
         }
         run.replayStart();
-        startup.boot();
+        run.game().boot();
         frames = run.replayFrames(replay->start.window);
         // The window's trace has no closing record; a headless run's has, when it got there.
         if (!replay->start.window && replay->complete) traceEnd(engine, frames, options.fps);
@@ -618,8 +627,7 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
                 backend::report(message);
         }
 
-        if (recording) recording->boot();
-        startup.boot();
+        run.game().boot();
         const std::int64_t frames = run.frames(commands);
         if (recording) recording->finish();
         traceEnd(engine, frames, options.fps);

@@ -12,7 +12,7 @@ StartedGame::StartedGame(Startup& startup, Ways ways)
 engine::Engine& StartedGame::make(const Faces& faces) {
     Recording* recording = ways_.recording;
     if (!recording) {
-        engine_ = &startup_.makeEngine(faces, nullptr, ways_.store);
+        engine_ = &startup_.makeEngine(faces, ways_.settings, ways_.store);
         return *engine_;
     }
     engine_ = &startup_.makeEngine(
@@ -25,7 +25,7 @@ engine::Engine& StartedGame::make(const Faces& faces) {
 void StartedGame::boot() {
     if (ways_.recording) ways_.recording->boot();
     startup_.boot(ways_.threads ? Startup::Art::AtOnce : Startup::Art::InSlices);
-    // A game that is heard makes its sounds while it runs, not before its first frame.
+    if (!ways_.heard) return;
     startup_.makeSoundsAhead(ways_.threads ? assets::MadeAhead::Threads::Own
                                            : assets::MadeAhead::Threads::None);
 }
@@ -42,6 +42,7 @@ void StartedGame::frame(double dt, const std::function<bool()>& input) {
 }
 
 void StartedGame::end() {
+    if (!engine_) return;
     if (ways_.recording) ways_.recording->finish();
     startup_.closeEngine();
     engine_ = nullptr;

@@ -190,8 +190,11 @@ int main(int argc, char** argv) {
             nextDump += dumpEvery;
         }
     };
-    static app::StartedGame game(startup,
-                                 {.player = beforeFrame, .store = &pageStore, .threads = false});
+    app::StartedGame::Ways ways;
+    ways.player = beforeFrame;
+    ways.store = &pageStore;
+    ways.threads = false;
+    static app::StartedGame game(startup, std::move(ways));
     static desktop::WindowOptions window = app::windowOptions(run);
     window.canvas = true;
     window.startsWithTouch = web::zvTouchFirst() == 1;
