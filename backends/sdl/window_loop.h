@@ -11,6 +11,7 @@
 
 #include "backends/common/game.h"
 #include "backends/common/window_input.h"
+#include "backends/sdl/display.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/font.h"
@@ -37,21 +38,6 @@ struct WindowOptions {
     // Whether the hints name touches before any input came (a phone's page).
     bool startsWithTouch = false;
 };
-
-// Tells the player why the game cannot start when its window could not say it (there is no
-// font to draw with): the desktop's own message box, which waits for the player's OK. Nothing
-// shows without a display.
-void tellCannotStart(const std::string& message);
-// The exit code of every start that is refused (a wrong command line, no display, no font).
-constexpr int kRefusedStart = 2;
-
-// Whether a window can open here: a display is named (SDL's off-screen and dummy drivers
-// count only when asked for by name) and answers. Asked before the game makes or writes
-// anything, so that a refused start leaves nothing behind; false once it has said why on
-// standard error, in the words of every refused window. A page's canvas is always there.
-bool displayReady(bool canvas = false);
-// Says on standard error why the window cannot open; false, for the caller to return.
-bool refuseStart(const std::string& why);
 
 class DesktopDevice;
 
