@@ -13,10 +13,12 @@
 #include "app/hooks.h"
 #include "app/monkey.h"
 #include "app/recording.h"
+#include "app/started_game.h"
 #include "app/startup.h"
 #include "backends/common/notices.h"
 #include "backends/common/report.h"
 #include "backends/common/simulated_ads.h"
+#include "backends/common/window_input.h"
 #include "backends/headless/headless_audio.h"
 #include "backends/headless/headless_device.h"
 #include "engine/engine.h"
@@ -54,7 +56,8 @@ class Run {
           startup_(startup),
           recording_(recording),
           replay_(replay),
-          engine_(startup.makeEngine(faces())),
+          game_(startup, ways()),
+          engine_(game_.make(faces())),
           shots_(sortedShots()) {
         device_.attach(engine_);
         ads_.attach(engine_);
@@ -65,9 +68,10 @@ class Run {
     }
 
     // The engine goes before its faces.
-    ~Run() { startup_.closeEngine(); }
+    ~Run() { game_.end(); }
 
     engine::Engine& engine() { return engine_; }
+    Game& game() { return game_; }
 
     // Runs the frames; returns how many ran.
     std::int64_t frames(const std::vector<Command>& commands) {
@@ -86,9 +90,9 @@ class Run {
 
             audio_.advance(dt);
             device_.advance(dt);
-            if (recording_) recording_->frame(dt);
-            // The commands and the bot act as the frame's input, at the frame's own time.
-            engine_.frame(dt, [&] {
+            // The commands and the bot act as the frame's input, at the frame's own time; the
+            // runner plays its bot itself, in its own turn among them.
+            game_.frame(dt, [&] {
                 while (!quit && due()) quit = !recorded(commands[nextCommand++]);
                 if (options_.autoplay) watchVideo(dt);
                 if (options_.autoplay && !ads_.showing()) autoplay();
@@ -97,6 +101,7 @@ class Run {
                     touches(0);
                 else if (!options_.autoplay)
                     touches(touchHeld_);
+                return false;
             });
             done = n;
             tellNotices();
@@ -155,8 +160,9 @@ class Run {
             audio_.advance(dt);
             device_.advance(dt);
             bool quit = false;
-            engine_.frame(dt, [&] {
+            game_.frame(dt, [&] {
                 while (!quit && (e = replay_->peek()) && e->inFrame) quit = !replayInFrame();
+                return false;
             });
             done++;
             // The window drew every frame.
@@ -176,19 +182,24 @@ class Run {
     }
 
   private:
-    Faces faces() {
-        if (replay_) {
-            replayDevice_ = replay_->device(device_);
-            replayAudio_ = replay_->audio(audio_);
-            replaySettings_ = replay_->settings();
-            replayStoreFace_ = replay_->store(replayStore_);
-            return {replayAudio_.get(), replayDevice_.get(), &ads_, replaySettings_.get(),
-                    replayStoreFace_.get()};
-        }
-        if (recording_)
-            return {recording_->audio(&audio_), recording_->device(&device_), &ads_,
-                    recording_->settings(&startup_.settings()),
-                    recording_->store(&startup_.storeBackend())};
+    // The game the runner drives: a recording's faces over the runner's (the game brings
+    // them), or a replay's in their place.
+    StartedGame::Ways ways() {
+        StartedGame::Ways ways;
+        ways.recording = recording_;
+        ways.heard = false;
+        if (!replay_) return ways;
+        replayDevice_ = replay_->device(device_);
+        replayAudio_ = replay_->audio(audio_);
+        replaySettings_ = replay_->settings();
+        replayStoreFace_ = replay_->store(replayStore_);
+        ways.settings = replaySettings_.get();
+        ways.store = replayStoreFace_.get();
+        return ways;
+    }
+
+    Game::Faces faces() {
+        if (replay_) return {replayAudio_.get(), replayDevice_.get(), &ads_};
         return {&audio_, &device_, &ads_};
     }
 
@@ -217,9 +228,9 @@ class Run {
 
     void touches(int count) {
         if (engine_.input().touchCount() == count) return;
-        if (recording_)
-            recording_->input(WindowInput::number(WindowInput::Kind::Touches, float(count)), true);
-        engine_.input().setTouchCount(count);
+        const WindowInput held = WindowInput::number(WindowInput::Kind::Touches, float(count));
+        if (recording_) recording_->input(held, true);
+        applyWindowInput(engine_, held);
     }
 
     bool recorded(const Command& c) {
@@ -282,10 +293,11 @@ class Run {
                 tapAndTrace(engine_, {c.x, c.y});
                 break;
             case Kind::Key:
-                engine_.input().keyDown(c.argument);
+                applyWindowInput(engine_, WindowInput::named(WindowInput::Kind::Key, c.argument));
                 // Escape is the phone's back button, as in the window.
                 if (c.argument == "Escape") {
-                    bool closed = engine_.pressBack();
+                    bool closed =
+                        applyWindowInput(engine_, WindowInput::of(WindowInput::Kind::Back));
                     engine_.trace().event("back", [&](engine::JsonObject& o) {
                         o.add("result", closed ? "pressed" : "none");
                     });
@@ -403,6 +415,7 @@ class Run {
     std::unique_ptr<engine::SettingsSource> replaySettings_;
     headless::MemoryStore replayStore_;
     std::unique_ptr<engine::StoreBackend> replayStoreFace_;
+    StartedGame game_;
     engine::Engine& engine_;
     const std::vector<Screenshot> shots_;  // in the order of their times
     std::size_t nextShot_ = 0;
@@ -450,8 +463,8 @@ void tapAndTrace(engine::Engine& engine, Vec2 at, const char* by) {
         if (by) o.add("by", by);
     });
     // A finger that goes down and up within the frame.
-    engine.input().pointerDown(at);
-    engine.input().pointerUp(at);
+    applyWindowInput(engine, WindowInput::point(WindowInput::Kind::PointerDown, at));
+    applyWindowInput(engine, WindowInput::point(WindowInput::Kind::PointerUp, at));
 }
 
 namespace {
@@ -528,7 +541,7 @@ int replayHeadless(const RunOptions& asked, const DrawToPng& drawToPng) {
                              missingFontMessage(kDefaultFontPath, why).c_str());
         }
         run.replayStart();
-        startup.boot();
+        run.game().boot();
         frames = run.replayFrames(replay->start.window);
         // The window's trace has no closing record; a headless run's has, when it got there.
         if (!replay->start.window && replay->complete) traceEnd(engine, frames, options.fps);
@@ -614,8 +627,7 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
                 backend::report(message);
         }
 
-        if (recording) recording->boot();
-        startup.boot();
+        run.game().boot();
         const std::int64_t frames = run.frames(commands);
         if (recording) recording->finish();
         traceEnd(engine, frames, options.fps);

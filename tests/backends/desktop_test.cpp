@@ -990,25 +990,29 @@ TEST(DesktopLoop, RunsFramesTakesTheScreenshotAndStopsOnTime) {
     desktop::WindowOptions options;
     options.seconds = 0.8;
     options.screenshots.push_back({0.4, png.string()});
-    NullStore store;
-    std::optional<engine::Engine> engine;
-    desktop::WindowGame game;
-    game.makeEngine = [&](engine::AudioDevice& audio, engine::DeviceServices& device,
-                          engine::AdPlugin& ads) -> engine::Engine& {
-        return engine.emplace(
-            engine::Backend{.audio = &audio, .device = &device, .store = &store, .ads = &ads});
-    };
-    game.boot = [&] {
-        registerScene("DesktopLoopScene", 902, [&] {
-            createObject("Main Camera")->addCamera().background = Color::rgb(0, 60, 0);
-            Obj o = createObject("block");
-            o->setPosition({-4, 0, 0});
-            o->addSprite().color = Color::rgb(250, 250, 250);
-        });
-        engine->boot("DesktopLoopScene");
-    };
-    game.end = [&] { engine.reset(); };
-    const int code = desktop::runDesktop(options, dejaVu(), game);
+    // A game of one scene, through the same door as the real one.
+    struct BlockGame final : Game {
+        NullStore store;
+        std::optional<engine::Engine> engine;
+        engine::Engine& make(const Faces& f) override {
+            return engine.emplace(engine::Backend{
+                .audio = f.audio, .device = f.device, .store = &store, .ads = f.ads});
+        }
+        void boot() override {
+            registerScene("DesktopLoopScene", 902, [&] {
+                createObject("Main Camera")->addCamera().background = Color::rgb(0, 60, 0);
+                Obj o = createObject("block");
+                o->setPosition({-4, 0, 0});
+                o->addSprite().color = Color::rgb(250, 250, 250);
+            });
+            engine->boot("DesktopLoopScene");
+        }
+        void frame(double dt, const std::function<bool()>& input) override {
+            engine->frame(dt, [&] { input(); });
+        }
+        void end() override { engine.reset(); }
+    } game;
+    const int code = desktop::runWindow(options, dejaVu(), game);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
     ASSERT_EQ(code, 0);
     Image image = Image::load(png);

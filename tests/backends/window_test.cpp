@@ -16,7 +16,7 @@
 
 #include "backends/sdl/renderer_sdl.h"
 #include "backends/sdl/screenshot.h"
-#include "engine/internal.h"
+#include "engine/ui.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
 #include "platform/ui.h"
