@@ -408,11 +408,6 @@ void engine::World::becameActive(GameObject& g) {
 }
 
 void engine::World::becameInactive(GameObject& g) {
-    for (auto& s : g.scripts())
-        if (ObjAccess::awoken(*s)) {
-            engine::Delivering d(*s, "onDisable");
-            s->onDisable();
-        }
     routines_.stopOwnedBy(g);
     for (std::size_t i = 0; i < ObjAccess::children(g).size(); ++i) {
         Obj c = ObjAccess::children(g)[i];
@@ -429,12 +424,6 @@ void engine::World::markDestroy(GameObject& g) {
 }
 
 void engine::World::destroyNow(GameObject& g) {
-    if (g.activeInHierarchy())
-        for (auto& s : g.scripts())
-            if (ObjAccess::awoken(*s)) {
-                engine::Delivering d(*s, "onDisable");
-                s->onDisable();
-            }
     routines_.stopOwnedBy(g);
     if (GameObject* p = g.parent().get()) {
         auto& siblings = ObjAccess::children(*p);
