@@ -28,6 +28,7 @@ struct UiPlacement {
     bool clipped = false;
     Rect clip;
 };
+
 // Where the UI elements of one engine stand on its viewport, and in what order they are drawn.
 class UiLayout {
   public:
@@ -57,6 +58,7 @@ class UiLayout {
     std::deque<std::vector<GameObject*>> roots_;  // stable references
     std::size_t depth_ = 0;
 };
+
 // Where `g` stands on the viewport of the engine of the moment.
 UiPlacement placeUi(const GameObject& g);
 void traceText(const GameObject& g, const std::string& text);
