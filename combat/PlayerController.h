@@ -29,6 +29,7 @@ class PlayerController : public Script {
     bool canPlayerFire = false;
     static inline float playerAutoFireSpeed = 0.1f;
 
+    void onEnable() override;
     void start() override;
     void update() override;
     void onContact2D(Collider2D& other) override;
@@ -44,6 +45,10 @@ class PlayerController : public Script {
     static inline Ref<PlayerController> _mainInstance;
     bool plrBltPwr = false, plrBltPwr1 = false, plrBltPwr2 = false, plrBltPwr3 = false;
     std::int32_t plrBltPwrCount = 0;
+    // Flying by taps: whether the last tap started the rise, and whether a finger was down.
+    bool flyToggled = false, wasTouching = true;
+    // Whether the player asks the dragon to rise this frame, held or toggled.
+    bool rising();
 };
 
 }  // namespace zv
