@@ -183,19 +183,9 @@ const Grid kAlienShot = {
 // The aliens' shot for players who tell magenta from orange poorly: a spiked star, nothing
 // like the dragon's round flame, in the same colours.
 const Grid kAlienStar = {
-    "m.....m.....m",
-    ".mP...P...Pm.",
-    "..PP..P..PP..",
-    "...PPpPpPP...",
-    "....ppWpp....",
-    "....pWWWp....",
-    "mPPPpWWWpPPPm",
-    "....pWWWp....",
-    "....ppWpp....",
-    "...PPpPpPP...",
-    "..PP..P..PP..",
-    ".mP...P...Pm.",
-    "m.....m.....m",
+    "m.....m.....m", ".mP...P...Pm.", "..PP..P..PP..", "...PPpPpPP...", "....ppWpp....",
+    "....pWWWp....", "mPPPpWWWpPPPm", "....pWWWp....", "....ppWpp....", "...PPpPpPP...",
+    "..PP..P..PP..", ".mP...P...Pm.", "m.....m.....m",
 };
 
 const Grid kCoin[4] = {

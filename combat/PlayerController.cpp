@@ -72,8 +72,10 @@ bool PlayerController::rising() {
     } else if (touching && !wasTouching) {
         flyToggled = !flyToggled;
     }
-    if (!touching) wasTouching = false;
-    else if (Time::timeScale() != 0) wasTouching = true;
+    if (!touching)
+        wasTouching = false;
+    else if (Time::timeScale() != 0)
+        wasTouching = true;
     return flyToggled;
 }
 

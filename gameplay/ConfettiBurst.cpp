@@ -32,9 +32,8 @@ void ConfettiBurst::start() {
         const float angle = Random::range(-spreadDegrees, spreadDegrees);
         const Vec3 direction =
             gameObject().transformDirection(Quat::euler(0, 0, angle).rotate(Vec3{0, 1, 0}));
-        pieces.push_back(
-            {piece, direction * (Random::range(minSpeed, maxSpeed) * pace),
-             Random::range(-540.0f, 540.0f) * lively});
+        pieces.push_back({piece, direction * (Random::range(minSpeed, maxSpeed) * pace),
+                          Random::range(-540.0f, 540.0f) * lively});
     }
 }
 

@@ -18,8 +18,6 @@
 
 #include "combat/BGLooper.h"
 #include "combat/CameraShake.h"
-#include "combat/SoftEffect.h"
-#include "gameplay/Comfort.h"
 #include "combat/CoinControler.h"
 #include "combat/Destroy.h"
 #include "combat/DestroyOnCon.h"
@@ -31,7 +29,9 @@
 #include "combat/PlayField.h"
 #include "combat/PlayerBullet.h"
 #include "combat/PlayerController.h"
+#include "combat/SoftEffect.h"
 #include "combat/Tags.h"
+#include "gameplay/Comfort.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/audio.h"
 #include "platform/physics2d.h"

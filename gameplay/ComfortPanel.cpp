@@ -1,0 +1,44 @@
+#include "gameplay/ComfortPanel.h"
+
+#include "audio/SoundsAndSfxHandler.h"
+#include "gameplay/Comfort.h"
+
+namespace zv {
+
+void ComfortPanel::ComfortMenuOnBtnFunc() {
+    SoundsAndSfxHandler::ButtonClickSFXPlay();
+    show();
+    comfortMenuParent->setActive(true);
+}
+
+void ComfortPanel::ComfortMenuOffBtnFunc() {
+    SoundsAndSfxHandler::CloseBtnSFXPlay();
+    comfortMenuParent->setActive(false);
+}
+
+void ComfortPanel::ComfortOffBtnFunc(int row) {
+    SoundsAndSfxHandler::ButtonClickSFXPlay();
+    std::size_t count = 0;
+    const Comfort::Entry* entries = Comfort::entries(count);
+    if (row >= 0 && static_cast<std::size_t>(row) < count) Comfort::set(entries[row].key, false);
+    show();
+}
+
+void ComfortPanel::ComfortOnBtnFunc(int row) {
+    SoundsAndSfxHandler::ButtonClickSFXPlay();
+    std::size_t count = 0;
+    const Comfort::Entry* entries = Comfort::entries(count);
+    if (row >= 0 && static_cast<std::size_t>(row) < count) Comfort::set(entries[row].key, true);
+    show();
+}
+
+void ComfortPanel::show() {
+    std::size_t count = 0;
+    const Comfort::Entry* entries = Comfort::entries(count);
+    for (std::size_t i = 0; i < switches.size() && i < count; ++i) {
+        switches[i].onBtn->setActive(*entries[i].value);
+        switches[i].offBtn->setActive(!*entries[i].value);
+    }
+}
+
+}  // namespace zv
