@@ -1,5 +1,8 @@
 #include "gameplay/Comfort.h"
 
+#include <string>
+
+#include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "state/SavedKeys.h"
@@ -26,6 +29,10 @@ void Comfort::load() {
     for (const Entry& e : kEntries) {
         const int stored = Store::getInt(e.key, kUnchosen);
         *e.value = stored == kUnchosen ? Settings::number(e.key, 0, 0, 1) >= 0.5 : stored != 0;
+        // For whoever wonders why the game plays differently: which setting, said where.
+        if (*e.value)
+            Debug::log(std::string("comfort: ") + e.key + " on (" +
+                       (stored == kUnchosen ? "from the settings" : "chosen in the game") + ")");
     }
 }
 
