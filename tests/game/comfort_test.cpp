@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,26 +76,28 @@ std::vector<double> tileLuminance(const std::vector<unsigned char>& rgb) {
     return sum;
 }
 
-// Per tile, the frames at which its luminance turned: once it has moved a tenth from the
-// last extreme against the way it was going.
+// Per tile, the frames at which its luminance made a change of a tenth: up from the lowest
+// point since the last change, or down from the highest.
 struct Turns {
-    double extreme = -1;
-    int direction = 0;  // +1 rising, -1 falling, 0 not yet known
+    bool first = true;
+    double low = 0, high = 0;
+    int direction = 0;  // of the last change: +1 up, -1 down, 0 none yet
     std::vector<int> frames;
 
     void add(double l, int frame) {
-        if (extreme < 0) {
-            extreme = l;
+        if (first) {
+            low = high = l;
+            first = false;
             return;
         }
-        if (direction >= 0 && l > extreme) extreme = l;
-        if (direction <= 0 && l < extreme) extreme = l;
-        const bool fell = direction >= 0 && extreme - l >= 0.1 && l < 0.8;
-        const bool rose = direction <= 0 && l - extreme >= 0.1 && extreme < 0.8;
-        if (fell || rose) {
-            if (direction != 0) frames.push_back(frame);
-            direction = fell ? -1 : 1;
-            extreme = l;
+        low = std::min(low, l);
+        high = std::max(high, l);
+        const bool rose = direction <= 0 && l - low >= 0.1 && low < 0.8;
+        const bool fell = direction >= 0 && high - l >= 0.1 && l < 0.8;
+        if (rose || fell) {
+            frames.push_back(frame);
+            direction = rose ? 1 : -1;
+            low = high = l;
         }
     }
     // The most flashes (two turns each) in any one second.
@@ -143,14 +147,120 @@ TEST_F(ComfortTest, NoFlashingKeepsEveryPartOfTheScreenUnderThreeFlashesASecond)
         double firstHit, hitEvery;
     };
     const Case cases[] = {{1, 0.5, 1.1}, {7, 1.3, 0.8}, {42, 2.0, 1.7}};
+    Comfort::noFlashing = true;
     for (const Case& c : cases) {
-        Comfort::noFlashing = false;
-        const double plain = mostFlashes(c.seed, c.firstHit, c.hitEvery, 6);
-        Comfort::noFlashing = true;
-        const double calm = mostFlashes(c.seed, c.firstHit, c.hitEvery, 6);
-        std::printf("seed %llu: %.1f flashes a second at most, %.1f with no flashing\n",
-                    static_cast<unsigned long long>(c.seed), plain, calm);
-        EXPECT_LE(calm, 3.0) << "seed " << c.seed;
+        const double most = mostFlashes(c.seed, c.firstHit, c.hitEvery, 6);
+        std::printf("seed %llu: %.1f flashes a second at most\n",
+                    static_cast<unsigned long long>(c.seed), most);
+        EXPECT_LE(most, 3.0) << "seed " << c.seed;
+    }
+}
+
+// The measure itself, on a tile whose luminance is given: a blink is counted at its rate, a
+// slow swell once a cycle, a faint flicker and a bright steady light not at all.
+TEST_F(ComfortTest, TheFlashMeasureCountsBlinksNotFlickers) {
+    struct Case {
+        const char* what;
+        std::function<double(int)> luminance;  // by frame
+        double flashes;
+    };
+    const Case cases[] = {
+        {"a blink 5 times a second", [](int f) { return (f / 6) % 2 ? 0.6 : 0.05; }, 5},
+        {"a blink twice a second", [](int f) { return (f / 15) % 2 ? 0.4 : 0.1; }, 2},
+        {"a swell once a second",
+         [](int f) { return 0.3 + 0.2 * std::sin(f * 2 * 3.14159265 / test::kFps); }, 1},
+        {"a faint flicker", [](int f) { return f % 2 ? 0.12 : 0.05; }, 0},
+        {"a bright blink above 0.8", [](int f) { return f % 4 < 2 ? 0.95 : 0.85; }, 0},
+    };
+    for (const Case& c : cases) {
+        Turns t;
+        for (int f = 0; f < 3 * test::kFps; ++f) t.add(c.luminance(f), f);
+        EXPECT_NEAR(t.mostFlashesInASecond(), c.flashes, 0.5) << c.what;
+    }
+}
+
+// --- reduced motion ------------------------------------------------------------------
+
+// Where the camera stood in each frame of a play in which the dragon is hit at `hits`.
+std::vector<Vec3> cameraPath(std::uint64_t seed, const std::vector<double>& hits) {
+    PlayWorld world(1, 10, seed);
+    world.startPlay();
+    Obj camera = findObjectIncludingInactive("mainCameraRef");
+    std::vector<Vec3> path;
+    std::size_t next = 0;
+    for (int f = 0; f < 4 * test::kFps; ++f) {
+        if (next < hits.size() && f * test::kFrame >= hits[next]) {
+            world.dropOnDragon(level1AlienBullet());
+            ++next;
+        }
+        world.frames(1);
+        path.push_back(camera->localPosition());
+    }
+    return path;
+}
+
+bool stands(const std::vector<Vec3>& path) {
+    return std::all_of(path.begin(), path.end(), [&](Vec3 p) {
+        return p.x == path.front().x && p.y == path.front().y && p.z == path.front().z;
+    });
+}
+
+// A hit shakes the camera, at whatever moment it comes, unless motion is reduced (or the
+// player wants no flashing: the jolt of the whole sky is the strongest flicker).
+TEST_F(ComfortTest, ReducedMotionOrNoFlashingKeepsTheCameraStillThroughHits) {
+    const std::vector<std::vector<double>> plays = {{0.2}, {0.9, 1.0}, {0.5, 1.7, 2.9}};
+    for (std::uint64_t seed : {1u, 5u}) {
+        for (const auto& hits : plays) {
+            Comfort::reset();
+            EXPECT_FALSE(stands(cameraPath(seed, hits))) << "seed " << seed << ": a hit shakes";
+            Comfort::reducedMotion = true;
+            EXPECT_TRUE(stands(cameraPath(seed, hits))) << "seed " << seed << ", reduced motion";
+            Comfort::reset();
+            Comfort::noFlashing = true;
+            EXPECT_TRUE(stands(cameraPath(seed, hits))) << "seed " << seed << ", no flashing";
+        }
+    }
+}
+
+// The play button's pulse stops where the player turns reduced motion on, at its own size,
+// and goes on when it is turned off again.
+TEST_F(ComfortTest, ReducedMotionStillsThePlayButtonAtAnyMoment) {
+    auto scales = [](PlayWorld& world, int frames) {
+        std::vector<float> s;
+        for (int f = 0; f < frames; ++f) {
+            world.frames(1);
+            s.push_back(findObject("PlayBtnFunc")->localScale().x);
+        }
+        return s;
+    };
+    for (double from : {0.0, 0.8, 1.37}) {
+        PlayWorld world;
+        Comfort::reducedMotion = from == 0.0;
+        world.seconds(from);
+        const float rest = 1;
+        Comfort::reducedMotion = true;
+        for (float s : scales(world, 2 * test::kFps))
+            EXPECT_EQ(s, rest) << "reduced motion from " << from << " s";
+        Comfort::reducedMotion = false;
+        const std::vector<float> after = scales(world, 3 * test::kFps);
+        EXPECT_GT(*std::max_element(after.begin(), after.end()), rest + 0.02f)
+            << "the pulse goes on once reduced motion is off (from " << from << " s)";
+    }
+}
+
+// --- shaped shots ----------------------------------------------------------------------
+
+TEST_F(ComfortTest, ShapedShotsMakeEveryAlienShotAStar) {
+    for (bool shaped : {false, true}) {
+        Comfort::shapedShots = shaped;
+        PlayWorld world(5, 10, 3);
+        world.startPlay();
+        world.seconds(8);
+        const std::vector<Obj> shots = world.instancesOf("AlienBullet");
+        ASSERT_FALSE(shots.empty()) << "the aliens fire within 8 s";
+        const TextureId want = textureNamed(shaped ? "bullet_alien_star" : "bullet_alien");
+        for (const Obj& shot : shots) EXPECT_EQ(shot->sprite()->texture, want) << shaped;
+        EXPECT_NE(textureNamed("bullet_alien_star"), textureNamed("bullet_player"));
     }
 }
 
@@ -223,6 +333,87 @@ TEST_F(ComfortTest, APauseARevivalOrANewPlayStartsSinking) {
         ASSERT_GE(y.size(), 2u) << c.what << ": " << run.events("state").size() << " states\n"
                                 << run.err;
         EXPECT_LT(y[y.size() - 1], y[y.size() - 2]) << "after " << c.what << " the dragon sinks";
+    }
+}
+
+// --- where a setting is said -------------------------------------------------------------
+
+const char* const kKeys[] = {"reducedMotion", "noFlashing", "toggleFlying", "shapedShots"};
+
+// What boot says of `key`: "" when it is off, else where it was said.
+std::string saidOf(const test::RunResult& run, const std::string& key) {
+    const test::Json* line = run.first("log", [&](const test::Json& e) {
+        return e["line"].get<std::string>().rfind("comfort: " + key + " on", 0) == 0;
+    });
+    return line ? (*line)["line"].get<std::string>().substr(9 + key.size() + 4) : "";
+}
+
+// The player's choice counts over settings.ini and the page's address, both ways; a player
+// who never chose gets what they say; and the comfort panel shows what boot decided.
+TEST_F(ComfortTest, ThePlayersChoiceCountsOverTheSettings) {
+    struct Case {
+        const char* set;     // --set VALUE, or none
+        const char* option;  // --option VALUE, or none
+        const char* said;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ""}, {nullptr, "1", "(from the settings)"},
+        {nullptr, "0", ""},     {"1", nullptr, "(chosen in the game)"},
+        {"0", "1", ""},         {"1", "0", "(chosen in the game)"},
+    };
+    for (const std::string key : kKeys) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = {"--seconds", "3.5"};
+            if (c.set) args.insert(args.end(), {"--set", key + "=" + c.set});
+            if (c.option) args.insert(args.end(), {"--option", key + "=" + c.option});
+            auto run = test::runGame(
+                args, "2 press settingOnBtn\n2.5 press ComfortMenuOnBtnFunc\n3 press " + key +
+                          (*c.said ? "OnBtn\n" : "OffBtn\n"));
+            ASSERT_TRUE(run.ok()) << run.err;
+            const std::string where = std::string(key) + " set " + (c.set ? c.set : "-") +
+                                      ", option " + (c.option ? c.option : "-");
+            EXPECT_EQ(saidOf(run, key), c.said) << where;
+            // The face shown is the one pressed, and the press turns the setting round.
+            const test::Json* pressed = run.first("press", [&](const test::Json& e) {
+                return e["obj"].get<std::string>().rfind(key, 0) == 0;
+            });
+            ASSERT_TRUE(pressed) << where;
+            EXPECT_EQ((*pressed)["result"], "pressed") << where;
+            const test::Json* stored =
+                run.first("store", [&](const test::Json& e) { return e["key"] == key; });
+            ASSERT_TRUE(stored) << where;
+            EXPECT_EQ((*stored)["value"], *c.said ? 0 : 1) << where;
+        }
+    }
+}
+
+// A setting switched in the panel is there at the next launch, and switched back it stays off.
+TEST_F(ComfortTest, TheChoiceIsKeptForTheNextLaunch) {
+    const std::string open = "2 press settingOnBtn\n2.5 press ComfortMenuOnBtnFunc\n";
+    for (const std::string key : kKeys) {
+        auto first = test::runGame({"--seconds", "3.5"}, open + "3 press " + key + "OffBtn\n");
+        ASSERT_TRUE(first.ok()) << first.err;
+        auto second = test::runGame({"--seconds", "3.5", "--store", first.store.string()},
+                                    open + "3 press " + key + "OnBtn\n");
+        ASSERT_TRUE(second.ok()) << second.err;
+        EXPECT_EQ(saidOf(second, key), "(chosen in the game)") << key;
+        auto third = test::runGame(
+            {"--seconds", "1.5", "--store", first.store.string(), "--option", key + "=1"});
+        ASSERT_TRUE(third.ok()) << third.err;
+        EXPECT_EQ(saidOf(third, key), "") << key << " switched off stays off";
+    }
+}
+
+// Every setting chosen off plays exactly the game of a fresh installation.
+TEST_F(ComfortTest, EverySettingOffPlaysTheDefaultGame) {
+    for (const char* seed : {"3", "11"}) {
+        std::vector<std::string> args = {"--seed", seed, "--seconds", "40", "--autoplay"};
+        auto plain = test::runGame(args);
+        for (const std::string key : kKeys) args.insert(args.end(), {"--set", key + "=0"});
+        for (const std::string key : kKeys) args.insert(args.end(), {"--option", key + "=0"});
+        auto off = test::runGame(args);
+        ASSERT_TRUE(plain.ok() && off.ok()) << plain.err << off.err;
+        EXPECT_EQ(plain.rawTrace(), off.rawTrace()) << "seed " << seed;
     }
 }
 
