@@ -8,12 +8,16 @@ namespace zv {
 void ComfortPanel::ComfortMenuOnBtnFunc() {
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     show();
+    settingsPanel->setActive(false);
+    settingsCloseBtn->setActive(false);
     comfortMenuParent->setActive(true);
 }
 
 void ComfortPanel::ComfortMenuOffBtnFunc() {
     SoundsAndSfxHandler::CloseBtnSFXPlay();
     comfortMenuParent->setActive(false);
+    settingsPanel->setActive(true);
+    settingsCloseBtn->setActive(true);
 }
 
 void ComfortPanel::ComfortOffBtnFunc(int row) {

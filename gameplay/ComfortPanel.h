@@ -12,6 +12,9 @@ namespace zv {
 class ComfortPanel : public Script {
   public:
     Obj comfortMenuParent;
+    // The settings panel and its close control, which the comfort panel stands in for while
+    // it is open: one close control on the screen, and one panel.
+    Obj settingsPanel, settingsCloseBtn;
     // A switch's two faces; the row's index is the setting's in Comfort::entries.
     struct Switch {
         Obj onBtn, offBtn;

@@ -5,6 +5,7 @@
 
 #include "gameplay/Comfort.h"
 #include "gameplay/ComfortPanel.h"
+#include "gameplay/GameplayManager.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
@@ -16,6 +17,8 @@ using namespace kit;
 
 void buildComfortPanel(Level1Layout& layout, Obj settings) {
     ComfortPanel& comfort = createObject("ComfortPanel")->addScript<ComfortPanel>();
+    comfort.settingsPanel = settings;
+    comfort.settingsCloseBtn = layout.gm->settingOffBtn;
     Obj screen = ZV_FIELD(&comfort, comfortMenuParent, modal, layout.canvas);
     const ScreenFrame frame = screenFrame(screen, "COMFORT", "ComfortMenuOffBtnFunc",
                                           call(&comfort, &ComfortPanel::ComfortMenuOffBtnFunc));
