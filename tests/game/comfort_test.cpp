@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/screenshot.h"
 #include "engine/engine.h"
 #include "engine/font.h"
 #include "gameplay/Comfort.h"
