@@ -52,7 +52,7 @@ void buildComfortPanel(Level1Layout& layout, Obj settings) {
     }
 
     // The way in: the settings panel's top left corner, clear of its title.
-    textButton("ComfortMenuOnBtnFunc", settings, {-520, 298}, {280, 124}, "ui_button", "COMFORT",
+    textButton("ComfortMenuOnBtnFunc", settings, {-520, 292}, {280, 124}, "ui_button", "COMFORT",
                call(&comfort, &ComfortPanel::ComfortMenuOnBtnFunc));
 }
 
