@@ -1,5 +1,6 @@
 #include "gameplay/Comfort.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/log.h"
@@ -42,12 +43,6 @@ void Comfort::set(std::string_view key, bool on) {
             *e.value = on;
             Store::setInt(e.key, on ? 1 : 0);
         }
-}
-
-bool Comfort::get(std::string_view key) {
-    for (const Entry& e : kEntries)
-        if (key == e.key) return *e.value;
-    return false;
 }
 
 void Comfort::reset() {

@@ -8,6 +8,7 @@
 // a player who never chose gets what settings.ini or the page's address says, and then the
 // system's wish (the page's prefers-reduced-motion).
 
+#include <cstddef>
 #include <string_view>
 
 namespace zv {
@@ -33,7 +34,6 @@ struct Comfort {
     static void load();
     // The player's choice, kept with the progress.
     static void set(std::string_view key, bool on);
-    static bool get(std::string_view key);
     // Everything off, as a fresh installation has it.
     static void reset();
 };

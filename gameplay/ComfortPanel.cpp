@@ -21,18 +21,18 @@ void ComfortPanel::ComfortMenuOffBtnFunc() {
 }
 
 void ComfortPanel::ComfortOffBtnFunc(int row) {
-    SoundsAndSfxHandler::ButtonClickSFXPlay();
-    std::size_t count = 0;
-    const Comfort::Entry* entries = Comfort::entries(count);
-    if (row >= 0 && static_cast<std::size_t>(row) < count) Comfort::set(entries[row].key, false);
-    show();
+    choose(row, false);
 }
 
 void ComfortPanel::ComfortOnBtnFunc(int row) {
+    choose(row, true);
+}
+
+void ComfortPanel::choose(int row, bool on) {
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     std::size_t count = 0;
     const Comfort::Entry* entries = Comfort::entries(count);
-    if (row >= 0 && static_cast<std::size_t>(row) < count) Comfort::set(entries[row].key, true);
+    if (row >= 0 && static_cast<std::size_t>(row) < count) Comfort::set(entries[row].key, on);
     show();
 }
 

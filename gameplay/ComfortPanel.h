@@ -28,6 +28,7 @@ class ComfortPanel : public Script {
     void ComfortOnBtnFunc(int row);
 
   private:
+    void choose(int row, bool on);
     void show();
 };
 
