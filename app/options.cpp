@@ -377,7 +377,8 @@ Keys:
 Files:
   settings      )" +
            settingsFile + R"(
-                KEY=VALUE lines; font, probeUrl, probeTimeout, reminders=on|off, ...
+                KEY=VALUE lines; font, probeUrl, probeTimeout, reminders=on|off,
+                reducedMotion, noFlashing, toggleFlying, shapedShots (=1), ...
   progress      )" +
            progressFile + R"(
   replays       )" +

@@ -180,6 +180,14 @@ const Grid kAlienShot = {
     ".mPPpppppPmmm...", "..mmPPPPmm......", "....mmmm........",
 };
 
+// The aliens' shot for players who tell magenta from orange poorly: a spiked star, nothing
+// like the dragon's round flame, in the same colours.
+const Grid kAlienStar = {
+    "m.....m.....m", ".mP...P...Pm.", "..PP..P..PP..", "...PPpPpPP...", "....ppWpp....",
+    "....pWWWp....", "mPPPpWWWpPPPm", "....pWWWp....", "....ppWpp....", "...PPpPpPP...",
+    "..PP..P..PP..", ".mP...P...Pm.", "m.....m.....m",
+};
+
 const Grid kCoin[4] = {
     {
         "....oooooo....",
@@ -389,6 +397,7 @@ std::vector<engine::TextureData> makeSprites() {
         .set('O', hex(0xff8a1a));
     out.push_back(pixelTexture("bullet_player", kPlayerShot, shots));
     out.push_back(pixelTexture("bullet_alien", kAlienShot, shots));
+    out.push_back(pixelTexture("bullet_alien_star", kAlienStar, shots));
     out.push_back(pixelTexture("blast", kBlast, shots));
 
     Palette gold;

@@ -1,6 +1,7 @@
 #include "boot/Initialiser.h"
 
 #include "boot/LevelInfo.h"
+#include "gameplay/Comfort.h"
 #include "platform/device.h"
 #include "platform/math.h"
 #include "platform/scenes.h"
@@ -49,6 +50,7 @@ void Initialiser::InisialisationFunc() {
     StaticChecks::currentLevel = StaticChecks::HighestUnlockedLevel;
     StaticChecks::totalCoins = Store::getInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
     StaticChecks::canShowLevelSkipPopup = false;
+    Comfort::load();
     if (StaticChecks::canCollectAnalyticsData)
         analyticsObj->setActive(!StaticChecks::isTestingWithKorvane);
 }

@@ -7,6 +7,7 @@
 #include "combat/Mover.h"
 #include "combat/PlayField.h"
 #include "combat/Tags.h"
+#include "gameplay/Comfort.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -39,7 +40,32 @@ void PlayerController::update() {
 
     if (!StaticChecks::isLevelFinish)
         gameObject().translate({0, movingDownSpeed * Time::deltaTime(), 0});
-    if (Input::touchCount() >= 1 && !StaticChecks::isLevelFinish) PlayerFly();
+    if (rising() && !StaticChecks::isLevelFinish) PlayerFly();
+}
+
+void PlayerController::onEnable() {
+    // A new play or a revive starts sinking, and a finger already down when the dragon
+    // appears (the tap on PLAY, on the video's close) is no tap on the play.
+    flyToggled = false;
+    wasTouching = true;
+}
+
+bool PlayerController::rising() {
+    const bool touching = Input::touchCount() >= 1;
+    if (!Comfort::toggleFlying) return touching;
+    // The tap that pauses, the taps on the pause menu and the end of a level leave the
+    // dragon sinking: a player comes back to a dragon that does nothing by itself.
+    if (Time::timeScale() == 0 || StaticChecks::isLevelFinish) {
+        flyToggled = false;
+        wasTouching = true;
+    } else if (touching && !wasTouching) {
+        flyToggled = !flyToggled;
+    }
+    if (!touching)
+        wasTouching = false;
+    else if (Time::timeScale() != 0)
+        wasTouching = true;
+    return flyToggled;
 }
 
 void PlayerController::onContact2D(Collider2D& other) {

@@ -30,6 +30,7 @@ class PlayerController : public Script {
     bool canPlayerFire = false;
     static inline float playerAutoFireSpeed = 0.1f;
 
+    void onEnable() override;
     void start() override;
     void update() override;
     void onContact2D(Collider2D& other) override;
@@ -54,6 +55,10 @@ class PlayerController : public Script {
     // A volley's shots and bullets, kept from volley to volley so that firing allocates nothing.
     std::vector<Shot> volley;
     std::vector<Obj> volleyBullets;
+    // Flying by taps: whether the last tap started the rise, and whether a finger was down.
+    bool flyToggled = false, wasTouching = true;
+    // Whether the player asks the dragon to rise this frame, held or toggled.
+    bool rising();
 };
 
 }  // namespace zv

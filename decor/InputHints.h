@@ -1,6 +1,7 @@
 #pragma once
 // Hint texts that name the controls in the player's hands: touch words on a touch screen,
-// the mouse and the space bar where the game is played with them.
+// the mouse and the space bar where the game is played with them, and taps for a player who
+// flies by tapping.
 
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class InputHints : public Script {
     struct Hint {
         TextRef text;
         std::string touchWords, desktopWords;
+        // The words for flying by taps, where they differ.
+        std::string tapTouchWords = {}, tapDesktopWords = {};
     };
     std::vector<Hint> hints;
 
@@ -23,8 +26,8 @@ class InputHints : public Script {
     void update() override;
 
   private:
-    void show(bool touch);
-    bool shownTouch_ = false;
+    void show(bool touch, bool taps);
+    bool shownTouch_ = false, shownTaps_ = false;
 };
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/Comfort.h"
 #include "platform/random.h"
 #include "platform/time.h"
 
@@ -9,7 +10,11 @@ namespace zv {
 
 void ConfettiBurst::start() {
     const Vec3 origin = gameObject().position();
-    for (int i = 0; i < pieceCount; ++i) {
+    // Calmer confetti is fewer pieces, slower and turning less: still a celebration.
+    const float lively = confettiLiveliness();
+    const int count = lively < 1 ? static_cast<int>(std::lround(pieceCount * lively)) : pieceCount;
+    const float pace = std::sqrt(lively);
+    for (int i = 0; i < count; ++i) {
         Obj piece = createObject("confettiPiece", object());
         SpriteRenderer& s = piece->addSprite();
         s.texture = pieceTextures.empty()
@@ -27,8 +32,8 @@ void ConfettiBurst::start() {
         const float angle = Random::range(-spreadDegrees, spreadDegrees);
         const Vec3 direction =
             gameObject().transformDirection(Quat::euler(0, 0, angle).rotate(Vec3{0, 1, 0}));
-        pieces.push_back(
-            {piece, direction * Random::range(minSpeed, maxSpeed), Random::range(-540.0f, 540.0f)});
+        pieces.push_back({piece, direction * (Random::range(minSpeed, maxSpeed) * pace),
+                          Random::range(-540.0f, 540.0f) * lively});
     }
 }
 

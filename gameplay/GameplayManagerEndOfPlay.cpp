@@ -8,6 +8,7 @@
 #include "audio/SoundsAndSfxHandler.h"
 #include "combat/DestroyOnCon.h"
 #include "combat/PlayerController.h"
+#include "gameplay/Comfort.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
@@ -161,7 +162,9 @@ void GameplayManager::CollectedCoinsStatusUpdateFunc() {
     std::string s = "+" + std::to_string(collectedCoins);
     if (s == collectedCoinsTxt->text()) return;
     collectedCoinsTxt->setText(std::move(s));
-    Tween::shakePosition(collectedCoinsStatusParent, {statusShakeRange, statusShakeRange, 0}, 0.2f);
+    if (!Comfort::reducedMotion)
+        Tween::shakePosition(collectedCoinsStatusParent, {statusShakeRange, statusShakeRange, 0},
+                             0.2f);
 }
 
 Routine GameplayManager::ShowRandomCheerUpTextFunc() {

@@ -46,6 +46,8 @@ void buildMainMenuShareColumn(Level1Layout& layout, Share& share);
 void buildMainMenuDecorations(Level1Layout& layout);
 // settings_panel.cpp
 void buildSettingsPanel(Level1Layout& layout);
+// comfort_panel.cpp: the comfort screen, and its button on the settings panel
+void buildComfortPanel(Level1Layout& layout, Obj settings);
 void buildSettingsLinks(Level1Layout& layout, Share& share);
 // hud.cpp
 void buildInPlayGroups(Level1Layout& layout);

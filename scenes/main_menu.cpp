@@ -51,7 +51,9 @@ void buildMainMenu(Level1Layout& layout) {
     Obj hint = ZV_FIELD(gm, tutorialTxt, label, menu, kBottom, {0, 100}, {1400, 90},
                         "HOLD TO FLY UP, LET GO TO SINK", 54);
     layout.hints.push_back({hint, "HOLD TO FLY UP, LET GO TO SINK",
-                            "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK"});
+                            "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK",
+                            "TAP TO FLY UP, TAP AGAIN TO SINK",
+                            "CLICK OR PRESS SPACE TO FLY UP, AGAIN TO SINK"});
 
     // The balance stays in sight over the screens where coins are spent.
     Obj purse = element("totalCoinsPanel", menu, kTopRight, {-210, -95}, {360, 120});
@@ -137,7 +139,8 @@ void buildMainMenuDecorations(Level1Layout& layout) {
         ZV_FIELD(&tutorial, tutorialobj, image, menu, kCentre, {480, -40}, {460, 250}, "ui_panel");
     Obj touchWords =
         caption("touchToFlyTxt", touchHint, "TOUCH TO FLY", 52, {0, 62}, {420, 80}, kGold);
-    layout.hints.push_back({touchWords, "TOUCH TO FLY", "CLICK OR SPACE TO FLY"});
+    layout.hints.push_back(
+        {touchWords, "TOUCH TO FLY", "CLICK OR SPACE TO FLY", "TAP TO FLY", "CLICK TO FLY"});
     Obj handStop = element("tutorialHandDestination", touchHint, kCentre, {-90, -40}, {10, 10});
     icon("tutorialHand", touchHint, "ui_hand", {90, -40}, {110, 110})
         ->addScript<tutorial_hand>()
@@ -148,7 +151,8 @@ void buildMainMenuDecorations(Level1Layout& layout) {
         ZV_FIELD(&tutorial, titltingobj, image, menu, kCentre, {480, -40}, {460, 250}, "ui_panel");
     Obj sinkWords =
         caption("letGoToSinkTxt", sinkHint, "LET GO TO SINK", 52, {0, 62}, {420, 80}, kGold);
-    layout.hints.push_back({sinkWords, "LET GO TO SINK", "LET GO TO SINK"});
+    layout.hints.push_back(
+        {sinkWords, "LET GO TO SINK", "LET GO TO SINK", "TAP AGAIN TO SINK", "AGAIN TO SINK"});
     icon("liftedHand", sinkHint, "ui_hand", {0, -40}, {110, 110}, Color{1, 1, 1, 0.7f})
         ->addScript<MoveTween>();
     sinkHint->setActive(false);

@@ -29,7 +29,9 @@
 #include "combat/PlayField.h"
 #include "combat/PlayerBullet.h"
 #include "combat/PlayerController.h"
+#include "combat/SoftEffect.h"
 #include "combat/Tags.h"
+#include "gameplay/Comfort.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/audio.h"
 #include "platform/physics2d.h"
@@ -89,6 +91,11 @@ void drift(GameObject& g, float speed) {
     g.addScript<Destroy>().destroyTime = kDriftRange / fieldUnits(speed);
 }
 
+// An effect over its whole life, faded in and out when the player wants no flashing.
+void softened(GameObject& g, float lifeTime) {
+    if (Comfort::noFlashing) g.addScript<SoftEffect>().lifeTime = lifeTime;
+}
+
 struct Effects {
     TemplateRef blast, death;
 };
@@ -98,11 +105,13 @@ Effects makeEffects() {
                            [](GameObject& g) {
                                sprite(g, "blast", {0.9f, 0.9f}, kEffects);
                                g.addScript<Destroy>().destroyTime = 0.35f;
+                               softened(g, 0.35f);
                            }),
             Template::make("DeathEffect", [](GameObject& g) {
                 // Shown at half scale where an alien dies.
                 sprite(g, "death", {2.4f, 2.4f}, kEffects);
                 g.addScript<Destroy>().destroyTime = 0.5f;
+                softened(g, 0.5f);
             })};
 }
 
@@ -124,8 +133,12 @@ TemplateRef makePlayerBullet(const Effects& fx) {
 TemplateRef makeAlienBullet() {
     return Template::make("AlienBullet", [](GameObject& g) {
         g.setTag(Tags::EnemyBullet);
-        // Drawn upright: the bullet turns a quarter so that it flies lying along x.
-        sprite(g, "bullet_alien", {0.22f, 0.45f}, kShots);
+        // Drawn upright: the bullet turns a quarter so that it flies lying along x. A star
+        // looks the same whichever way it lies.
+        if (Comfort::shapedShots)
+            sprite(g, "bullet_alien_star", {0.42f, 0.42f}, kShots);
+        else
+            sprite(g, "bullet_alien", {0.22f, 0.45f}, kShots);
         g.addCircleCollider2D(fieldUnits(0.14f));
         g.addScript<EneBultMover>().eneBuletMvngSpeed = fieldUnits(-4.5f);
         g.addScript<Destroy>().destroyTime = kDriftRange / fieldUnits(4.5f);

@@ -105,6 +105,7 @@ void buildSettingsPanel(Level1Layout& layout) {
                     call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 1), remindersAt,
                     {240, 130}, nullptr, nullptr);
 
+    buildComfortPanel(layout, panel);
     panel->setActive(false);
 }
 

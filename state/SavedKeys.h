@@ -27,6 +27,12 @@ inline std::string isLevelUnlocked(int index) {
 }
 // The page's pending reminder (Unix seconds), which its device keeps in the store.
 inline constexpr const char* webReminderDue = "webReminderDue";
+// The comfort settings the player chose (1 on, 0 off); a key that is missing was never
+// chosen.
+inline constexpr const char* reducedMotion = "reducedMotion";
+inline constexpr const char* noFlashing = "noFlashing";
+inline constexpr const char* toggleFlying = "toggleFlying";
+inline constexpr const char* shapedShots = "shapedShots";
 
 // Whether `name` is one the game saves: a store holding any other has had bytes changed.
 // The numbered names take any index below 1000, so that a later version's extra skins or
@@ -34,7 +40,8 @@ inline constexpr const char* webReminderDue = "webReminderDue";
 inline bool isSavedKey(std::string_view name) {
     for (const char* fixed :
          {musicOnOrOff, vibrateOnOrOff, HighestUnlockedLevel, totalCoins, currentSelectedSkin,
-          isAllSkinsUnlocked, highScore, maxCoins, soundOffForVideo, webReminderDue})
+          isAllSkinsUnlocked, highScore, maxCoins, soundOffForVideo, webReminderDue, reducedMotion,
+          noFlashing, toggleFlying, shapedShots})
         if (name == fixed) return true;
     for (std::string_view family : {"isSkinsUnlocked", "isLevelUnlocked"}) {
         if (name.substr(0, family.size()) != family) continue;

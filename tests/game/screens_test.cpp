@@ -265,6 +265,12 @@ std::vector<Screen> screens() {
                        w.press("settingOnBtn");
                        w.frames(3);
                    }});
+    all.push_back({"comfort", 1, 0, [](PlayWorld& w) {
+                       w.press("settingOnBtn");
+                       w.frames(2);
+                       w.press("ComfortMenuOnBtnFunc");
+                       w.frames(3);
+                   }});
     all.push_back({"skins", 1, 0,
                    [](PlayWorld& w) {
                        StaticChecks::totalCoins = 123456789;
@@ -480,7 +486,10 @@ TEST(Screens, EveryButtonTakesAThumbOnAPhone) {
         {"settings",
          {"settingOffBtn", "soundOnBtn", "vibrateOnBtn", "randomColorSkinOffBtn", "EmailShareFunc",
           "FeedBackFucn", "FaceBookShareFunc", "TweeterShareFunc", "WatchUsOnYoutubeBtnFucn",
-          "ConnectUsTavoWebsiteBtnFucn", "PrivacyPolicyBtnFucn"}},
+          "ConnectUsTavoWebsiteBtnFucn", "PrivacyPolicyBtnFucn", "ComfortMenuOnBtnFunc"}},
+        {"comfort",
+         {"ComfortMenuOffBtnFunc", "reducedMotionOffBtn", "noFlashingOffBtn", "toggleFlyingOffBtn",
+          "shapedShotsOffBtn"}},
         {"play", {"pauseButton", "Mute"}},
         {"pause", {"OnResume", "OnMuteAndUnMute", "onMainMenu", "onGameQuit"}},
         {"map_level37",

@@ -1,0 +1,35 @@
+#pragma once
+// The comfort panel, opened from the settings: one switch for each comfort setting, each
+// showing the setting's state whenever the panel opens.
+
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/script.h"
+
+namespace zv {
+
+class ComfortPanel : public Script {
+  public:
+    Obj comfortMenuParent;
+    // The settings panel and its close control, which the comfort panel stands in for while
+    // it is open: one close control on the screen, and one panel.
+    Obj settingsPanel, settingsCloseBtn;
+    // A switch's two faces; the row's index is the setting's in Comfort::entries.
+    struct Switch {
+        Obj onBtn, offBtn;
+    };
+    std::vector<Switch> switches;
+
+    void ComfortMenuOnBtnFunc();
+    void ComfortMenuOffBtnFunc();
+    // The ON face passes the row to switch off, the OFF face the row to switch on.
+    void ComfortOffBtnFunc(int row);
+    void ComfortOnBtnFunc(int row);
+
+  private:
+    void choose(int row, bool on);
+    void show();
+};
+
+}  // namespace zv
