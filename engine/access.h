@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"

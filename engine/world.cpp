@@ -207,6 +207,7 @@ Collider3D& GameObject::addBoxCollider3D(Vec3 size, Vec3 center) {
         return *member;                                            \
     }
 ZV_ADD_COMPONENT(SpriteRenderer, sprite_, addSprite)
+ZV_ADD_COMPONENT(Particles, particles_, addParticles)
 ZV_ADD_COMPONENT(AudioSource, audio_, addAudioSource, *this)
 ZV_ADD_COMPONENT(Camera, camera_, addCamera)
 ZV_ADD_COMPONENT(RectTransform, rect_, addRect)
