@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -88,7 +89,9 @@ class Run {
             device_.advance(dt);
             if (recording_) recording_->frame(dt);
             // The commands and the bot act as the frame's input, at the frame's own time.
-            engine_.frame(dt, [&] {
+            // Handed over by reference: a copy would not fit std::function's own room, and
+            // so would be allocated every frame.
+            auto input = [&] {
                 while (!quit && due()) quit = !recorded(commands[nextCommand++]);
                 if (options_.autoplay) watchVideo(dt);
                 if (options_.autoplay && !ads_.showing()) autoplay();
@@ -97,7 +100,8 @@ class Run {
                     touches(0);
                 else if (!options_.autoplay)
                     touches(touchHeld_);
-            });
+            };
+            engine_.frame(dt, std::ref(input));
             done = n;
             tellNotices();
             screenshotsUntil(t);
@@ -155,9 +159,10 @@ class Run {
             audio_.advance(dt);
             device_.advance(dt);
             bool quit = false;
-            engine_.frame(dt, [&] {
+            auto input = [&] {
                 while (!quit && (e = replay_->peek()) && e->inFrame) quit = !replayInFrame();
-            });
+            };
+            engine_.frame(dt, std::ref(input));
             done++;
             // The window drew every frame.
             if (fromWindow) engine_.buildDrawList(list);

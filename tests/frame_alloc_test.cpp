@@ -5,10 +5,15 @@
 
 #include "app/autoplay.h"
 #include "app/hooks.h"
+#include "app/options.h"
+#include "app/runner.h"
 #include "engine/engine.h"
+#include "gameplay/GameplayManager.h"
 #include "hud/UIHandler.h"
+#include "state/StaticChecks.h"
 #include "tests/support/counted_new.h"
 #include "tests/support/five_way_play.h"
+#include "tests/support/run_game.h"
 
 namespace zv {
 namespace {
@@ -36,6 +41,49 @@ TEST(FrameAllocations, AFiveWayPlayDeepInItsWavesAllocatesNothingPerFrame) {
                       for (int f = 0; f < 100; ++f) step();
                   }),
                   0);
+    }
+}
+
+// The same play through the shipped runner's own loop, its trace written to a file: what
+// the runner does around each frame (the frame's input, the clock of the fake devices, the
+// notices, the screenshots due) allocates nothing either. The bot steers through the
+// runner's own hook; around it the play is made endless, as above.
+TEST(FrameAllocations, TheRunnersOwnLoopAllocatesNothingPerFrameOfPlay) {
+    for (std::uint64_t seed : {3, 11}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        app::installGameHooks();
+        const auto bot = app::gameHooks().autoplay;
+        const auto dir = test::makeTempDir();
+        int frames = 0;
+        long counted = -1;
+        bool played = false;
+        app::gameHooks().autoplay = [&](engine::Engine& engine) {
+            bot(engine);
+            GameplayManager* gm = GameplayManager::_instance();
+            if (!played) {
+                // The bot has pressed PLAY: the level is made one without end.
+                if (!gm || !gm->mainPlayerDragon || !gm->mainPlayerDragon->activeInHierarchy())
+                    return;
+                played = true;
+                StaticChecks::currentKillCountToFinish = 1 << 30;
+            }
+            UIHandler::_instance()->ResetPlayerLivesFunc();
+            ++frames;
+            if (frames == 5 || frames == 10)
+                instantiate(gm->PlrBltPower, gm->mainPlayerDragon->position());
+            if (frames == 2400) test::startCounting();
+            if (frames == 2500) counted = test::stopCounting();
+        };
+        app::RunOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.seed = seed;
+        options.seconds = 60;
+        options.trace = (*dir / "trace.jsonl").string();
+        EXPECT_EQ(app::runHeadless(options), 0);
+        app::installGameHooks();
+        ASSERT_GE(frames, 2500) << "the play did not last";
+        EXPECT_EQ(counted, 0) << "allocations in 100 frames";
     }
 }
 
