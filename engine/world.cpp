@@ -485,6 +485,8 @@ void engine::World::applyDestructions() {
         std::unique_ptr<ObjectNode> gone = std::move(s.object);
         freeSlots.push_back(o.slot());
         ObjAccess::recycle(*gone);
+        // The list's room is made once, not as the play's crowd first grows.
+        if (spareObjects.capacity() < kSpareObjects) spareObjects.reserve(kSpareObjects);
         if (spareObjects.size() < kSpareObjects) spareObjects.push_back(std::move(gone));
     }
     batch.clear();
