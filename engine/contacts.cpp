@@ -128,22 +128,30 @@ class Grid {
             sorted_.resize(entries_.size());
             fill_.assign(starts_.begin(), starts_.end() - 1);
             for (const Entry& e : entries_) sorted_[fill_[e.bucket * n + e.kind]++] = e;
-            auto test = [&](const Entry& ea, const Entry& ec) {
-                if (!dense && (ea.x != ec.x || ea.y != ec.y)) return;
-                const Body2D &ba = bodies[ea.body], &bc = bodies[ec.body];
-                if (std::max(ba.cx0, bc.cx0) != ea.x || std::max(ba.cy0, bc.cy0) != ea.y)
-                    return;  // met in an earlier cell
-                found(ea.body, ec.body);
+            // Each of the bodies from `a` against those from `c0` (or after it, from `a` on)
+            // to `end`.
+            auto test = [&](std::uint32_t a, std::uint32_t aEnd, std::uint32_t c0,
+                            std::uint32_t end, bool same) {
+                for (; a < aEnd; ++a) {
+                    const Entry& ea = sorted_[a];
+                    const Body2D& ba = bodies[ea.body];
+                    for (std::uint32_t c = same ? a + 1 : c0; c < end; ++c) {
+                        const Entry& ec = sorted_[c];
+                        if (!dense && (ea.x != ec.x || ea.y != ec.y)) continue;
+                        const Body2D& bc = bodies[ec.body];
+                        if (std::max(ba.cx0, bc.cx0) != ea.x || std::max(ba.cy0, bc.cy0) != ea.y)
+                            continue;  // met in an earlier cell
+                        found(ea.body, ec.body);
+                    }
+                }
             };
             for (std::size_t k = 0; k < size; ++k) {
                 const std::uint32_t* slot = starts_.data() + k * n;
                 if (slot[n] - slot[0] < 2) continue;
                 for (std::size_t g = 0; g < n; ++g)
                     for (std::size_t h = g; h < n; ++h) {
-                        if (!kinds.meet[g][h]) continue;
-                        for (std::uint32_t a = slot[g]; a < slot[g + 1]; ++a)
-                            for (std::uint32_t c = g == h ? a + 1 : slot[h]; c < slot[h + 1]; ++c)
-                                test(sorted_[a], sorted_[c]);
+                        if (kinds.meet[g][h])
+                            test(slot[g], slot[g + 1], slot[h], slot[h + 1], g == h);
                     }
             }
         }
@@ -383,9 +391,7 @@ void Contacts::step(World& world) {
         sx += centre.x, sy += centre.y;
         sxx += double(centre.x) * centre.x, syy += double(centre.y) * centre.y;
     }
-    auto candidate = [&](std::uint32_t i, std::uint32_t j) {
-        if (bodies[i].filter.meets(bodies[j].filter)) candidates.emplace_back(i, j);
-    };
+    auto candidate = [&](std::uint32_t i, std::uint32_t j) { candidates.emplace_back(i, j); };
     candidates.clear();
     // The sweep runs along the axis the bodies spread over most.
     bool swept = false;
@@ -407,7 +413,7 @@ void Contacts::step(World& world) {
     begins.clear();
     for (auto [i, j] : candidates) {
         const Body2D &bi = bodies[i], &bj = bodies[j];
-        if (bi.owner == bj.owner || !overlaps(bi, bj)) continue;
+        if (bi.owner == bj.owner || !bi.filter.meets(bj.filter) || !overlaps(bi, bj)) continue;
         const std::uint64_t key = pairKey(bi.id, bj.id);
         if (!touching2D.insert(key) || touched2D.contains(key)) continue;
         if (bi.id < bj.id)
