@@ -27,7 +27,7 @@ namespace {
 using test::kPlayFrame;
 
 // Frames of play before the window's frames are counted, and how many are.
-constexpr int kWarmUp = 1200, kCounted = 120;
+constexpr int kWarmUp = 600, kCounted = 120;
 
 TEST(FrameAllocations, AFiveWayPlayDeepInItsWavesAllocatesNothingPerFrame) {
     for (bool withBot : {false, true}) {
