@@ -15,7 +15,10 @@ std::map<std::string, int> Engine::liveObjectsByTag() const {
 }
 
 std::size_t Engine::liveObjectCount() const {
-    return impl_->world.liveObjects().size();
+    std::size_t count = 0;
+    for (GameObject* g : impl_->world.liveObjects())
+        count += 1 + (g->particles() ? g->particles()->count() : 0);
+    return count;
 }
 
 void Engine::traceState() {
