@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -91,8 +92,10 @@ class Run {
             audio_.advance(dt);
             device_.advance(dt);
             // The commands and the bot act as the frame's input, at the frame's own time; the
-            // runner plays its bot itself, in its own turn among them.
-            game_.frame(dt, [&] {
+            // runner plays its bot itself, in its own turn among them. Handed over by
+            // reference: a copy would not fit std::function's own room, and so would be
+            // allocated every frame.
+            auto input = [&] {
                 while (!quit && due()) quit = !recorded(commands[nextCommand++]);
                 if (options_.autoplay) watchVideo(dt);
                 if (options_.autoplay && !ads_.showing()) autoplay();
@@ -102,7 +105,8 @@ class Run {
                 else if (!options_.autoplay)
                     touches(touchHeld_);
                 return false;
-            });
+            };
+            game_.frame(dt, std::ref(input));
             done = n;
             tellNotices();
             screenshotsUntil(t);
@@ -160,10 +164,11 @@ class Run {
             audio_.advance(dt);
             device_.advance(dt);
             bool quit = false;
-            game_.frame(dt, [&] {
+            auto input = [&] {
                 while (!quit && (e = replay_->peek()) && e->inFrame) quit = !replayInFrame();
                 return false;
-            });
+            };
+            game_.frame(dt, std::ref(input));
             done++;
             // The window drew every frame.
             if (fromWindow) engine_.buildDrawList(list);

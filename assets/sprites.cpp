@@ -1,6 +1,7 @@
 // The world's pixel sprites: the dragon in every skin, the three aliens, shots, pick-ups and
 // effects. Friends are warm or green, foes purple, red and magenta, pick-ups gold and bright.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -354,6 +355,24 @@ Grid confettiGrid(int colour) {
     return g;
 }
 
+// The six sheets of confetti in a row, one transparent column apart, so that a burst's
+// pieces share one texture and are drawn together.
+engine::TextureData confettiSheets() {
+    constexpr int kSheets = 6;
+    std::vector<engine::TextureData> sheets;
+    for (int c = 0; c < kSheets; ++c)
+        sheets.push_back(pixelTexture("confetti", confettiGrid(c), confettiPalette(c)));
+    engine::TextureData row = sheets[0];
+    const int w = sheets[0].width, h = sheets[0].height;
+    row.width = kSheets * w + kSheets - 1;
+    row.rgba.assign(std::size_t(row.width) * h * 4, 0);
+    for (int c = 0; c < kSheets; ++c)
+        for (int y = 0; y < h; ++y)
+            std::copy_n(sheets[c].rgba.begin() + std::ptrdiff_t(y) * w * 4, w * 4,
+                        row.rgba.begin() + (std::ptrdiff_t(y) * row.width + c * (w + 1)) * 4);
+    return row;
+}
+
 // "coin_" and 2 make "coin_2".
 std::string numbered(std::string base, int index) {
     base += std::to_string(index);
@@ -432,9 +451,7 @@ std::vector<engine::TextureData> makeSprites() {
         .set('W', hex(0xffffff));
     out.push_back(pixelTexture("death", kDeath, puff));
 
-    for (int c = 0; c < 6; ++c) {
-        out.push_back(pixelTexture(numbered("confetti_", c), confettiGrid(c), confettiPalette(c)));
-    }
+    out.push_back(confettiSheets());
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
@@ -67,11 +68,12 @@ class ObjAccess {
         g.scripts_ = std::move(scripts);
     }
     static void assignName(GameObject& g, std::string_view name) { g.name_.assign(name); }
-    // Room for a longer name and a child or two, made with a new object, so that it fits
-    // whatever it is reused as.
+    // Room for a longer name, a child or two and the scripts of the play's busiest kind (an
+    // alien has four), made with a new object, so that it fits whatever it is reused as.
     static void reserveRoom(GameObject& g) {
         g.name_.reserve(31);
         g.children_.reserve(2);
+        g.scripts_.reserve(4);
     }
     static Obj handle(const GameObject& g) { return g.self_; }
     static void setSelf(GameObject& g, Obj self) { g.self_ = self; }

@@ -55,16 +55,39 @@ void notify(GameObject& g, Other& other, const char* name, Call call) {
     }
 }
 
+// The different filters of a step's bodies, each a kind, and which kinds meet. Past the
+// first kMax - 1 filters, the rest share the last kind, which meets every other: their
+// pairs are found and then told apart by their own filters.
+struct FilterKinds {
+    static constexpr std::size_t kMax = 16;
+    ContactFilter filter[kMax];
+    bool meet[kMax][kMax];
+    std::size_t count = 0;
+    void clear() { count = 0; }
+    std::uint8_t kindOf(const ContactFilter& f) {
+        for (std::size_t k = 0; k < count; ++k)
+            if (filter[k].category == f.category && filter[k].mask == f.mask)
+                return std::uint8_t(k);
+        if (count == kMax) return kMax - 1;
+        filter[count] = f;
+        for (std::size_t k = 0; k <= count; ++k)
+            meet[k][count] = meet[count][k] = count == kMax - 1 || filter[k].meets(f);
+        return std::uint8_t(count++);
+    }
+};
+
 // A uniform grid of cells about twice the mean body's size. Each body goes into the cells
 // its bounds cover; the cells are gathered by a counting sort, so that the cost stays near
 // linear however the bodies crowd along one axis (a column of aliens at the right edge, a
 // row of bullets). Cells are numbered row by row when the covered area is small enough,
 // and hashed otherwise. A pair is tested in the first cell both bodies cover, so it is
 // found once. A body that covers very many cells is tested against every other instead.
+// Within a cell the bodies are laid out by their kind of filter, and only kinds that meet
+// are tested against each other: a crowd of aliens in one cell costs nothing among itself.
 class Grid {
   public:
     template <class Found>
-    void pairs(std::vector<Body2D>& bodies, Found found) {
+    void pairs(std::vector<Body2D>& bodies, const FilterKinds& kinds, Found found) {
         entries_.clear();
         big_.clear();
         if (bodies.size() < 2) return;
@@ -84,7 +107,7 @@ class Grid {
             loX = std::min(loX, b.cx0), hiX = std::max(hiX, b.cx1);
             loY = std::min(loY, b.cy0), hiY = std::max(hiY, b.cy1);
             for (int y = b.cy0; y <= b.cy1; ++y)
-                for (int x = b.cx0; x <= b.cx1; ++x) entries_.push_back({x, y, i, 0});
+                for (int x = b.cx0; x <= b.cx1; ++x) entries_.push_back({x, y, i, 0, b.kind});
         }
         if (!entries_.empty()) {
             // Counting sort of the entries by bucket.
@@ -94,22 +117,26 @@ class Grid {
                                area = width * (std::int64_t(hiY) - loY + 1);
             const bool dense = area <= std::int64_t(size);
             if (dense) size = static_cast<std::size_t>(area);
-            starts_.assign(size + 1, 0);
+            // A slot for each kind in each bucket, the kinds of one bucket side by side.
+            const std::size_t n = kinds.count;
+            starts_.assign(size * n + 1, 0);
             for (Entry& e : entries_) {
                 e.bucket = dense ? static_cast<std::uint32_t>((e.y - loY) * width + (e.x - loX))
                                  : bucket(e.x, e.y, size);
-                starts_[e.bucket + 1]++;
+                starts_[e.bucket * n + e.kind + 1]++;
             }
-            for (std::size_t k = 0; k < size; ++k) starts_[k + 1] += starts_[k];
+            for (std::size_t k = 0; k < size * n; ++k) starts_[k + 1] += starts_[k];
             sorted_.resize(entries_.size());
             fill_.assign(starts_.begin(), starts_.end() - 1);
-            for (const Entry& e : entries_) sorted_[fill_[e.bucket]++] = e;
-            for (std::size_t k = 0; k < size; ++k) {
-                const std::uint32_t end = starts_[k + 1];
-                for (std::uint32_t a = starts_[k]; a + 1 < end; ++a) {
+            for (const Entry& e : entries_) sorted_[fill_[e.bucket * n + e.kind]++] = e;
+            // Each of the bodies from `a` against those from `c0` (or after it, from `a` on)
+            // to `end`.
+            auto test = [&](std::uint32_t a, std::uint32_t aEnd, std::uint32_t c0,
+                            std::uint32_t end, bool same) {
+                for (; a < aEnd; ++a) {
                     const Entry& ea = sorted_[a];
                     const Body2D& ba = bodies[ea.body];
-                    for (std::uint32_t c = a + 1; c < end; ++c) {
+                    for (std::uint32_t c = same ? a + 1 : c0; c < end; ++c) {
                         const Entry& ec = sorted_[c];
                         if (!dense && (ea.x != ec.x || ea.y != ec.y)) continue;
                         const Body2D& bc = bodies[ec.body];
@@ -118,11 +145,22 @@ class Grid {
                         found(ea.body, ec.body);
                     }
                 }
+            };
+            for (std::size_t k = 0; k < size; ++k) {
+                const std::uint32_t* slot = starts_.data() + k * n;
+                if (slot[n] - slot[0] < 2) continue;
+                for (std::size_t g = 0; g < n; ++g)
+                    for (std::size_t h = g; h < n; ++h) {
+                        if (kinds.meet[g][h])
+                            test(slot[g], slot[g + 1], slot[h], slot[h + 1], g == h);
+                    }
             }
         }
         for (std::uint32_t i : big_)
             for (std::uint32_t j = 0; j < bodies.size(); ++j)
-                if (j != i && (!isBig(bodies[j]) || j > i)) found(i, j);
+                if (j != i && (!isBig(bodies[j]) || j > i) &&
+                    kinds.meet[bodies[i].kind][bodies[j].kind])
+                    found(i, j);
     }
 
   private:
@@ -131,6 +169,7 @@ class Grid {
         int x, y;
         std::uint32_t body;
         std::uint32_t bucket;
+        std::uint32_t kind;
     };
     static bool isBig(const Body2D& b) {
         return std::int64_t(b.cx1 - b.cx0 + 1) * (b.cy1 - b.cy0 + 1) > kMaxCells;
@@ -336,6 +375,7 @@ void Contacts::step() {
     // sums that choose the sweep's axis.
     bodies3.clear();
     double sx = 0, sy = 0, sxx = 0, syy = 0;
+    FilterKinds kinds;
     for (GameObject* g : world_.activeObjects()) {
         if (ObjAccess::destroyPending(*g)) continue;
         if (Collider3D* c = g->collider3D(); c && c->enabled()) bodies3.push_back(c);
@@ -344,7 +384,7 @@ void Contacts::step() {
         Vec3 p = g->position();
         Vec3 s = g->lossyScale();
         Vec2 centre{p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
-        Body2D b{0, 0, 0, 0, centre, 0, ObjAccess::id(*c), ObjAccess::handle(*g), g, c};
+        Body2D b{0, 0, 0, 0, centre, 0, ObjAccess::id(*c), ObjAccess::handle(*g), g, c, c->filter};
         if (c->shape() == Shape2D::Box) {
             auto* box = static_cast<BoxCollider2D*>(c);
             float hx = std::fabs(box->size.x * s.x) * 0.5f,
@@ -358,6 +398,7 @@ void Contacts::step() {
             b.minX = centre.x - b.radius, b.maxX = centre.x + b.radius;
             b.minY = centre.y - b.radius, b.maxY = centre.y + b.radius;
         }
+        b.kind = kinds.kindOf(c->filter);
         bodies.push_back(b);
         sx += centre.x, sy += centre.y;
         sxx += double(centre.x) * centre.x, syy += double(centre.y) * centre.y;
@@ -377,14 +418,14 @@ void Contacts::step() {
             gridSteps_ = 15;
         }
     }
-    if (!swept) k.grid.pairs(bodies, candidate);
+    if (!swept) k.grid.pairs(bodies, kinds, candidate);
 
     // The exact tests; a pair that was not touching at the previous step begins.
     touching2D.clear();
     begins.clear();
     for (auto [i, j] : candidates) {
         const Body2D &bi = bodies[i], &bj = bodies[j];
-        if (bi.owner == bj.owner || !overlaps(bi, bj)) continue;
+        if (bi.owner == bj.owner || !bi.filter.meets(bj.filter) || !overlaps(bi, bj)) continue;
         const std::uint64_t key = pairKey(bi.id, bj.id);
         if (!touching2D.insert(key) || touched2D.contains(key)) continue;
         if (bi.id < bj.id)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/physics2d.h"
 #include "platform/scene.h"
 
 namespace zv::engine {
@@ -25,6 +26,8 @@ struct Body2D {
     Obj object;
     GameObject* owner;
     Collider2D* collider;
+    ContactFilter filter;
+    std::uint8_t kind = 0;                   // which of the step's different filters it has
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the grid cells the bounds cover
     bool circle = false;
 };

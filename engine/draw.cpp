@@ -12,6 +12,7 @@
 #include "engine/focus.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "platform/particles.h"
 #include "platform/sprite.h"
 #include "platform/time.h"
 
@@ -124,6 +125,43 @@ void mirrorBeyond(Builder& b, TextureId tex, const Vec2 p[4], const Vec2 uv[4], 
         }
 }
 
+int sortingOrderOf(const GameObject& g) {
+    return g.sprite() && g.sprite()->enabled ? g.sprite()->sortingOrder
+                                             : g.particles()->sortingOrder;
+}
+
+// Every piece a quad turned about its centre, in one loop over the arrays: the pieces share
+// a texture, so they go out as one command.
+void drawParticles(Builder& b, const Particles& ps, Vec3 centre, float k, float now,
+                   const Rect* clip) {
+    const TextureData* data = ps.texture ? Resources::get().texture(ps.texture) : nullptr;
+    const int cells = std::max(1, ps.cells);
+    // The pictures' width in texels and the gap between them, in texture coordinates.
+    const float width = data && data->width > 0 ? float(data->width) : float(cells);
+    const float cellU = (width - float(cells - 1)) / float(cells) / width, gapU = 1 / width;
+    const Color tint = ps.colourCycle ? hue(now * 0.35f) : Color{};
+    constexpr float kRadians = 3.14159265f / 180.0f;
+    for (std::size_t i = 0; i < ps.count(); ++i) {
+        const Color c = ps.colourCycle ? mul(ps.colour[i], tint) : ps.colour[i];
+        const float cosA = std::cos(ps.angle[i] * kRadians),
+                    sinA = std::sin(ps.angle[i] * kRadians);
+        const float hx = ps.size[i].x / 2, hy = ps.size[i].y / 2;
+        const Vec2 local[4] = {{-hx, hy}, {hx, hy}, {hx, -hy}, {-hx, -hy}};
+        const Vec2 at = ps.position[i];
+        Vec2 p[4];
+        for (int v = 0; v < 4; ++v) {
+            const float x = at.x + local[v].x * cosA - local[v].y * sinA,
+                        y = at.y + local[v].x * sinA + local[v].y * cosA;
+            p[v] = {kCanvasWidth / 2 + (x - centre.x) * k, kCanvasHeight / 2 - (y - centre.y) * k};
+        }
+        const float u0 = float(std::min<int>(ps.cell[i], cells - 1)) * (cellU + gapU),
+                    u1 = u0 + cellU;
+        const Vec2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
+        const Color cs[4] = {c, c, c, c};
+        b.quad(ps.texture, p, uv, cs, clip);
+    }
+}
+
 void drawSprites(const World& world, const Clock& clock, std::vector<GameObject*>& sprites,
                  Builder& b, float outputScale) {
     GameObject* cam = nullptr;
@@ -139,10 +177,11 @@ void drawSprites(const World& world, const Clock& clock, std::vector<GameObject*
 
     sprites.clear();
     for (GameObject* g : world.activeObjects())
-        if (g->sprite() && g->sprite()->enabled) sprites.push_back(g);
+        if ((g->sprite() && g->sprite()->enabled) || (g->particles() && g->particles()->count()))
+            sprites.push_back(g);
     // By sorting order, then creation order: a stable order that needs no buffer.
     std::sort(sprites.begin(), sprites.end(), [](GameObject* a, GameObject* c) {
-        int oa = a->sprite()->sortingOrder, oc = c->sprite()->sortingOrder;
+        int oa = sortingOrderOf(*a), oc = sortingOrderOf(*c);
         return oa != oc ? oa < oc : ObjAccess::order(*a) < ObjAccess::order(*c);
     });
     // Beyond the view, on a screen of another shape, only the scenery shows: the play is
@@ -172,6 +211,11 @@ void drawSprites(const World& world, const Clock& clock, std::vector<GameObject*
     };
     float now = static_cast<float>(clock.time());
     for (GameObject* g : sprites) {
+        if (!g->sprite() || !g->sprite()->enabled) {
+            coverBeyond();
+            drawParticles(b, *g->particles(), centre, k, now, beyond ? &view : nullptr);
+            continue;
+        }
         SpriteRenderer& s = *g->sprite();
         TextureId tex = s.texture;
         if (s.frameCount > 0)

@@ -10,13 +10,19 @@ namespace zv::engine {
 
 std::map<std::string, int> Engine::liveObjectsByTag() const {
     std::map<std::string, int> counts;
+    // A piece of a particle batch counts as one thing of its owner's tag: what is on the
+    // field is counted the same however it is built.
     for (GameObject* g : world_->liveObjects())
-        if (!g->isDestroyed()) counts[g->tag()]++;
+        if (!g->isDestroyed())
+            counts[g->tag()] += 1 + (g->particles() ? int(g->particles()->count()) : 0);
     return counts;
 }
 
 std::size_t Engine::liveObjectCount() const {
-    return world_->liveObjects().size();
+    std::size_t count = 0;
+    for (GameObject* g : world_->liveObjects())
+        count += 1 + (g->particles() ? g->particles()->count() : 0);
+    return count;
 }
 
 void Engine::traceState() {

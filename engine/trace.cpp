@@ -1,13 +1,13 @@
 #include "engine/trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace zv::engine {
 
-std::string jsonQuote(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
+void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -37,18 +37,24 @@ std::string jsonQuote(std::string_view text) {
         }
     }
     out += '"';
+}
+
+std::string jsonQuote(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    appendQuoted(out, text);
     return out;
 }
 
 void JsonObject::key(std::string_view k) {
     if (!body_.empty()) body_ += ',';
-    body_ += jsonQuote(k);
+    appendQuoted(body_, k);
     body_ += ':';
 }
 
 JsonObject& JsonObject::add(std::string_view k, std::string_view value) {
     key(k);
-    body_ += jsonQuote(value);
+    appendQuoted(body_, value);
     return *this;
 }
 
@@ -71,12 +77,12 @@ JsonObject& JsonObject::add(std::string_view k, double value, int decimals) {
         return *this;
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    const int written = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string_view s(buf, written < 0 ? 0 : std::min<std::size_t>(written, sizeof buf - 1));
     // Trim trailing zeros so that 0.4 reads as 0.4, not 0.4000.
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s.find('.') != std::string_view::npos) {
+        while (!s.empty() && s.back() == '0') s.remove_suffix(1);
+        if (!s.empty() && s.back() == '.') s.remove_suffix(1);
     }
     if (s == "-0") s = "0";
     body_ += s;
@@ -85,30 +91,45 @@ JsonObject& JsonObject::add(std::string_view k, double value, int decimals) {
 
 JsonObject& JsonObject::add(std::string_view k, const JsonObject& nested) {
     key(k);
-    body_ += nested.str();
+    body_ += '{';
+    body_ += nested.body_;
+    body_ += '}';
     return *this;
 }
 
 JsonObject& JsonObject::add(std::string_view k, const std::vector<std::string>& texts) {
     key(k);
     body_ += '[';
-    for (std::size_t i = 0; i < texts.size(); ++i) body_ += (i ? "," : "") + jsonQuote(texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i) body_ += ',';
+        appendQuoted(body_, texts[i]);
+    }
     body_ += ']';
     return *this;
 }
 
 void Trace::write(std::string_view ev, const std::function<void(JsonObject&)>& fields) {
-    JsonObject o;
-    char t[32];
-    std::snprintf(t, sizeof t, "%.3f", seconds_);
-    std::string line = "{\"t\":";
-    line += t;
-    line += ",\"f\":" + std::to_string(frame_) + ",\"ev\":" + jsonQuote(ev);
+    // The line and its fields are built in the memory of the last line, so that a frame's
+    // events allocate nothing; a line written while another is being built has its own.
+    JsonObject own;
+    std::string ownLine;
+    const bool nested = std::exchange(writing_, true);
+    JsonObject& o = nested ? own : fields_;
+    std::string& line = nested ? ownLine : line_;
+    o.clear();
+    char head[64];
+    std::snprintf(head, sizeof head, "{\"t\":%.3f,\"f\":%d,\"ev\":", seconds_, frame_);
+    line.assign(head);
+    appendQuoted(line, ev);
     if (fields) fields(o);
-    if (!o.body().empty()) line += "," + o.body();
-    line += "}";
+    if (!o.body().empty()) {
+        line += ',';
+        line += o.body();
+    }
+    line += '}';
     if (out_) *out_ << line << '\n';
     for (auto& l : listeners_) l(line);
+    writing_ = nested;
 }
 
 }  // namespace zv::engine

@@ -31,6 +31,8 @@ class JsonObject {
     JsonObject& add(std::string_view key, const std::vector<std::string>& texts);  // an array
     const std::string& body() const { return body_; }
     std::string str() const { return "{" + body_ + "}"; }
+    // Empty again, keeping its memory.
+    void clear() { body_.clear(); }
 
   private:
     void key(std::string_view k);
@@ -38,6 +40,8 @@ class JsonObject {
 };
 
 std::string jsonQuote(std::string_view text);
+// The same, at the end of `out`.
+void appendQuoted(std::string& out, std::string_view text);
 
 class Trace {
   public:
@@ -72,6 +76,9 @@ class Trace {
     std::vector<std::function<void(const std::string&)>> listeners_;
     double seconds_ = 0;
     int frame_ = 0;
+    bool writing_ = false;
+    JsonObject fields_;
+    std::string line_;
 };
 
 }  // namespace zv::engine

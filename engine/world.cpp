@@ -218,6 +218,7 @@ Collider3D& GameObject::addBoxCollider3D(Vec3 size, Vec3 center) {
         return *member;                                            \
     }
 ZV_ADD_COMPONENT(SpriteRenderer, sprite_, addSprite)
+ZV_ADD_COMPONENT(Particles, particles_, addParticles)
 ZV_ADD_COMPONENT(AudioSource, audio_, addAudioSource, *this)
 ZV_ADD_COMPONENT(Camera, camera_, addCamera)
 ZV_ADD_COMPONENT(RectTransform, rect_, addRect)
@@ -484,6 +485,8 @@ void engine::World::applyDestructions() {
         std::unique_ptr<ObjectNode> gone = std::move(s.object);
         freeSlots.push_back(o.slot());
         ObjAccess::recycle(*gone);
+        // The list's room is made once, not as the play's crowd first grows.
+        if (spareObjects.capacity() < kSpareObjects) spareObjects.reserve(kSpareObjects);
         if (spareObjects.size() < kSpareObjects) spareObjects.push_back(std::move(gone));
     }
     batch.clear();

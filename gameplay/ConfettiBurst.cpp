@@ -1,39 +1,40 @@
 #include "gameplay/ConfettiBurst.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/Comfort.h"
+#include "platform/particles.h"
 #include "platform/random.h"
 #include "platform/time.h"
 
 namespace zv {
 
 void ConfettiBurst::start() {
+    Particles& pieces = gameObject().addParticles();
+    pieces.texture = pieceSheets;
+    pieces.cells = sheetCount;
+    pieces.colourCycle = rainbow;
+    pieces.sortingOrder = 60;
     const Vec3 origin = gameObject().position();
     // Calmer confetti is fewer pieces, slower and turning less: still a celebration.
     const float lively = confettiLiveliness();
     const int count = lively < 1 ? static_cast<int>(std::lround(pieceCount * lively)) : pieceCount;
     const float pace = std::sqrt(lively);
     for (int i = 0; i < count; ++i) {
-        Obj piece = createObject("confettiPiece", object());
-        SpriteRenderer& s = piece->addSprite();
-        s.texture = pieceTextures.empty()
-                        ? 0
-                        : pieceTextures[Random::range(0, static_cast<int>(pieceTextures.size()))];
-        s.size = {Random::range(minPieceSize.x, maxPieceSize.x),
-                  Random::range(minPieceSize.y, maxPieceSize.y)};
-        s.color =
+        // Drawn in this order, so that a seed gives the same burst whatever else changes.
+        const int sheet = Random::range(0, std::max(1, sheetCount));
+        const float w = Random::range(minPieceSize.x, maxPieceSize.x);
+        const float h = Random::range(minPieceSize.y, maxPieceSize.y);
+        const Color colour =
             colours.empty() ? Color{} : colours[Random::range(0, static_cast<int>(colours.size()))];
-        s.colourCycle = rainbow;
-        s.sortingOrder = 60;
-        piece->setPosition(origin);
-        piece->setEulerAngles({0, 0, Random::range(0.0f, 360.0f)});
-
+        const float turn = Random::range(0.0f, 360.0f);
         const float angle = Random::range(-spreadDegrees, spreadDegrees);
         const Vec3 direction =
             gameObject().transformDirection(Quat::euler(0, 0, angle).rotate(Vec3{0, 1, 0}));
-        pieces.push_back({piece, direction * (Random::range(minSpeed, maxSpeed) * pace),
-                          Random::range(-540.0f, 540.0f) * lively});
+        const Vec3 velocity = direction * (Random::range(minSpeed, maxSpeed) * pace);
+        pieces.add({origin.x, origin.y}, {velocity.x, velocity.y}, turn,
+                   Random::range(-540.0f, 540.0f) * lively, {w, h}, colour, sheet);
     }
 }
 
@@ -47,14 +48,13 @@ void ConfettiBurst::update() {
     // Paper is light: the air slows it quickly and it drifts down.
     const float drag = std::exp(-1.6f * dt);
     const float fade = std::clamp(2.0f * (1.0f - age / lifeTime), 0.0f, 1.0f);
-    for (Piece& p : pieces) {
-        p.velocity = p.velocity * drag;
-        p.velocity.y -= gravity * dt;
-        p.object->setPosition(p.object->position() + p.velocity * dt);
-        Vec3 turn = p.object->eulerAngles();
-        turn.z += p.spin * dt;
-        p.object->setEulerAngles(turn);
-        p.object->sprite()->color.a = fade;
+    Particles& p = *gameObject().particles();
+    for (std::size_t i = 0; i < p.count(); ++i) {
+        p.velocity[i] = p.velocity[i] * drag;
+        p.velocity[i].y -= gravity * dt;
+        p.position[i] = p.position[i] + p.velocity[i] * dt;
+        p.angle[i] += p.spin[i] * dt;
+        p.colour[i].a = fade;
     }
 }
 

@@ -14,7 +14,9 @@ namespace zv {
 
 class ConfettiBurst : public Script {
   public:
-    std::vector<TextureId> pieceTextures;
+    // A row of pictures of paper, one picked per piece.
+    TextureId pieceSheets = 0;
+    int sheetCount = 1;
     std::vector<Color> colours;  // one is picked per piece
     bool rainbow = false;        // pieces cycle through every hue
     int pieceCount = 50;
@@ -30,12 +32,6 @@ class ConfettiBurst : public Script {
     void update() override;
 
   private:
-    struct Piece {
-        Obj object;
-        Vec3 velocity;
-        float spin = 0;
-    };
-    std::vector<Piece> pieces;
     float age = 0;
 };
 

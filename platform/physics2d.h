@@ -14,6 +14,15 @@ namespace zv {
 
 enum class Shape2D { Box, Circle };
 
+// Which colliders may meet, as bit sets: two meet only when each one's category is in the
+// other's mask. A pair that no script reacts to (two aliens, a bullet and a backdrop panel)
+// is so never formed. By default a collider is of the first category and meets every other.
+struct ContactFilter {
+    std::uint32_t category = 1;
+    std::uint32_t mask = ~0u;
+    bool meets(const ContactFilter& o) const { return (category & o.mask) && (o.category & mask); }
+};
+
 class Collider2D {
   public:
     ZV_POOLED
@@ -23,6 +32,7 @@ class Collider2D {
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     Vec2 offset;
+    ContactFilter filter;
 
   protected:
     Collider2D(GameObject& owner, Shape2D shape, Vec2 off)

@@ -22,6 +22,7 @@ class BoxCollider2D;
 class CircleCollider2D;
 class Collider3D;
 class SpriteRenderer;
+class Particles;
 class AudioSource;
 class RectTransform;
 class UIText;
@@ -166,6 +167,8 @@ class GameObject {
     Collider3D* collider3D() const { return collider3D_.get(); }
     SpriteRenderer& addSprite();
     SpriteRenderer* sprite() const { return sprite_.get(); }
+    Particles& addParticles();
+    Particles* particles() const { return particles_.get(); }
     AudioSource& addAudioSource();
     AudioSource* audioSource() const { return audio_.get(); }
     Camera& addCamera();
@@ -212,6 +215,7 @@ class GameObject {
     std::unique_ptr<Collider2D> collider2D_;
     std::unique_ptr<Collider3D> collider3D_;
     std::unique_ptr<SpriteRenderer> sprite_;
+    std::unique_ptr<Particles> particles_;
     std::unique_ptr<AudioSource> audio_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<RectTransform> rect_;

@@ -32,14 +32,14 @@ TemplateRef confettiTemplate(int index) {
         {Color::rgb(190, 120, 255), Color::rgb(240, 150, 255), Color::rgb(250, 220, 255)},
         {kWhite},
     };
-    return Template::make(
-        indexed("LevelCompletedconfettiDirectoinalEfx", index), [index](GameObject& root) {
-            ConfettiBurst& burst = root.addScript<ConfettiBurst>();
-            for (int k = 0; k < 6; ++k)
-                burst.pieceTextures.push_back(textureNamed("confetti_" + std::to_string(k)));
-            burst.colours = palettes[index];
-            burst.rainbow = index == 5;
-        });
+    return Template::make(indexed("LevelCompletedconfettiDirectoinalEfx", index),
+                          [index](GameObject& root) {
+                              ConfettiBurst& burst = root.addScript<ConfettiBurst>();
+                              burst.pieceSheets = textureNamed("confetti");
+                              burst.sheetCount = 6;
+                              burst.colours = palettes[index];
+                              burst.rainbow = index == 5;
+                          });
 }
 
 }  // namespace

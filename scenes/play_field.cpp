@@ -13,6 +13,7 @@
 // - Everything that drifts left removes itself at about x −10.5, off screen, so nothing
 //   piles up however long a play lasts.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,22 @@ namespace {
 constexpr float kLoopX = fieldUnits(-40);
 // Drifting objects are gone once they have covered this much ground from the entry.
 constexpr float kDriftRange = kEntryX + fieldUnits(10.5f);
+
+// Who meets whom. The dragon meets what it takes or is hurt by, its shots what they shoot
+// down, the loop the backdrop panels; nothing else reacts to a touch, so aliens, alien
+// shots, pick-ups and panels pass through one another unpaired. A collider made without a
+// category of its own (the first) still meets the dragon, its shots and the loop.
+namespace contact {
+constexpr std::uint32_t kOther = 1, kDragon = 2, kShot = 4, kAlien = 8, kAlienShot = 16,
+                        kPickup = 32, kPanel = 64, kLoop = 128;
+constexpr ContactFilter dragon{kDragon, kOther | kAlien | kAlienShot | kPickup};
+constexpr ContactFilter shot{kShot, kOther | kAlien | kAlienShot};
+constexpr ContactFilter alien{kAlien, kDragon | kShot};
+constexpr ContactFilter alienShot{kAlienShot, kDragon | kShot};
+constexpr ContactFilter pickup{kPickup, kDragon};
+constexpr ContactFilter panel{kPanel, kLoop};
+constexpr ContactFilter loop{kLoop, kOther | kPanel};
+}  // namespace contact
 
 // Sorting orders, back to front.
 enum Layer {
@@ -118,7 +135,7 @@ Effects makeEffects() {
 TemplateRef makePlayerBullet(const Effects& fx) {
     return Template::make("PlayerBullet", [fx](GameObject& g) {
         sprite(g, "bullet_player", {0.5f, 0.2f}, kShots);
-        g.addBoxCollider2D(world(Vec2{0.5f, 0.22f}));
+        g.addBoxCollider2D(world(Vec2{0.5f, 0.22f})).filter = contact::shot;
         PlayerBullet& b = g.addScript<PlayerBullet>();
         b.blast = fx.blast;
         b.deathPartical = fx.death;
@@ -139,7 +156,7 @@ TemplateRef makeAlienBullet() {
             sprite(g, "bullet_alien_star", {0.42f, 0.42f}, kShots);
         else
             sprite(g, "bullet_alien", {0.22f, 0.45f}, kShots);
-        g.addCircleCollider2D(fieldUnits(0.14f));
+        g.addCircleCollider2D(fieldUnits(0.14f)).filter = contact::alienShot;
         g.addScript<EneBultMover>().eneBuletMvngSpeed = fieldUnits(-4.5f);
         g.addScript<Destroy>().destroyTime = kDriftRange / fieldUnits(4.5f);
     });
@@ -164,7 +181,7 @@ std::vector<TemplateRef> makeAliens(const TemplateRef& alienBullet) {
                 g.setTag(Tags::Enemy);
                 flipBook(sprite(g, "", kind.size, kAliens), "alien_" + std::to_string(k) + "_", 2,
                          0.25f);
-                g.addBoxCollider2D(world(kind.box));
+                g.addBoxCollider2D(world(kind.box)).filter = contact::alien;
                 drift(g, kind.speed);
                 g.addScript<EnemyFire>().enemyBullet = alienBullet;
             }));
@@ -192,7 +209,7 @@ TemplateRef makePickup(const Pickup& p) {
             flipBook(sprite(g, "", p.size, kPickups), p.texture, p.frames, 0.12f);
         else
             sprite(g, p.texture, p.size, kPickups);
-        g.addCircleCollider2D(fieldUnits(p.radius));
+        g.addCircleCollider2D(fieldUnits(p.radius)).filter = contact::pickup;
         drift(g, p.speed);
     });
 }
@@ -203,7 +220,8 @@ Obj makeDragon(std::string name, const TemplateRef& bullet) {
     SpriteRenderer& look = sprite(*dragon, "dragon_0_0", {1.6f, 1.3f}, kDragon);
     flipBook(look, "dragon_0_", 2, 0.15f);
     // The body and head, not the wing tips: a graze of the wings costs nothing.
-    dragon->addBoxCollider2D(world(Vec2{1.2f, 0.8f}), world(Vec2{0.05f, -0.05f}));
+    dragon->addBoxCollider2D(world(Vec2{1.2f, 0.8f}), world(Vec2{0.05f, -0.05f})).filter =
+        contact::dragon;
     dragon->addScript<DragonSkin>();
     PlayerController& pc = dragon->addScript<PlayerController>();
     dragon->addScript<DestroyOnCon>();
@@ -250,13 +268,13 @@ void makePanels() {
             SpriteRenderer& look = sprite(*panel, row.texture, {kSpacing, kHeight}, kPanels);
             look.tile = true;
             look.scenery = true;
-            panel->addBoxCollider2D(world(Vec2{kWidth, kHeight}));
+            panel->addBoxCollider2D(world(Vec2{kWidth, kHeight})).filter = contact::panel;
             panel->addScript<Mover>().moveSpeed = fieldUnits(-row.speed);
         }
     }
     Obj looper = createObject("BGLooper");
     looper->setPosition({kLoopX, 0, 0});
-    looper->addBoxCollider2D(world(Vec2{1, 12}));
+    looper->addBoxCollider2D(world(Vec2{1, 12})).filter = contact::loop;
     looper->addScript<BGLooper>().numBGPanels = kPanelsPerRow;
 }
 

@@ -631,8 +631,15 @@ void Renderer::draw(const engine::DrawList& list, const engine::Font* font) {
     forgetUnused();
 
     last_.clearColor = list.clearColor;
-    last_.vertices.assign(list.vertices.begin(), list.vertices.end());
-    last_.commands.assign(list.commands.begin(), list.commands.end());
+    // Kept with room to spare, as the list itself grows: a frame with one command more than
+    // any before does not allocate again.
+    auto keep = [](auto& kept, const auto& now) {
+        if (kept.capacity() < now.size()) kept.reserve(2 * now.size());
+        kept.assign(now.begin(), now.end());
+    };
+    keep(last_.vertices, list.vertices);
+    keep(last_.commands, list.commands);
+    if (lastArt_.capacity() < list.commands.size()) lastArt_.reserve(2 * list.commands.size());
     lastArt_.clear();
     for (const engine::DrawCommand& command : list.commands)
         lastArt_.push_back(artState(command.texture, font));

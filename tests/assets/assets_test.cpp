@@ -75,7 +75,7 @@ std::vector<std::string> textureNames() {
         names.push_back("coin_" + std::to_string(i));
         names.push_back("backdrop_" + std::to_string(i));
     }
-    for (int c = 0; c < 6; ++c) names.push_back("confetti_" + std::to_string(c));
+    names.push_back("confetti");
     return names;
 }
 

@@ -29,9 +29,17 @@ void* countedAligned(std::size_t n, std::align_val_t a) {
 }  // namespace
 
 long zv::test::allocationsDuring(const std::function<void()>& run) {
+    startCounting();
+    run();
+    return stopCounting();
+}
+
+void zv::test::startCounting() {
     gAllocations = 0;
     gCounting = true;
-    run();
+}
+
+long zv::test::stopCounting() {
     gCounting = false;
     return gAllocations.load();
 }

@@ -9,4 +9,9 @@ namespace zv::test {
 // The number of allocations that `run` makes, from every thread.
 long allocationsDuring(const std::function<void()>& run);
 
+// The same from one moment to another, for a loop that runs the frames itself (the runner's,
+// the window's) and can only be looked into from a call it makes.
+void startCounting();
+long stopCounting();
+
 }  // namespace zv::test
