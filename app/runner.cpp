@@ -13,7 +13,6 @@
 #include "app/monkey.h"
 #include "app/recording.h"
 #include "app/script.h"
-#include "app/started_game.h"
 #include "app/startup.h"
 #include "backends/common/notices.h"
 #include "backends/common/report.h"
