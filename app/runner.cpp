@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/commands.h"
 #include "app/hooks.h"
 #include "app/monkey.h"
 #include "app/recording.h"
-#include "app/script.h"
 #include "app/startup.h"
 #include "backends/common/notices.h"
 #include "backends/common/report.h"
@@ -73,7 +73,7 @@ class Run {
     Game& game() { return game_; }
 
     // Runs the frames; returns how many ran.
-    std::int64_t frames(const std::vector<ScriptCommand>& commands) {
+    std::int64_t frames(const std::vector<Command>& commands) {
         const double dt = 1.0 / options_.fps;
         std::size_t nextCommand = 0;
         std::int64_t done = 0;
@@ -84,7 +84,7 @@ class Run {
                 return nextCommand < commands.size() && commands[nextCommand].at <= t + kTimeSlack;
             };
             // A quit that is due first ends the run before this frame.
-            if (due() && commands[nextCommand].kind == ScriptCommand::Kind::Quit) break;
+            if (due() && commands[nextCommand].kind == Command::Kind::Quit) break;
             bool quit = false;
 
             audio_.advance(dt);
@@ -232,7 +232,7 @@ class Run {
         applyWindowInput(engine_, held);
     }
 
-    bool recorded(const ScriptCommand& c) {
+    bool recorded(const Command& c) {
         if (recording_) recording_->command(c);
         return command(c);
     }
@@ -269,8 +269,8 @@ class Run {
     }
 
     // Runs one script command; false when it ends the run.
-    bool command(const ScriptCommand& c) {
-        using Kind = ScriptCommand::Kind;
+    bool command(const Command& c) {
+        using Kind = Command::Kind;
         // A video covers the whole screen, as in the window: fingers and keys reach it only.
         const bool input = c.kind == Kind::TouchDown || c.kind == Kind::Tap ||
                            c.kind == Kind::Press || c.kind == Kind::Key;
@@ -337,7 +337,7 @@ class Run {
         std::printf("%s\n", line.c_str());
     }
 
-    void hit(const ScriptCommand& c) {
+    void hit(const Command& c) {
         auto& hook = gameHooks().hit;
         std::string why;
         if (!hook)
@@ -374,15 +374,15 @@ class Run {
     }
 
     void monkeyAround(double dt, double t) {
-        for (const ScriptCommand& c : monkey_->frame(engine_, dt)) {
-            const std::string line = scriptLine(c, t);
+        for (const Command& c : monkey_->frame(engine_, dt)) {
+            const std::string line = lineOf(c, t);
             if (recording_) recording_->command(c, line);
             engine_.trace().event("monkey", [&](engine::JsonObject& o) { o.add("line", line); });
             command(c);
         }
     }
 
-    void refused(const ScriptCommand& c, const std::string& why) {
+    void refused(const Command& c, const std::string& why) {
         engine_.trace().event("refused", [&](engine::JsonObject& o) {
             o.add("cmd", commandName(c.kind)).add("line", c.line).add("why", why);
         });
@@ -584,10 +584,10 @@ int replayHeadless(const RunOptions& asked, const DrawToPng& drawToPng) {
 int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
     if (options.replay) return replayHeadless(options, drawToPng);
     // Everything that can be wrong with the request is found before the store is opened.
-    std::vector<ScriptCommand> commands;
-    if (options.script) {
+    std::vector<Command> commands;
+    if (options.commandFile) {
         std::string why;
-        auto parsed = loadScript(*options.script, &why);
+        auto parsed = loadCommands(*options.commandFile, &why);
         if (!parsed) return refuse(why);
         commands = std::move(*parsed);
     }

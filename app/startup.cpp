@@ -6,8 +6,8 @@
 #include <thread>
 #include <utility>
 
-#include "app/game_state.h"
 #include "app/recording.h"
+#include "app/state_record.h"
 #include "assets/assets.h"
 #include "backends/common/paths.h"
 #include "backends/common/report.h"

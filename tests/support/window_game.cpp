@@ -45,11 +45,6 @@ void stopServer() {
 #define ZV_KEEP_LOADED ""
 #endif
 
-std::string gameCommand() {
-    const std::string keep = ZV_KEEP_LOADED;
-    return (keep.empty() ? "" : "env LD_PRELOAD='" + keep + "' ") + std::string(ZV_BINARY);
-}
-
 bool startXServer(std::string* why) {
     if (gServer > 0) return true;
     std::istringstream libraries(ZV_KEEP_LOADED);
