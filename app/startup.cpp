@@ -99,13 +99,13 @@ std::shared_ptr<const engine::Font> Startup::loadFont(std::string* message) {
     return nullptr;
 }
 
-engine::Engine& Startup::makeEngine(const Game::Faces& faces, engine::SettingsSource* settings,
+engine::Engine& Startup::makeEngine(const Game::Devices& devices, engine::SettingsSource* settings,
                                     engine::StoreBackend* store) {
     engine::Backend backend;
-    backend.audio = faces.audio;
-    backend.device = faces.device;
+    backend.audio = devices.audio;
+    backend.device = devices.device;
     backend.store = store ? store : &storeBackend();
-    backend.ads = faces.ads;
+    backend.ads = devices.ads;
     backend.analytics = analytics_ ? &*analytics_ : nullptr;
     backend.settings = settings ? settings : &settings_;
     engine_.emplace(backend, engine::EngineOptions{.seed = options_.seed});
@@ -175,14 +175,14 @@ StartedGame::StartedGame(Startup& startup, Ways ways)
       ways_(std::move(ways)),
       progress_(ways_.store ? ways_.store : &startup.storeBackend()) {}
 
-engine::Engine& StartedGame::make(const Faces& faces) {
+engine::Engine& StartedGame::make(const Devices& devices) {
     Recording* recording = ways_.recording;
     if (!recording) {
-        engine_ = &startup_.makeEngine(faces, ways_.settings, ways_.store);
+        engine_ = &startup_.makeEngine(devices, ways_.settings, ways_.store);
         return *engine_;
     }
     engine_ = &startup_.makeEngine(
-        {recording->audio(faces.audio), recording->device(faces.device), faces.ads},
+        {recording->audio(devices.audio), recording->device(devices.device), devices.ads},
         recording->settings(&startup_.settings()), recording->store(progress_));
     recording->attach(*engine_);
     return *engine_;
