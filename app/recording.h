@@ -64,7 +64,7 @@ class Recording final : public PlayRecorder {
     void command(const Command& command, std::string monkeyLine = {});
     void watched();
 
-    // Used by the faces: `call` runs with the lines it traces held, then `answer` is
+    // Used by the devices: `call` runs with the lines it traces held, then `answer` is
     // written, then those lines.
     template <class Call, class Answer>
     auto ask(Call call, Answer answer) {
@@ -122,7 +122,7 @@ std::unique_ptr<Recording> recordWindowPlay(const RunOptions& options, Startup& 
 
 // Gives a recording back, entry by entry, as the game asks. When the game asks for
 // something the recording does not hold next, the replay has gone another way than the
-// recorded run: that is kept as the first divergence and the faces answer as a headless
+// recorded run: that is kept as the first divergence and the devices answer as a headless
 // run would from then on.
 class ReplayCursor {
   public:
@@ -143,7 +143,7 @@ class ReplayCursor {
     int frame() const { return frame_; }
     void setFrame(int frame) { frame_ = frame; }
 
-    // The faces the game gets in a replay; `fallback` answers once the replay has gone astray.
+    // The devices the game gets in a replay; `fallback` answers once the replay has gone astray.
     std::unique_ptr<engine::DeviceServices> device(engine::DeviceServices& fallback);
     std::unique_ptr<engine::AudioDevice> audio(engine::AudioDevice& inner);
     std::unique_ptr<engine::SettingsSource> settings();

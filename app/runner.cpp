@@ -14,7 +14,6 @@
 #include "app/hooks.h"
 #include "app/monkey.h"
 #include "app/recording.h"
-#include "app/started_game.h"
 #include "app/startup.h"
 #include "backends/common/notices.h"
 #include "backends/common/report.h"
@@ -58,7 +57,7 @@ class Run {
           recording_(recording),
           replay_(replay),
           game_(startup, ways()),
-          engine_(game_.make(faces())),
+          engine_(game_.make(devices())),
           shots_(sortedShots()) {
         device_.attach(engine_);
         ads_.attach(engine_);
@@ -68,7 +67,7 @@ class Run {
         if (recording_) recording_->attach(engine_);
     }
 
-    // The engine goes before its faces.
+    // The engine goes before its devices.
     ~Run() { game_.end(); }
 
     engine::Engine& engine() { return engine_; }
@@ -187,7 +186,7 @@ class Run {
     }
 
   private:
-    // The game the runner drives: a recording's faces over the runner's (the game brings
+    // The game the runner drives: a recording's devices over the runner's (the game brings
     // them), or a replay's in their place.
     StartedGame::Ways ways() {
         StartedGame::Ways ways;
@@ -203,7 +202,7 @@ class Run {
         return ways;
     }
 
-    Game::Faces faces() {
+    Game::Devices devices() {
         if (replay_) return {replayAudio_.get(), replayDevice_.get(), &ads_};
         return {&audio_, &device_, &ads_};
     }

@@ -4,7 +4,9 @@
 #include <iostream>
 #include <map>
 #include <thread>
+#include <utility>
 
+#include "app/recording.h"
 #include "app/state_record.h"
 #include "assets/assets.h"
 #include "backends/common/paths.h"
@@ -97,13 +99,13 @@ std::shared_ptr<const engine::Font> Startup::loadFont(std::string* message) {
     return nullptr;
 }
 
-engine::Engine& Startup::makeEngine(const Game::Faces& faces, engine::SettingsSource* settings,
+engine::Engine& Startup::makeEngine(const Game::Devices& devices, engine::SettingsSource* settings,
                                     engine::StoreBackend* store) {
     engine::Backend backend;
-    backend.audio = faces.audio;
-    backend.device = faces.device;
+    backend.audio = devices.audio;
+    backend.device = devices.device;
     backend.store = store ? store : &storeBackend();
-    backend.ads = faces.ads;
+    backend.ads = devices.ads;
     backend.analytics = analytics_ ? &*analytics_ : nullptr;
     backend.settings = settings ? settings : &settings_;
     engine_.emplace(backend, engine::EngineOptions{.seed = options_.seed});
@@ -166,6 +168,54 @@ std::size_t Startup::unsavedProgress() {
 
 Startup::~Startup() {
     ahead_.stop();
+}
+
+StartedGame::StartedGame(Startup& startup, Ways ways)
+    : startup_(startup),
+      ways_(std::move(ways)),
+      progress_(ways_.store ? ways_.store : &startup.storeBackend()) {}
+
+engine::Engine& StartedGame::make(const Devices& devices) {
+    Recording* recording = ways_.recording;
+    if (!recording) {
+        engine_ = &startup_.makeEngine(devices, ways_.settings, ways_.store);
+        return *engine_;
+    }
+    engine_ = &startup_.makeEngine(
+        {recording->audio(devices.audio), recording->device(devices.device), devices.ads},
+        recording->settings(&startup_.settings()), recording->store(progress_));
+    recording->attach(*engine_);
+    return *engine_;
+}
+
+void StartedGame::boot() {
+    if (ways_.recording) ways_.recording->boot();
+    startup_.boot(ways_.threads ? Startup::Art::AtOnce : Startup::Art::InSlices);
+    if (!ways_.heard) return;
+    startup_.makeSoundsAhead(ways_.threads ? assets::MadeAhead::Threads::Own
+                                           : assets::MadeAhead::Threads::None);
+}
+
+void StartedGame::frame(double dt, const std::function<bool()>& input) {
+    if (ways_.recording) ways_.recording->frame(dt);
+    engine_->frame(dt, [&] {
+        if (!input() || (!ways_.player && ways_.threads)) return;
+        if (ways_.recording) ways_.recording->input(WindowInput::of(WindowInput::Kind::Bot), true);
+        // Without a thread to make them on, the art and the sounds are made between frames.
+        if (!ways_.threads) startup_.makeAheadFrame();
+        if (ways_.player) ways_.player(*engine_);
+    });
+}
+
+PlayRecorder* StartedGame::recorder() {
+    return ways_.recording;
+}
+
+void StartedGame::end() {
+    if (!engine_) return;
+    if (ways_.recording) ways_.recording->finish();
+    startup_.closeEngine();
+    engine_ = nullptr;
 }
 
 }  // namespace zv::app

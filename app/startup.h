@@ -1,9 +1,9 @@
 #pragma once
-// The one start of the game, whichever face it wears (the window, the headless runner,
+// The one start of the game, whichever way it runs (the window, the headless runner,
 // the browser): the store with the command line's starting values, the settings, the
-// analytics file, the trace, the engine on the backend's own faces, what went wrong
+// analytics file, the trace, the engine on the backend's own devices, what went wrong
 // before it existed, the art, the game's state record and the first scene. Whoever runs
-// the game drives it through one door (StartedGame, the headless runner's run).
+// the game drives it through one door, the StartedGame below.
 
 #include <filesystem>
 #include <fstream>
@@ -52,10 +52,11 @@ class Startup {
     // to tell the player, when it cannot be used.
     std::shared_ptr<const engine::Font> loadFont(std::string* message);
 
-    // The engine on the faces the place brings (and `settings` and `store`, when set, in
+    // The engine on the devices the place brings (and `settings` and `store`, when set, in
     // place of the start-up's own: a recording's or a replay's), with the trace attached, the
     // internet check's timeout set and the reports made before it existed in its log.
-    engine::Engine& makeEngine(const Game::Faces& faces, engine::SettingsSource* settings = nullptr,
+    engine::Engine& makeEngine(const Game::Devices& devices,
+                               engine::SettingsSource* settings = nullptr,
                                engine::StoreBackend* store = nullptr);
     // How the art is made at boot: at once, or left to makeAheadFrame() a texture at a time.
     enum class Art { AtOnce, InSlices };
@@ -70,7 +71,7 @@ class Startup {
     // (a store file left for later first, then the art and the sounds).
     void makeAheadFrame();
 
-    // Ends the engine before the faces it was made on go.
+    // Ends the engine before the devices it was made on go.
     void closeEngine();
     // How many of this run's changes to the progress file are still not on it once the
     // engine is closed, after the store has had a last chance to save them (another writer's
@@ -80,7 +81,7 @@ class Startup {
 
     engine::Engine& engine() { return *engine_; }
     SqliteStore& store() { return *store_; }
-    // The store the engine gets when no face brings one: the file's, or a headless run's
+    // The store the engine gets when no device brings one: the file's, or a headless run's
     // memory.
     engine::StoreBackend& storeBackend() {
         return store_ ? static_cast<engine::StoreBackend&>(*store_) : memory_;
@@ -107,6 +108,48 @@ class Startup {
     std::function<void()> storeOpened_;  // told when a file left for later is open
     assets::MadeAhead ahead_;
     int aheadFrames_ = 0;
+};
+
+class Recording;
+
+// The game a start-up has readied, as the window, the page, the headless runner and the window
+// tests drive it: the engine on the place's devices (through a recording's when the play is
+// recorded), the boot, each frame with whoever plays from inside it, and the end.
+class StartedGame final : public Game {
+  public:
+    struct Ways {
+        // Plays in each frame after the place's input while no video covers the screen (the
+        // bot, a test's steps).
+        std::function<void(engine::Engine&)> player;
+        // When set, hears every frame and input of the play, to record it.
+        Recording* recording = nullptr;
+        // The store the engine writes to in place of the start-up's own (the page's, whose
+        // writes count as saved once they are in IndexedDB; a replay's), and the settings it
+        // reads in place of the start-up's (a replay's).
+        engine::StoreBackend* store = nullptr;
+        engine::SettingsSource* settings = nullptr;
+        // A game that is heard makes its sounds while it runs, not before its first frame; a
+        // headless run makes each when it is first played.
+        bool heard = true;
+        // Where there are no threads (the page), the first frame comes before the art, and the
+        // art and the sounds are made between frames.
+        bool threads = true;
+    };
+
+    StartedGame(Startup& startup, Ways ways);
+
+    engine::Engine& make(const Devices& devices) override;
+    void boot() override;
+    void frame(double dt, const std::function<bool()>& input) override;
+    void end() override;
+    PlayRecorder* recorder() override;
+    const engine::StoreBackend* progress() const override { return progress_; }
+
+  private:
+    Startup& startup_;
+    Ways ways_;
+    engine::StoreBackend* progress_;
+    engine::Engine* engine_ = nullptr;
 };
 
 }  // namespace zv::app

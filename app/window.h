@@ -1,6 +1,6 @@
 #pragma once
 // The window's options from the command line, for the programs that open it (the desktop
-// game, the page) and the window tests; the game they open it on is a StartedGame.
+// game, the page) and the window tests; the game they open it on is a StartedGame (app/startup.h).
 
 #include "app/options.h"
 #include "backends/sdl/window_loop.h"

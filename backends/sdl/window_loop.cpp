@@ -18,6 +18,7 @@
 #include "backends/sdl/ad_overlay.h"
 #include "backends/sdl/audio_openal.h"
 #include "backends/sdl/display.h"
+#include "backends/sdl/focus_keys.h"
 #include "backends/sdl/held.h"
 #include "backends/sdl/notice_draw.h"
 #include "backends/sdl/overlay_draw.h"
@@ -461,29 +462,11 @@ class DesktopLoop {
         return send(WindowInput::number(WindowInput::Kind::MoveFocus, float(int(move))));
     }
 
-    // Menus without a mouse: arrows and Tab move the focus over the buttons of the panel on
-    // top, Enter and Space press. While no menu is up (a play) Space and Up fly instead.
-    // True when the key was used so.
+    // Menus without a mouse (focus_keys.h). While no menu is up (a play) Space and Up fly
+    // instead. True when the key was used so.
     bool focusKey(const SDL_Keysym& key) {
-        using Move = engine::Engine::FocusMove;
-        switch (key.sym) {
-            case SDLK_TAB:
-                return moveFocus(key.mod & KMOD_SHIFT ? Move::Previous : Move::Next);
-            case SDLK_UP:
-                return moveFocus(Move::Up);
-            case SDLK_DOWN:
-                return moveFocus(Move::Down);
-            case SDLK_LEFT:
-                return moveFocus(Move::Left);
-            case SDLK_RIGHT:
-                return moveFocus(Move::Right);
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-            case SDLK_SPACE:
-                return pressOrShowFocus();
-            default:
-                return false;
-        }
+        if (const auto move = focusMoveOfKey(key)) return moveFocus(*move);
+        return pressesFocus(key.sym) && pressOrShowFocus();
     }
 
     // A first press shows where the focus is; the next one presses that button.
@@ -495,7 +478,6 @@ class DesktopLoop {
     // A controller flies with A or the right trigger, moves the focus with the D-pad or the
     // left stick, goes back with B, and pauses with Start (Start again resumes).
     void padButton(SDL_GameControllerButton button) {
-        using Move = engine::Engine::FocusMove;
         if (quit_.showing()) {
             answered(quit_.padButton(button));
             return;
@@ -518,25 +500,13 @@ class DesktopLoop {
             case SDL_CONTROLLER_BUTTON_START:
                 togglePressed_ = true;
                 break;
-            case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                moveFocus(Move::Up);
-                break;
-            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                moveFocus(Move::Down);
-                break;
-            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                moveFocus(Move::Left);
-                break;
-            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                moveFocus(Move::Right);
-                break;
             default:
+                if (const auto move = focusMoveOfPad(button)) moveFocus(*move);
                 break;
         }
     }
 
     void padAxis(SDL_GameControllerAxis axis, float value) {
-        using Move = engine::Engine::FocusMove;
         if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
             held_.trigger = value > 0.3f;
             return;
@@ -545,13 +515,9 @@ class DesktopLoop {
         float& at = axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_.x : stick_.y;
         const float before = at;
         at = value;
-        // One move when the stick is pushed past half way; it must come back before the next.
-        if (std::fabs(before) >= 0.5f || std::fabs(value) < 0.5f) return;
-        if (ads_.showing() || quit_.showing() || remind_.showing()) return;
-        if (axis == SDL_CONTROLLER_AXIS_LEFTX)
-            moveFocus(value < 0 ? Move::Left : Move::Right);
-        else
-            moveFocus(value < 0 ? Move::Up : Move::Down);
+        const auto move = focusMoveOfStick(axis, before, value);
+        if (!move || ads_.showing() || quit_.showing() || remind_.showing()) return;
+        moveFocus(*move);
     }
 
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // The game in a window, on the desktop or on a page's canvas: SDL2 for the window, input and
-// drawing, OpenAL for sound. The window brings its faces to the game (the one door every
+// drawing, OpenAL for sound. The window brings its devices to the game (the one door every
 // way to run shares) and drives its frames.
 
 #include <functional>
@@ -42,7 +42,7 @@ struct WindowOptions {
 class DesktopDevice;
 
 // The game in a window, or on a page's canvas: SDL and the window opened, the game made on
-// the window's faces and booted, then a frame at a time until it is over.
+// the window's devices and booted, then a frame at a time until it is over.
 class Window {
   public:
     // Null when no window can open (it has said why on standard error).
@@ -61,7 +61,7 @@ class Window {
     // What of the screen a notch, rounded corners or a home bar hide, in output pixels, as the
     // page measures it before each frame.
     void safeInsets(Insets insets);
-    // Ends the game before the window's faces go. The exit code: 0, or kRefusedStart when a
+    // Ends the game before the window's devices go. The exit code: 0, or kRefusedStart when a
     // screenshot asked for was not written.
     int close();
 

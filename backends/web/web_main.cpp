@@ -17,7 +17,6 @@
 #include "app/autoplay.h"
 #include "app/hooks.h"
 #include "app/options.h"
-#include "app/started_game.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "backends/sdl/window_loop.h"

@@ -994,9 +994,9 @@ TEST(DesktopLoop, RunsFramesTakesTheScreenshotAndStopsOnTime) {
     struct BlockGame final : Game {
         NullStore store;
         std::optional<engine::Engine> engine;
-        engine::Engine& make(const Faces& f) override {
+        engine::Engine& make(const Devices& d) override {
             return engine.emplace(engine::Backend{
-                .audio = f.audio, .device = f.device, .store = &store, .ads = f.ads});
+                .audio = d.audio, .device = d.device, .store = &store, .ads = d.ads});
         }
         void boot() override {
             registerScene("DesktopLoopScene", 902, [&] {

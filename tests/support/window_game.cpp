@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include "app/options.h"
-#include "app/started_game.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "backends/common/settings_source.h"
