@@ -57,8 +57,9 @@ bool validClock(std::string_view text) {
 
 bool takesValue(std::string_view name) {
     static constexpr std::string_view kValued[] = {
-        "--seed",  "--fps", "--seconds", "--store",      "--script", "--trace",  "--set",   "--gpu",
-        "--clock", "--net", "--ads",     "--screenshot", "--option", "--replay", "--record"};
+        "--seed",       "--fps",    "--seconds", "--store", "--script", "--trace",
+        "--set",        "--gpu",    "--locale",  "--clock", "--net",    "--ads",
+        "--screenshot", "--option", "--replay",  "--record"};
     for (std::string_view known : kValued)
         if (name == known) return true;
     return false;
@@ -171,6 +172,8 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             o.sets.emplace_back(key, v);
         } else if (name == "--gpu") {
             o.gpu = value;
+        } else if (name == "--locale") {
+            o.locale = value;
         } else if (name == "--clock") {
             if (!validClock(value))
                 return bad("a local time YYYY-MM-DDTHH:MM in the years 1970 to 9999");
@@ -206,14 +209,20 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
     if (o.replay) {
         // A replay is the recorded run: its seed, options, stored values and input.
         if (!o.headless) return fail("--replay plays a recording back headless: add --headless");
-        const std::pair<bool, const char*> taken[] = {
-            {o.script.has_value(), "--script"},  {o.record.has_value(), "--record"},
-            {o.autoplay, "--autoplay"},          {o.monkey, "--monkey"},
-            {!o.sets.empty(), "--set"},          {o.store.has_value(), "--store"},
-            {!o.settings.empty(), "--option"},   {given.count("--seed") > 0, "--seed"},
-            {given.count("--fps") > 0, "--fps"}, {given.count("--gpu") > 0, "--gpu"},
-            {o.clock.has_value(), "--clock"},    {given.count("--net") > 0, "--net"},
-            {given.count("--ads") > 0, "--ads"}};
+        const std::pair<bool, const char*> taken[] = {{o.script.has_value(), "--script"},
+                                                      {o.record.has_value(), "--record"},
+                                                      {o.autoplay, "--autoplay"},
+                                                      {o.monkey, "--monkey"},
+                                                      {!o.sets.empty(), "--set"},
+                                                      {o.store.has_value(), "--store"},
+                                                      {!o.settings.empty(), "--option"},
+                                                      {given.count("--seed") > 0, "--seed"},
+                                                      {given.count("--fps") > 0, "--fps"},
+                                                      {given.count("--gpu") > 0, "--gpu"},
+                                                      {given.count("--locale") > 0, "--locale"},
+                                                      {o.clock.has_value(), "--clock"},
+                                                      {given.count("--net") > 0, "--net"},
+                                                      {given.count("--ads") > 0, "--ads"}};
         for (auto [set, option] : taken)
             if (set)
                 return fail(std::string(option) +
@@ -254,6 +263,8 @@ Headless runs:
                            buttons lists the NAMEs press can press then)
   --trace FILE             write the trace as JSON lines ('-' = standard output)
   --gpu TEXT               graphics version (default "OpenGL ES 3.0")
+  --locale LANGS           the languages the device prefers, as LANGUAGE or LANG name
+                           them ("de_DE.UTF-8", "pt_BR:fr"); default none: English
   --clock YYYY-MM-DDTHH:MM local time at start (default 2026-01-01T12:00)
   --net up|down            whether the internet is reachable (default down)
   --ads ready|none         whether a rewarded video loads (default ready)
