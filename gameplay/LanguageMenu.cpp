@@ -1,6 +1,7 @@
 #include "gameplay/LanguageMenu.h"
 
 #include <string_view>
+#include <utility>
 
 #include "audio/SoundsAndSfxHandler.h"
 #include "gameplay/GameplayManager.h"
@@ -12,8 +13,8 @@
 
 namespace zv {
 
-void LanguageMenu::awake() {
-    killGoalAtLoad = StaticChecks::currentKillCountToFinish;
+void LanguageMenu::onEnable() {
+    if (buildScreen) std::exchange(buildScreen, {})(*this);
 }
 
 void LanguageMenu::LanguageShowBtnFunc() {

@@ -10,19 +10,20 @@
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
 #include "state/Languages.h"
+#include "state/StaticChecks.h"
 
 namespace zv {
 
 using namespace kit;
 
-void buildLanguagePanel(Level1Layout& layout) {
-    LanguageMenu& menu = createObject("LanguageMenu")->addScript<LanguageMenu>();
+namespace {
 
+void buildLanguageScreen(LanguageMenu& menu, Obj settings, Obj canvas) {
     // The entry at the settings panel's top right, clear of its title.
-    textButton("LanguageShowBtnFunc", layout.settingMenuParent, {520, 290}, {300, 90}, "ui_button",
+    textButton("LanguageShowBtnFunc", settings, {520, 290}, {300, 90}, "ui_button",
                Languages::chosen().name, call(&menu, &LanguageMenu::LanguageShowBtnFunc));
 
-    Obj screen = ZV_FIELD(&menu, languageMenuParent, modal, layout.canvas);
+    Obj screen = ZV_FIELD(&menu, languageMenuParent, modal, canvas);
     screen->rect()->layer = CanvasLayer::Screens;
     const ScreenFrame frame = screenFrame(screen, tr("LANGUAGE"), "LanguageHideBtnFunc",
                                           call(&menu, &LanguageMenu::LanguageHideBtnFunc));
@@ -46,6 +47,15 @@ void buildLanguagePanel(Level1Layout& layout) {
     int index = 1;
     for (const Languages::Language& l : Languages::kAll) row(index++, l.stored, l.name);
     screen->setActive(false);
+}
+
+}  // namespace
+
+void buildLanguagePanel(Level1Layout& layout) {
+    LanguageMenu& menu = layout.settingMenuParent->addScript<LanguageMenu>();
+    menu.killGoalAtLoad = StaticChecks::currentKillCountToFinish;
+    menu.buildScreen = [settings = layout.settingMenuParent, canvas = layout.canvas](
+                           LanguageMenu& m) { buildLanguageScreen(m, settings, canvas); };
 }
 
 }  // namespace zv

@@ -46,7 +46,8 @@ void buildMainMenuShareColumn(Level1Layout& layout, Share& share);
 void buildMainMenuDecorations(Level1Layout& layout);
 // settings_panel.cpp
 void buildSettingsPanel(Level1Layout& layout);
-// language_panel.cpp: the settings panel's language entry and the screen it opens.
+// language_panel.cpp: the settings panel's language entry and the screen it opens, built
+// the first time the panel opens.
 void buildLanguagePanel(Level1Layout& layout);
 void buildSettingsLinks(Level1Layout& layout, Share& share);
 // hud.cpp
