@@ -37,7 +37,7 @@ std::optional<Catalogue> Catalogue::fromMo(std::span<const unsigned char> bytes,
     auto text = [&](std::uint64_t entry, std::string_view* out) {
         const std::uint64_t length = u32(entry), offset = u32(entry + 4);
         if (offset + length >= bytes.size()) return false;
-        *out = {reinterpret_cast<const char*>(bytes.data()) + offset, length};
+        *out = {reinterpret_cast<const char*>(bytes.data()) + offset, std::size_t(length)};
         return true;
     };
     Catalogue c;

@@ -19,8 +19,9 @@ using namespace kit;
 namespace {
 
 void buildLanguageScreen(LanguageMenu& menu, Obj settings, Obj canvas) {
-    // The entry at the settings panel's top right, clear of its title.
-    textButton("LanguageShowBtnFunc", settings, {520, 290}, {300, 90}, "ui_button",
+    // The entry at the settings panel's top right, clear of its title, as tall as a thumb on
+    // a phone and clear of the switch beneath it.
+    textButton("LanguageShowBtnFunc", settings, {520, 292}, {320, 130}, "ui_button",
                Languages::chosen().name, call(&menu, &LanguageMenu::LanguageShowBtnFunc));
 
     Obj screen = ZV_FIELD(&menu, languageMenuParent, modal, canvas);

@@ -27,8 +27,10 @@
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "platform/sprite.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/play_field.h"
+#include "state/Languages.h"
 #include "state/StaticChecks.h"
 #include "tests/support/play_world.h"
 #include "unlockables/SkinsHandler.h"
@@ -38,13 +40,16 @@ namespace {
 
 using test::PlayWorld;
 
+// DejaVu, with the game's second font for the Japanese signs.
 std::shared_ptr<const engine::Font> dejaVu() {
     static std::shared_ptr<const engine::Font> font = [] {
         std::string error;
-        std::shared_ptr<const engine::Font> f =
-            engine::Font::fromFile(app::kDefaultFontPath, &error);
+        std::unique_ptr<engine::Font> f = engine::Font::fromFile(app::kDefaultFontPath, &error);
         EXPECT_TRUE(f) << error;
-        return f;
+        if (f)
+            f->addFallback(app::kDefaultFallbackFontPath,
+                           [](const std::string& line) { ADD_FAILURE() << line; });
+        return std::shared_ptr<const engine::Font>(std::move(f));
     }();
     return font;
 }
@@ -95,7 +100,8 @@ struct Shot {
     engine::DrawList list;
     std::vector<unsigned char> rgb;
 
-    Shot(Output o, int level, int highest = 0) : world(level), out(o) {
+    Shot(Output o, int level, int highest = 0, const char* language = "en")
+        : world(level, 10, 1, language), out(o) {
         if (highest) StaticChecks::HighestUnlockedLevel = highest;
         world.engine.setScreenSize(o.width, o.height);
         world.engine.setSafeInsets(o.safe);
@@ -264,15 +270,22 @@ void expectShown(const std::vector<engine::UiDrawn>& layout, const std::string& 
 
 std::vector<Screen> screens() {
     std::vector<Screen> all;
-    all.push_back(
-        {"menu", 1, 0, [](PlayWorld&) {},
-         [](Shot& s, const auto& layout) {
-             expectShown(layout, "tutorialTxt",
-                         s.out.touch ? "HOLD TO FLY UP, LET GO TO SINK"
-                                     : "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK");
-         }});
+    all.push_back({"menu", 1, 0, [](PlayWorld&) {},
+                   [](Shot& s, const auto& layout) {
+                       expectShown(
+                           layout, "tutorialTxt",
+                           tr(s.out.touch
+                                  ? "HOLD TO FLY UP, LET GO TO SINK"
+                                  : "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK"));
+                   }});
     all.push_back({"settings", 1, 0, [](PlayWorld& w) {
                        w.press("settingOnBtn");
+                       w.frames(3);
+                   }});
+    all.push_back({"languages", 1, 0, [](PlayWorld& w) {
+                       w.press("settingOnBtn");
+                       w.frames(3);
+                       w.press("LanguageShowBtnFunc");
                        w.frames(3);
                    }});
     all.push_back({"skins", 1, 0,
@@ -435,18 +448,47 @@ std::vector<Screen> screens() {
     return all;
 }
 
-TEST(Screens, EveryScreenReadsAtAGlance) {
+// Every screen on every output in one language: long German words and Russian fit their
+// boxes as English does, by shrinking, never cut short.
+void everyScreenReadsAtAGlance(const char* language) {
     for (const Screen& screen : screens()) {
         for (const Output& out : kOutputs) {
-            SCOPED_TRACE(screen.name + " on the " + out.name);
-            Shot shot(out, screen.level, screen.highest);
+            SCOPED_TRACE(screen.name + " on the " + out.name + " in " + language);
+            Shot shot(out, screen.level, screen.highest, language);
             screen.reach(shot.world);
-            const auto& layout = shot.draw(screen.name);
+            const std::string shown =
+                std::string_view(language) == "en" ? screen.name : screen.name + "_" + language;
+            const auto& layout = shot.draw(shown);
             checkLayout(layout, shot.world.engine.screenArea());
+            for (const auto& d : layout) {
+                if (GameObject* g = d.object.get(); d.text && g && g->text()) {
+                    EXPECT_EQ(d.shownText, g->text()->text()) << d.name << " is cut short";
+                }
+            }
             if (screen.check) screen.check(shot, layout);
         }
     }
 }
+
+TEST(Screens, EveryScreenReadsAtAGlance) {
+    everyScreenReadsAtAGlance("en");
+}
+
+// One test a language, so that they run side by side.
+class ScreensIn : public testing::TestWithParam<const char*> {};
+TEST_P(ScreensIn, EveryScreenReadsAtAGlance) {
+    everyScreenReadsAtAGlance(GetParam());
+}
+std::vector<const char*> translatedLanguages() {
+    std::vector<const char*> codes;
+    for (const Languages::Language& l : Languages::kAll)
+        if (std::string_view(l.code) != "en") codes.push_back(l.code);
+    return codes;
+}
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensIn, testing::ValuesIn(translatedLanguages()),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // A thumb's reach on the sideways phone: CSS pixels per canvas unit there.
 float cssPerUnit(const Output& o) {
