@@ -272,7 +272,9 @@ float fitText(const Font& font, const UIText& t, Rect box, std::string& text) {
     if (fit >= 1) return size;
     const float smallest = std::min(size, std::max(t.minFontSize, 1.0f));
     size = std::max(smallest, size * fit);
-    if (font.measure(text, size).x <= box.w) return size;
+    // Shrunk to the box's width, the text may measure a rounding error wider than it: that
+    // text fits, and is never cut for it.
+    if (font.measure(text, size).x <= box.w * (1 + 1e-5f)) return size;
     static constexpr std::string_view kEllipsis = "\u2026";
     while (!text.empty()) {
         // Drop one whole character, never half of a UTF-8 sequence.

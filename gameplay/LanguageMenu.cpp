@@ -27,11 +27,14 @@ void LanguageMenu::LanguageShowBtnFunc() {
         languageChosenMarks[i]->setActive(known ? stored == chosen : i == 0);
     }
     languageMenuParent->setActive(true);
+    // Its own close control is the one: the settings' stands too near it to leave in reach.
+    GameplayManager::_instance()->settingOffBtn->setActive(false);
 }
 
 void LanguageMenu::LanguageHideBtnFunc() {
     SoundsAndSfxHandler::CloseBtnSFXPlay();
     languageMenuParent->setActive(false);
+    GameplayManager::_instance()->settingOffBtn->setActive(true);
 }
 
 void LanguageMenu::LanguageSelectBtnFunc(int stored) {

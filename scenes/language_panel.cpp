@@ -32,7 +32,7 @@ void buildLanguageScreen(LanguageMenu& menu, Obj settings, Obj canvas) {
     // Three a row in the panel's free band, the device's language first. Each row names
     // itself in its own language, so that a player lost in a foreign one finds theirs.
     constexpr int kColumns = 3;
-    const Vec2 size{460, 130}, step{490, 160}, first{-490, 285};
+    const Vec2 size{460, 130}, step{490, 160}, first{-490, 255};
     auto row = [&](int index, int stored, std::string name) {
         const Vec2 at{first.x + step.x * float(index % kColumns),
                       first.y - step.y * float(index / kColumns)};

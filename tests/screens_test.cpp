@@ -372,9 +372,9 @@ std::vector<Screen> screens() {
                        w.seconds(4.6);
                    },
                    [](Shot& s, const auto& layout) {
-                       expectShown(layout, "passOrFailTxt", "TRY AGAIN");
+                       expectShown(layout, "passOrFailTxt", tr("TRY AGAIN"));
                        EXPECT_EQ(findObjectIncludingInactive("reStartText")->text()->text(),
-                                 s.out.touch ? "TAP TO RESTART" : "CLICK OR SPACE TO RESTART");
+                                 tr(s.out.touch ? "TAP TO RESTART" : "CLICK OR SPACE TO RESTART"));
                    }});
     for (int level : {1, 101, 1000})
         all.push_back({"complete_level" + std::to_string(level), level, level, complete,
@@ -442,8 +442,8 @@ std::vector<Screen> screens() {
                        w.frames(3);
                    },
                    [](Shot&, const auto& layout) {
-                       expectShown(layout, "helpTitle", "HOW TO PLAY");
-                       expectShown(layout, "OnBackMenuLabel", "BACK");
+                       expectShown(layout, "helpTitle", tr("HOW TO PLAY"));
+                       expectShown(layout, "OnBackMenuLabel", tr("BACK"));
                    }});
     return all;
 }
