@@ -271,10 +271,11 @@ float fitText(const Font& font, const UIText& t, Rect box, std::string& text) {
     const float fit = std::min(m.x > 0 ? box.w / m.x : 1.0f, m.y > 0 ? box.h / m.y : 1.0f);
     if (fit >= 1) return size;
     const float smallest = std::min(size, std::max(t.minFontSize, 1.0f));
-    size = std::max(smallest, size * fit);
-    // Shrunk to the box's width, the text may measure a rounding error wider than it: that
-    // text fits, and is never cut for it.
-    if (font.measure(text, size).x <= box.w * (1 + 1e-5f)) return size;
+    // A shrunk text keeps a little room: glyphs reach past their advance (a J's hook), and
+    // shrunk to the exact width a text would measure a rounding error wider than its box.
+    constexpr float kRoom = 0.96f;
+    size = std::max(smallest, size * fit * kRoom);
+    if (font.measure(text, size).x <= box.w) return size;
     static constexpr std::string_view kEllipsis = "\u2026";
     while (!text.empty()) {
         // Drop one whole character, never half of a UTF-8 sequence.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/startup.h"
@@ -450,9 +451,9 @@ std::vector<Screen> screens() {
 
 // Every screen on every output in one language: long German words and Russian fit their
 // boxes as English does, by shrinking, never cut short.
-void everyScreenReadsAtAGlance(const char* language) {
+void everyScreenReadsAtAGlance(const char* language, const std::vector<Output>& outputs) {
     for (const Screen& screen : screens()) {
-        for (const Output& out : kOutputs) {
+        for (const Output& out : outputs) {
             SCOPED_TRACE(screen.name + " on the " + out.name + " in " + language);
             Shot shot(out, screen.level, screen.highest, language);
             screen.reach(shot.world);
@@ -471,13 +472,13 @@ void everyScreenReadsAtAGlance(const char* language) {
 }
 
 TEST(Screens, EveryScreenReadsAtAGlance) {
-    everyScreenReadsAtAGlance("en");
+    everyScreenReadsAtAGlance("en", {std::begin(kOutputs), std::end(kOutputs)});
 }
 
-// One test a language, so that they run side by side.
-class ScreensIn : public testing::TestWithParam<const char*> {};
+// One test a language and output, so that they run side by side.
+class ScreensIn : public testing::TestWithParam<std::tuple<const char*, int>> {};
 TEST_P(ScreensIn, EveryScreenReadsAtAGlance) {
-    everyScreenReadsAtAGlance(GetParam());
+    everyScreenReadsAtAGlance(std::get<0>(GetParam()), {kOutputs[std::get<1>(GetParam())]});
 }
 std::vector<const char*> translatedLanguages() {
     std::vector<const char*> codes;
@@ -485,9 +486,12 @@ std::vector<const char*> translatedLanguages() {
         if (std::string_view(l.code) != "en") codes.push_back(l.code);
     return codes;
 }
-INSTANTIATE_TEST_SUITE_P(Languages, ScreensIn, testing::ValuesIn(translatedLanguages()),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensIn,
+                         testing::Combine(testing::ValuesIn(translatedLanguages()),
+                                          testing::Range(0, int(std::size(kOutputs)))),
+                         [](const testing::TestParamInfo<ScreensIn::ParamType>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    kOutputs[std::get<1>(info.param)].name;
                          });
 
 // A thumb's reach on the sideways phone: CSS pixels per canvas unit there.
