@@ -176,6 +176,13 @@ const OptionSpec kOptions[] = {
          o.gpu = value;
          return std::string();
      }},
+    {"--locale", "", "LANGS", OptionGroup::Headless,
+     "the languages the device prefers, as LANGUAGE or LANG name them (\"de_DE.UTF-8\", "
+     "\"pt_BR:fr\"); default none: English",
+     [](RunOptions& o, const std::string& value) {
+         o.locale = value;
+         return std::string();
+     }},
     {"--clock", "", "YYYY-MM-DDTHH:MM", OptionGroup::Headless,
      "local time at start (default 2026-01-01T12:00)",
      [](RunOptions& o, const std::string& value) {
@@ -338,6 +345,7 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
                                                       {given.count("--seed") > 0, "--seed"},
                                                       {given.count("--fps") > 0, "--fps"},
                                                       {given.count("--gpu") > 0, "--gpu"},
+                                                      {given.count("--locale") > 0, "--locale"},
                                                       {o.clock.has_value(), "--clock"},
                                                       {given.count("--net") > 0, "--net"},
                                                       {given.count("--ads") > 0, "--ads"}};

@@ -31,6 +31,7 @@ struct RunOptions {
     std::optional<std::string> record;       // where to record this play
     std::vector<std::pair<std::string, std::int32_t>> sets;  // stored before boot
     std::string gpu = "OpenGL ES 3.0";
+    std::string locale;                // the device's languages, as LANGUAGE or LANG name them
     std::optional<std::string> clock;  // YYYY-MM-DDTHH:MM, local time at start
     bool netUp = false;
     bool adsReady = true;

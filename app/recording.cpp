@@ -231,6 +231,9 @@ class Recording::Device final : public engine::DeviceServices {
     std::string operatingSystem() override {
         return text("os", [&] { return inner_.operatingSystem(); });
     }
+    std::string languages() override {
+        return text("lang", [&] { return inner_.languages(); });
+    }
     LocalDateTime now() override {
         return r_.ask([&] { return inner_.now(); },
                       [](const LocalDateTime& when, ReplayEntry& e) {
@@ -674,6 +677,10 @@ class ReplayDevice final : public engine::DeviceServices {
     std::string operatingSystem() override {
         auto* e = cursor_.take(Kind::Device, "os");
         return e ? e->text : fallback_.operatingSystem();
+    }
+    std::string languages() override {
+        auto* e = cursor_.take(Kind::Device, "lang");
+        return e ? e->text : fallback_.languages();
     }
     LocalDateTime now() override {
         auto* e = cursor_.take(Kind::Device, "now");

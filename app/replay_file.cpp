@@ -19,7 +19,7 @@ constexpr std::size_t kMaxReplayBytes = std::size_t(64) << 20;
 
 constexpr const char* kDeviceCalls[] = {"gpu",    "model",   "os",        "now",   "url",
                                         "share",  "vibrate", "standard",  "probe", "cancel",
-                                        "notify", "quit",    "reminders", "allow"};
+                                        "notify", "quit",    "reminders", "allow", "lang"};
 constexpr const char* kSettingCalls[] = {"text", "number", "range"};
 
 // The shortest decimal that reads back as the same number, so that a replay's frame times and
@@ -233,7 +233,7 @@ std::optional<std::string> parseDevice(Words& w, ReplayEntry& e) {
     for (const char* name : kDeviceCalls) known |= call && *call == name;
     if (!known) return "unknown device call";
     e.name = *call;
-    if (e.name == "gpu" || e.name == "model" || e.name == "os") {
+    if (e.name == "gpu" || e.name == "model" || e.name == "os" || e.name == "lang") {
         auto text = w.text();
         if (!text) return e.name + " needs its quoted answer";
         e.text = *text;
@@ -480,7 +480,7 @@ std::string replayLine(const ReplayEntry& e) {
             break;
         case Kind::Device:
             out += "d " + e.name;
-            if (e.name == "gpu" || e.name == "model" || e.name == "os")
+            if (e.name == "gpu" || e.name == "model" || e.name == "os" || e.name == "lang")
                 out += " " + engine::jsonQuote(e.text);
             if (e.name == "now")
                 for (int part : {e.when.year, e.when.month, e.when.day, e.when.hour, e.when.minute,

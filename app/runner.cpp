@@ -60,6 +60,7 @@ class Run {
           engine_(game_.make(devices())),
           shots_(sortedShots()) {
         device_.attach(engine_);
+        device_.setLanguages(options.locale);
         ads_.attach(engine_);
         if (options.monkey) monkey_.emplace(options.seed);
         if (replay_)

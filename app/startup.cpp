@@ -85,14 +85,21 @@ std::vector<std::pair<std::string, std::int32_t>> Startup::storedValues() const 
 
 std::shared_ptr<const engine::Font> Startup::loadFont(std::string* message) {
     const std::string path = settings_.text("font", kDefaultFontPath);
+    // The glyphs DejaVu lacks (Japanese) come from a second font, read when first needed.
+    auto withFallback = [this](std::unique_ptr<engine::Font> font) {
+        font->addFallback(settings_.text("fallbackFont", kDefaultFallbackFontPath),
+                          [](const std::string& line) { backend::report(line); });
+        return std::shared_ptr<const engine::Font>(std::move(font));
+    };
     std::string why;
-    if (std::shared_ptr<const engine::Font> font = engine::Font::fromFile(path, &why)) return font;
+    if (std::unique_ptr<engine::Font> font = engine::Font::fromFile(path, &why))
+        return withFallback(std::move(font));
     if (path != kDefaultFontPath) {
         std::string ignored;
-        if (std::shared_ptr<const engine::Font> font =
+        if (std::unique_ptr<engine::Font> font =
                 engine::Font::fromFile(kDefaultFontPath, &ignored)) {
             backend::report(why + "; the game uses " + kDefaultFontPath + " instead");
-            return font;
+            return withFallback(std::move(font));
         }
     }
     *message = missingFontMessage(path, why);

@@ -28,6 +28,9 @@
 namespace zv::app {
 
 constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Japanese: VL PGothic (Debian's fonts-vlgothic), the setting "fallbackFont" names another.
+constexpr const char* kDefaultFallbackFontPath =
+    "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf";
 
 // What to tell the player when the font cannot be used; names the package and the setting.
 std::string missingFontMessage(const std::string& path, const std::string& why);

@@ -6,6 +6,7 @@
 #include "boot/LoadingScreen.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/text.h"
 #include "platform/time.h"
 
 namespace zv {
@@ -46,10 +47,10 @@ void ButtonControler::OnMuteAndUnMute() {
     const bool wasMuted = isMute;
     isMute = !isMute;
     if (wasMuted) {
-        muteAndUnMuteText->setText("sound off");
+        muteAndUnMuteText->setText(tr("sound off"));
         AudioListener::setPaused(false);
     } else {
-        muteAndUnMuteText->setText("sound on");
+        muteAndUnMuteText->setText(tr("sound on"));
         AudioListener::setPaused(true);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/math.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
+#include "platform/text.h"
 #include "platform/time.h"
 #include "state/SavedKeys.h"
 #include "state/StaticChecks.h"
@@ -18,7 +19,7 @@ void Initialiser::start() {
 }
 
 void Initialiser::update() {
-    loadingText->setText("Loading...");
+    loadingText->setText(tr("Loading..."));
     Color c = loadingText->color;
     c.a = pingPong(Time::time(), 1);
     loadingText->color = c;

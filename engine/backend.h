@@ -57,6 +57,9 @@ class DeviceServices {
     virtual std::string model() = 0;
     virtual std::string operatingSystem() = 0;
     virtual LocalDateTime now() = 0;
+    // The languages the player prefers, most wanted first, separated by ':' ("de_DE.UTF-8",
+    // "pt-BR:pt:en"); empty where the device names none.
+    virtual std::string languages() { return {}; }
     virtual void openURL(std::string_view url) = 0;
     virtual void share(std::string_view subject, std::string_view text) = 0;
     virtual void vibrate(std::int64_t milliseconds) = 0;

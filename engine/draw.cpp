@@ -319,7 +319,10 @@ float fitText(const Font& font, const UIText& t, Rect box, std::string& text) {
     const float fit = std::min(m.x > 0 ? box.w / m.x : 1.0f, m.y > 0 ? box.h / m.y : 1.0f);
     if (fit >= 1) return size;
     const float smallest = std::min(size, std::max(t.minFontSize, 1.0f));
-    size = std::max(smallest, size * fit);
+    // A shrunk text keeps a little room: glyphs reach past their advance (a J's hook), and
+    // shrunk to the exact width a text would measure a rounding error wider than its box.
+    constexpr float kRoom = 0.96f;
+    size = std::max(smallest, size * fit * kRoom);
     if (font.measure(text, size).x <= box.w) return size;
     static constexpr std::string_view kEllipsis = "\u2026";
     while (!text.empty()) {

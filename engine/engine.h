@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/backend.h"
+#include "engine/catalogue.h"
 #include "engine/draw.h"
 #include "engine/draw_list.h"
 #include "engine/font.h"
@@ -80,6 +81,13 @@ class Engine {
     // Drawing: the world under the camera, then the UI, then the immediate-mode GUI.
     void buildDrawList(DrawList& out);
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+    // The catalogue the game's texts are looked up in; null while it speaks English.
+    const Catalogue* catalogue() const { return catalogue_; }
+    const std::string& speaking() const { return speaking_; }
+    void speak(const Catalogue* catalogue, std::string code) {
+        catalogue_ = catalogue;
+        speaking_ = std::move(code);
+    }
     const Font* font() const { return font_.get(); }
     // What the latest draw list put on the canvas, element by element in drawing order.
     const std::vector<UiDrawn>& lastUiLayout() const;
@@ -177,6 +185,8 @@ class Engine {
     InputState input_;
     Trace trace_;
     std::shared_ptr<const Font> font_;
+    const Catalogue* catalogue_ = nullptr;
+    std::string speaking_ = "en";
     std::function<void(JsonObject&)> stateWriter_;
     Viewport viewport_;
     // Made last, from what is above: the modules are given the backend, the trace and the

@@ -61,6 +61,9 @@ class BakedFont final : public Font {
   public:
     bool bake(std::vector<unsigned char> ttf, std::string* error);
 
+    void addFallback(std::string path, std::function<void(const std::string&)> report) override {
+        fallbacks_.push_back({std::move(path), std::move(report)});
+    }
     void setOutputScale(float scale) const override {
         outputScale_ = std::isfinite(scale) && scale > 0 ? scale : 1;
     }
@@ -75,8 +78,18 @@ class BakedFont final : public Font {
 
   private:
     struct Metrics {
+        int face = 0;  // 0: this font; then its fallbacks, in the order they were read
         int glyph = 0;
-        int advance = 0;  // font units
+        int advance = 0;  // the face's units
+    };
+    struct Face {
+        std::vector<unsigned char> ttf;
+        stbtt_fontinfo info{};
+        float emScale = 0;  // font units to em
+    };
+    struct Fallback {
+        std::string path;
+        std::function<void(const std::string&)> report;
     };
     struct Raster {
         int page = -1;
@@ -84,14 +97,18 @@ class BakedFont final : public Font {
         int left = 0, top = 0;           // from the pen on the baseline, y down
     };
     const Metrics& metrics(int codepoint) const;
-    const Raster& raster(int glyph, int pixels) const;
+    const Raster& raster(int face, int glyph, int pixels) const;
+    bool readFallbacks() const;
     bool place(int w, int h, int& page, int& x, int& y) const;
     float lineAdvance(std::string_view line, float size) const;
 
     std::vector<unsigned char> ttf_;
     stbtt_fontinfo info_{};
-    float emScale_ = 0;                  // font units to em
-    float ascent_ = 0, lineHeight_ = 0;  // in em
+    float emScale_ = 0;  // font units to em
+    std::vector<Fallback> fallbacks_;
+    mutable bool fallbacksRead_ = false;
+    mutable std::vector<std::unique_ptr<Face>> faces_;  // the fallbacks read
+    float ascent_ = 0, lineHeight_ = 0;                 // in em
     mutable float outputScale_ = 1;
     mutable std::unordered_map<int, Metrics> metrics_;
     mutable std::unordered_map<std::uint64_t, Raster> rasters_;
@@ -120,15 +137,43 @@ bool BakedFont::bake(std::vector<unsigned char> ttf, std::string* error) {
     return true;
 }
 
+bool BakedFont::readFallbacks() const {
+    if (fallbacksRead_) return !faces_.empty();
+    fallbacksRead_ = true;
+    for (const Fallback& f : fallbacks_) {
+        std::string why;
+        std::unique_ptr<Font> read = Font::fromFile(f.path, &why);
+        if (!read) {
+            if (f.report) f.report(why + "; what it would draw reads as '?'");
+            continue;
+        }
+        auto& baked = static_cast<BakedFont&>(*read);
+        auto face = std::make_unique<Face>();
+        face->ttf = std::move(baked.ttf_);
+        // The record points into the bytes, which the vector's move leaves where they are.
+        face->info = baked.info_;
+        face->emScale = baked.emScale_;
+        faces_.push_back(std::move(face));
+    }
+    return !faces_.empty();
+}
+
 const BakedFont::Metrics& BakedFont::metrics(int codepoint) const {
     auto it = metrics_.find(codepoint);
     if (it != metrics_.end()) return it->second;
     Metrics m;
     m.glyph = stbtt_FindGlyphIndex(&info_, codepoint);
-    // What the font lacks reads as '?', never as an empty box.
+    if (m.glyph == 0 && codepoint != '?' && !fallbacks_.empty() && readFallbacks()) {
+        for (std::size_t f = 0; f < faces_.size() && m.glyph == 0; ++f) {
+            m.glyph = stbtt_FindGlyphIndex(&faces_[f]->info, codepoint);
+            if (m.glyph != 0) m.face = int(f) + 1;
+        }
+    }
+    // What the fonts lack reads as '?', never as an empty box.
     if (m.glyph == 0 && codepoint != '?') return metrics_[codepoint] = metrics('?');
     int bearing = 0;
-    stbtt_GetGlyphHMetrics(&info_, m.glyph, &m.advance, &bearing);
+    stbtt_GetGlyphHMetrics(m.face == 0 ? &info_ : &faces_[m.face - 1]->info, m.glyph, &m.advance,
+                           &bearing);
     return metrics_[codepoint] = m;
 }
 
@@ -159,21 +204,25 @@ bool BakedFont::place(int w, int h, int& page, int& x, int& y) const {
     return true;
 }
 
-const BakedFont::Raster& BakedFont::raster(int glyph, int pixels) const {
-    const std::uint64_t key = std::uint64_t(std::uint32_t(glyph)) << 32 | std::uint32_t(pixels);
+const BakedFont::Raster& BakedFont::raster(int face, int glyph, int pixels) const {
+    // Glyph numbers are below 65536, the faces few.
+    const std::uint64_t key = std::uint64_t(std::uint32_t(face) << 24 | std::uint32_t(glyph))
+                                  << 32 |
+                              std::uint32_t(pixels);
     auto it = rasters_.find(key);
     if (it != rasters_.end()) return it->second;
+    const stbtt_fontinfo* info = face == 0 ? &info_ : &faces_[face - 1]->info;
     Raster r;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&info_, float(pixels));
+    const float scale = stbtt_ScaleForMappingEmToPixels(info, float(pixels));
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&info_, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     r.left = x0;
     r.top = y0;
     r.w = x1 - x0;
     r.h = y1 - y0;
     if (r.w > 0 && r.h > 0 && place(r.w, r.h, r.page, r.x, r.y)) {
         scratch_.assign(std::size_t(r.w) * r.h, 0);
-        stbtt_MakeGlyphBitmap(&info_, scratch_.data(), r.w, r.h, r.w, scale, scale, glyph);
+        stbtt_MakeGlyphBitmap(info, scratch_.data(), r.w, r.h, r.w, scale, scale, glyph);
         TextureData& page = pages_[r.page];
         for (int row = 0; row < r.h; ++row)
             for (int col = 0; col < r.w; ++col)
@@ -202,9 +251,18 @@ void BakedFont::beginFrame() const {
 }
 
 float BakedFont::lineAdvance(std::string_view line, float size) const {
+    // Summed in each face's own units, so that a line of this font alone measures as it did
+    // before fallbacks.
     int units = 0;
-    for (std::size_t i = 0; i < line.size();) units += metrics(nextCodepoint(line, i)).advance;
-    return units * emScale_ * size;
+    float fallbackEm = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const Metrics& m = metrics(nextCodepoint(line, i));
+        if (m.face == 0)
+            units += m.advance;
+        else
+            fallbackEm += m.advance * faces_[m.face - 1]->emScale;
+    }
+    return units * emScale_ * size + fallbackEm * size;
 }
 
 template <class Visit>
@@ -269,10 +327,10 @@ void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size
             // A glyph too big for a page (a wide sign in huge text) is rasterised smaller
             // and magnified.
             int drawnAt = pixels;
-            const Raster* found = &raster(m.glyph, drawnAt);
+            const Raster* found = &raster(m.face, m.glyph, drawnAt);
             while (found->page < 0 && found->w > 0 && found->h > 0 && drawnAt > 1) {
                 drawnAt /= 2;
-                found = &raster(m.glyph, drawnAt);
+                found = &raster(m.face, m.glyph, drawnAt);
             }
             const Raster& r = *found;
             if (r.page >= 0) {
@@ -287,7 +345,7 @@ void BakedFont::draw(DrawList& out, std::string_view text, Rect area, float size
                 out.vertices.insert(out.vertices.end(), {tl, tr, br, tl, br, bl});
                 out.commands.back().vertexCount += 6;
             }
-            x += m.advance * emScale_ * size;
+            x += m.advance * (m.face == 0 ? emScale_ : faces_[m.face - 1]->emScale) * size;
         }
     });
 }

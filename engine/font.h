@@ -2,6 +2,7 @@
 // Glyphs rasterised from a TrueType font at the size they are drawn, and text laid out
 // into the draw list.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class Font {
     // Reads the font; null with a message in `error` when the file cannot be read or parsed.
     static std::unique_ptr<Font> fromFile(const std::string& path, std::string* error);
     static std::unique_ptr<Font> fromMemory(std::vector<unsigned char> ttf, std::string* error);
+    // A font to take the glyphs this one lacks from (Japanese, which DejaVu has none of), read
+    // the first time a text needs one; glyphs that neither has read as '?'. What goes wrong
+    // with it is said once, through `report`.
+    virtual void addFallback(std::string path, std::function<void(const std::string&)> report) = 0;
     // How many output pixels one canvas pixel covers on the screen being drawn (1 on a
     // 1920×1080 screen); glyphs are rasterised for that many pixels to the canvas unit.
     virtual void setOutputScale(float outputPixelsPerCanvasPixel) const = 0;

@@ -16,6 +16,7 @@
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/scenes.h"
+#include "platform/text.h"
 #include "platform/time.h"
 #include "state/StaticChecks.h"
 
@@ -72,15 +73,16 @@ void GameplayManager::InitialisationFunc() {
     VibrateOnAndOffBtnFunc(StaticChecks::vibrateOnOrOff);
     RandomColorSkinBtnFunc(StaticChecks::isRandomColorsSkinSelected);
 
-    const std::string levelLabel = "Level " + std::to_string(StaticChecks::currentLevel);
+    const std::string levelLabel = trf("Level %d", StaticChecks::currentLevel);
     levelAtGameplayTxt->setText(levelLabel);
     levelAtGameplayTxt.object()->setActive(false);
     currentLevelTxt->setText(levelLabel);
 
-    cheerUpDialogues = {"GOOOAAAL!",  "SPLENDID!",   "PERFECT LAUNCH!", "AMAAAZZING!",
-                        "NICE SHOT!", "AWEESSOME!",  "BRILLLLIANT!",    "EXCELLLLENT!",
-                        "FANTASTIC!", "GREAT SHOT!", "PERFECT!",        "SUPERRBB!",
-                        "WOOOOOOW!"};
+    cheerUpDialogues = {tr("GOOOAAAL!"),    tr("SPLENDID!"),    tr("PERFECT LAUNCH!"),
+                        tr("AMAAAZZING!"),  tr("NICE SHOT!"),   tr("AWEESSOME!"),
+                        tr("BRILLLLIANT!"), tr("EXCELLLLENT!"), tr("FANTASTIC!"),
+                        tr("GREAT SHOT!"),  tr("PERFECT!"),     tr("SUPERRBB!"),
+                        tr("WOOOOOOW!")};
 
     if (AdManager* ads = AdManager::_instance()) ads->FetchRewardedVideoAdsFunc();
     if (StaticChecks::analyticsActive()) Analytics::initialise();
@@ -178,7 +180,7 @@ Routine GameplayManager::DelayGameplayManager(std::string purpose, float delayti
         co_await nextFrame();
     } else if (purpose == "revive") {
         reviveCountDownParent->setActive(true);
-        reviveCountDownTxt->setText("G0");
+        reviveCountDownTxt->setText(tr("G0"));
         co_await wait(delaytime);
 
         reviveCountDownTxt->setText("");

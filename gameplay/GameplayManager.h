@@ -10,6 +10,7 @@
 
 #include "platform/scene.h"
 #include "platform/script.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace zv {
@@ -143,12 +144,12 @@ class GameplayManager : public Script {
 
   private:
     static inline Ref<GameplayManager> _mainInstance;
-    std::string noInternetMsg = "Please Check The Internet Connection";
-    std::string adFailMsg = "Ad Failed";
-    std::string levelsPurchasePassMsg = "All Levels Unlocked";
-    std::string coinsAddedMsg = "Coins Successfully Added";
-    std::string levelSkipedMsg = "Level Successfully Skiped";
-    std::string lastLevelCompletedMsg = "Thanks For Playing Our Game\nSee You Soon :)";
+    std::string noInternetMsg = tr("Please Check The Internet Connection");
+    std::string adFailMsg = tr("Ad Failed");
+    std::string levelsPurchasePassMsg = tr("All Levels Unlocked");
+    std::string coinsAddedMsg = tr("Coins Successfully Added");
+    std::string levelSkipedMsg = tr("Level Successfully Skiped");
+    std::string lastLevelCompletedMsg = tr("Thanks For Playing Our Game\nSee You Soon :)");
     std::int32_t waveCount = 0;
     // The pop-up's pending close timers: closing the pop-up stops these and nothing else.
     std::vector<RoutineId> popUpCloseTimers;

@@ -15,6 +15,7 @@
 #include "platform/physics2d.h"
 #include "platform/random.h"
 #include "platform/store.h"
+#include "platform/text.h"
 #include "platform/tween.h"
 #include "platform/vibration.h"
 #include "state/SavedKeys.h"
@@ -58,12 +59,12 @@ Routine GameplayManager::GameOverFunc() {
         // have: a level saved as won keeps its completion screen.
         if (levelCompleted) co_return;
         replayBtn->setActive(true);
-        passOrFailTxt->setText("TRY AGAIN");
+        passOrFailTxt->setText(tr("TRY AGAIN"));
         offerSkipOrCoins(*this);
         passOrFailTxt.object()->setActive(true);
     } else if (!levelCompleted) {
         recordProgression(Analytics::Progression::Fail);
-        passOrFailTxt->setText("TRY AGAIN");
+        passOrFailTxt->setText(tr("TRY AGAIN"));
         passOrFailTxt.object()->setActive(true);
         reviveBtn->setActive(false);
         nextLevelBtn->setActive(false);
@@ -117,7 +118,7 @@ void GameplayManager::LevelCompletedFunc() {
         Store::setInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
     }
 
-    passOrFailTxt->setText("LEVEL " + std::to_string(StaticChecks::currentLevel) + " COMPLETED");
+    passOrFailTxt->setText(trf("LEVEL %d COMPLETED", StaticChecks::currentLevel));
 
     startRoutine(ShowConfettiBlast());
 }

@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/sound_manager.h"
 #include "platform/store.h"
+#include "platform/text.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/web_client.h"
@@ -165,7 +166,7 @@ void GameplayManager::LevelsPurchasePassFunc() {
 }
 
 void GameplayManager::PopUpMsgParentEnableFunc(std::string purpose) {
-    std::string text = "parameter not match error!";
+    std::string text = tr("parameter not match error!");
     if (purpose == "noInternet")
         text = noInternetMsg;
     else if (purpose == "adFail")

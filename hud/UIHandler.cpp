@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/store.h"
+#include "platform/text.h"
 #include "state/SavedKeys.h"
 
 namespace zv {
@@ -84,7 +85,7 @@ void UIHandler::SubLife() {
 void UIHandler::WaveCount(float enemySpawnCount) {
     LifeCreate(enemySpawnCount * 0.25f);
     waveCount += 1;
-    waveCountText->setText("Wave : " + std::to_string(waveCount));
+    waveCountText->setText(trf("Wave : %d", waveCount));
 }
 
 void UIHandler::LifeCreate(float xx) {

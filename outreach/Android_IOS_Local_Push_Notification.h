@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/script.h"
+#include "platform/text.h"
 
 namespace zv {
 
@@ -16,9 +17,9 @@ class Android_IOS_Local_Push_Notification : public Script {
     // A build switch, like those of StaticChecks: a testing build reminds after 10 s.
     static constexpr bool isTesting = false;
     std::string gameName = "Zarvella";
-    std::string notificationMessage1 = "Dragon is hungry to kill aliens!!!";
-    std::string notificationMessage2 = "Dragon war is ready to kill all aliens!!!";
-    std::string notificationMessage3 = "Dragon is killer of aliens!!!";
+    std::string notificationMessage1 = tr("Dragon is hungry to kill aliens!!!");
+    std::string notificationMessage2 = tr("Dragon war is ready to kill all aliens!!!");
+    std::string notificationMessage3 = tr("Dragon is killer of aliens!!!");
 
     void start() override;
 };

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "platform/share.h"
+#include "platform/text.h"
 #include "state/StaticChecks.h"
 
 namespace zv {
@@ -16,8 +17,9 @@ namespace {
 // The model and system of the player's device, between two rules, so that a reply can
 // tell which device a message came from.
 std::string deviceBlock() {
-    return "\n\n\n\n________\n\nPlease Do Not Modify This\n\nModel: " + Device::model() +
-           "\n\nOS: " + Device::operatingSystem() + "\n\n________";
+    return std::string("\n\n\n\n________\n\n") + tr("Please Do Not Modify This") +
+           "\n\nModel: " + Device::model() + "\n\nOS: " + Device::operatingSystem() +
+           "\n\n________";
 }
 
 }  // namespace
@@ -62,9 +64,11 @@ void Share::start() {
 
 void Share::GameShare() {
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    ShareSheet::show(game_Name, "Hey, check it out an Awesome game " + game_Name +
-                                    ", Bet you'll like it, Get it Here.\n \nAndroid : " +
-                                    playStoreLinks + "\n \nIOS : " + appStoreLinks);
+    ShareSheet::show(game_Name, trf("Hey, check it out an Awesome game %s, Bet you'll like it, "
+                                    "Get it Here.",
+                                    game_Name.c_str()) +
+                                    "\n \nAndroid : " + playStoreLinks +
+                                    "\n \nIOS : " + appStoreLinks);
 }
 
 void Share::HighScoreShare() {
@@ -73,16 +77,17 @@ void Share::HighScoreShare() {
 
 void Share::EmailShareFunc() {
     if (!HasConnection()) return;
-    const std::string subject = MyEscapeURL("Check out game");
-    const std::string body =
-        MyEscapeURL("A Simple Dreaming game. Get it here : " + game_Links + deviceBlock());
+    const std::string subject = MyEscapeURL(tr("Check out game"));
+    const std::string body = MyEscapeURL(
+        trf("A Simple Dreaming game. Get it here : %s", game_Links.c_str()) + deviceBlock());
     Device::openURL("mailto:" + recommendationRecipient + "?subject=" + subject + "&body=" + body);
 }
 
 void Share::FeedBackFucn() {
     if (!HasConnection()) return;
-    const std::string subject = MyEscapeURL("Feedback " + game_Name + " V" + Device::appVersion());
-    const std::string body = MyEscapeURL("Please Enter your message here" + deviceBlock());
+    const std::string subject =
+        MyEscapeURL(trf("Feedback %s V%s", game_Name.c_str(), Device::appVersion().c_str()));
+    const std::string body = MyEscapeURL(tr("Please Enter your message here") + deviceBlock());
     Device::openURL("mailto:" + feedback_Email_ID + "?subject=" + subject + "&body=" + body);
 }
 
@@ -94,8 +99,9 @@ void Share::FaceBookShareFunc() {
 // The post is the same whatever the button passes.
 void Share::TweeterShareFunc(std::string) {
     if (!HasConnection()) return;
-    const std::string text = "Check out " + game_Name + ", a Simple Dreaming game!" + "\n" +
-                             descriptionParam + "\nGet the Game:\n" + game_Links;
+    const std::string text = trf("Check out %s, a Simple Dreaming game!", game_Name.c_str()) +
+                             "\n" + descriptionParam + "\n" + tr("Get the Game:") + "\n" +
+                             game_Links;
     Device::openURL(composeHost + "/intent/tweet?text=" + Device::escapeURL(text));
 }
 

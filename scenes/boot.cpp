@@ -9,9 +9,11 @@
 #include "boot/LevelInfo.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/boot_scenes.h"
 #include "scenes/ui_kit.h"
+#include "state/Languages.h"
 
 namespace zv {
 
@@ -20,6 +22,8 @@ using namespace kit;
 namespace {
 
 void buildBoot() {
+    // Every text of the game is written in the player's language from the first one on.
+    Languages::speakChosen();
     // The ad wrapper lives here so that it exists before "Level1" first initialises;
     // it keeps itself alive across scene loads.
     createObject("AdManager")->addScript<AdManager>();
@@ -32,8 +36,8 @@ void buildBoot() {
 
     Obj canvas = backing("Canvas", {}, kNight);
     gameName("bootTitle", canvas, kCentre, {0, 120}, {1500, 240}, 200, kGold);
-    ZV_FIELD(&boot, loadingText, label, canvas, kCentre, {0, -260}, {900, 120}, "Loading...", 80,
-             kSoft);
+    ZV_FIELD(&boot, loadingText, label, canvas, kCentre, {0, -260}, {900, 120}, tr("Loading..."),
+             80, kSoft);
 }
 
 void buildSplash() {

@@ -9,6 +9,7 @@
 #include "gameplay/GameplayManager.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
@@ -65,11 +66,11 @@ void buildEndOfPlay(Level1Layout& layout) {
     Obj panel = centredPanel("levelPassFailPanel", screen, {1260, 840});
 
     // Clear of the frame's rim: "LEVEL 1000 COMPLETED" shrinks to fit inside it.
-    ZV_FIELD(gm, passOrFailTxt, label, panel, kCentre, {0, 300}, {1100, 140}, "TRY AGAIN", 92)
+    ZV_FIELD(gm, passOrFailTxt, label, panel, kCentre, {0, 300}, {1100, 140}, tr("TRY AGAIN"), 92)
         ->text()
         ->gradient = titleGradient(Color::rgb(255, 246, 170), Color::rgb(255, 160, 50));
-    ZV_FIELD(gm, XPercentCompletedTxt, label, panel, kCentre, {0, 200}, {900, 70}, "0% COMPLETED",
-             52, kSoft)
+    ZV_FIELD(gm, XPercentCompletedTxt, label, panel, kCentre, {0, 200}, {900, 70},
+             trf("%d%% COMPLETED", 0), 52, kSoft)
         ->setActive(false);
     icon("collectedCoinsIcon", panel, "ui_coin", {-120, 100}, {110, 110});
     ZV_FIELD(gm, collectedCoinsTxt, label, panel, kCentre, {110, 100}, {360, 120}, "+0", 88, kGold,
@@ -82,7 +83,7 @@ void buildEndOfPlay(Level1Layout& layout) {
     fill.filled = true;
     fill.fillAmount = 0;
     picture(cover("reviveBtnTrack", revive), "ui_button", Color{1, 1, 1, 0.3f});
-    caption("reviveBtnLabel", revive, "REVIVE", 62, {50, 6}, {380, 110});
+    caption("reviveBtnLabel", revive, tr("REVIVE"), 62, {50, 6}, {380, 110});
     icon("reviveBtnVideoIcon", revive, "ui_video", {-190, 6}, {90, 90});
     revive->setActive(false);
 
@@ -100,30 +101,30 @@ void buildEndOfPlay(Level1Layout& layout) {
         {ZV_MEMBER(GameplayManager, nextLevelBtn),
          {-300, -260},
          "ui_button_green",
-         "NEXT LEVEL",
+         N_("NEXT LEVEL"),
          false,
          &GameplayManager::NextLevelBtnFunc},
         {ZV_MEMBER(GameplayManager, replayBtn),
          {-300, -260},
          "ui_button",
-         "REPLAY",
+         N_("REPLAY"),
          false,
          &GameplayManager::ReplayBtnFunc},
         {ZV_MEMBER(GameplayManager, coins2xBtn),
          {300, -260},
          "ui_button",
-         "x5 COINS",
+         N_("x5 COINS"),
          true,
          &GameplayManager::coins2XBtnFunc},
         {ZV_MEMBER(GameplayManager, skipLevelBtn),
          {300, -260},
          "ui_button_red",
-         "SKIP LEVEL",
+         N_("SKIP LEVEL"),
          true,
          &GameplayManager::skipLevelBtnFunc},
     };
     for (const Next& b : buttons)
-        b.field.of(*gm) = wideButton(b.field.name, panel, b.at, {520, 165}, b.texture, b.label,
+        b.field.of(*gm) = wideButton(b.field.name, panel, b.at, {520, 165}, b.texture, tr(b.label),
                                      b.video, call(gm, b.op));
     for (const Next& b : buttons) b.field.of(*gm)->setActive(false);
 

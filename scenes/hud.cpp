@@ -14,6 +14,7 @@
 #include "hud/UIHandler.h"
 #include "hud/WorldAnchoredText.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/play_field.h"
@@ -52,9 +53,9 @@ void buildInPlayGroups(Level1Layout& layout) {
         ->layer = CanvasLayer::Hud;
 
     Obj restart = ZV_FIELD(gm, reStartText, label, layout.canvas, kCentre, {0, -300}, {900, 90},
-                           "TAP TO RESTART", 60);
+                           tr("TAP TO RESTART"), 60);
     restart->rect()->layer = CanvasLayer::Hud;
-    layout.hints.push_back({restart, "TAP TO RESTART", "CLICK OR SPACE TO RESTART"});
+    layout.hints.push_back({restart, tr("TAP TO RESTART"), tr("CLICK OR SPACE TO RESTART")});
 
     Obj revive = ZV_FIELD(gm, reviveCountDownParent, cover, layout.canvas);
     Obj countdown = ZV_FIELD(gm, reviveCountDownTxt, label, revive, kCentre, {0, 40}, {900, 420},

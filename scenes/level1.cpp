@@ -41,6 +41,7 @@ void buildLevel1() {
     buildCelebration(layout);
     buildMainMenu(layout);
     buildSettingsPanel(layout);
+    buildLanguagePanel(layout);
     buildInPlayGroups(layout);
     buildEndOfPlay(layout);
     buildLevelMapFrame(layout);

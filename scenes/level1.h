@@ -48,6 +48,9 @@ void buildMainMenuDecorations(Level1Layout& layout);
 void buildSettingsPanel(Level1Layout& layout);
 // comfort_panel.cpp: the comfort screen, and its button on the settings panel
 void buildComfortPanel(Level1Layout& layout, Obj settings);
+// language_panel.cpp: the settings panel's language entry and the screen it opens, built
+// the first time the panel opens.
+void buildLanguagePanel(Level1Layout& layout);
 void buildSettingsLinks(Level1Layout& layout, Share& share);
 // hud.cpp
 void buildInPlayGroups(Level1Layout& layout);

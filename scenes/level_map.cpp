@@ -5,6 +5,7 @@
 
 #include "gameplay/GameplayManager.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
@@ -18,12 +19,13 @@ using namespace kit;
 void buildLevelMapFrame(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
     layout.levelsMenuParent = ZV_FIELD(gm, levelsMenuParent, modal, layout.canvas);
-    const ScreenFrame frame = screenFrame(layout.levelsMenuParent, "LEVELS", "LevelsHideBtnFunc",
-                                          call(gm, &GameplayManager::LevelsHideBtnFunc));
+    const ScreenFrame frame =
+        screenFrame(layout.levelsMenuParent, tr("LEVELS"), "LevelsHideBtnFunc",
+                    call(gm, &GameplayManager::LevelsHideBtnFunc));
     layout.levelsMenuPanel = frame.panel;
     layout.levelsHideBtn = frame.close;
     layout.unlockAllLevelsBtn = ZV_FIELD(gm, unlockAllLevelsBtn, wideButton, frame.panel, {0, -400},
-                                         {620, 140}, "ui_button_green", "UNLOCK ALL", false,
+                                         {620, 140}, "ui_button_green", tr("UNLOCK ALL"), false,
                                          call(gm, &GameplayManager::UnlockAllLevelsBtnFunc));
 }
 

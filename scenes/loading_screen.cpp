@@ -5,6 +5,7 @@
 #include "boot/LevelInfo.h"
 #include "boot/LoadingScreen.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/boot_scenes.h"
 #include "scenes/ui_kit.h"
@@ -22,7 +23,7 @@ void buildLoadingScreen() {
     // meant for a button it hides reaches nothing.
     Obj root = ZV_FIELD(&screen, rootObject, modal, holder, kNight);
     root->rect()->layer = CanvasLayer::Overlay;
-    label("loadingScreenText", root, kCentre, {0, 80}, {900, 120}, "Loading...", 80, kSoft);
+    label("loadingScreenText", root, kCentre, {0, 80}, {900, 120}, tr("Loading..."), 80, kSoft);
     image("loadingBarTrack", root, kCentre, {0, -80}, {1000, 60}, "ui_bar");
     ZV_FIELD(&screen, loadingBar, image, root, kCentre, {0, -80}, {1000, 60}, "ui_bar_fill")
         ->addScrollBar();

@@ -16,6 +16,7 @@
 #include "gameplay/GameplayManager.h"
 #include "outreach/Share.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
@@ -40,20 +41,21 @@ void buildMainMenu(Level1Layout& layout) {
     layout.mainMenuParent = menu;
 
     ZV_FIELD(gm, gameNameTxt, gameName, menu, kTop, {0, -165}, {1500, 230}, 190);
-    ZV_FIELD(gm, currentLevelTxt, label, menu, kTop, {0, -320}, {800, 100}, "Level 1", 76, kSoft);
+    ZV_FIELD(gm, currentLevelTxt, label, menu, kTop, {0, -320}, {800, 100}, trf("Level %d", 1), 76,
+             kSoft);
 
     layout.playBtn = roundButton("PlayBtnFunc", menu, kCentre, {0, -40}, 360, "ui_play",
                                  call(gm, &GameplayManager::PlayBtnFunc));
     // The screen says to press Space: the first press of a key starts on PLAY.
     layout.playBtn->button()->firstFocus = true;
-    caption("playLabel", layout.playBtn, "PLAY", 64, {0, -232}, {360, 90}, kGold);
+    caption("playLabel", layout.playBtn, tr("PLAY"), 64, {0, -232}, {360, 90}, kGold);
 
     Obj hint = ZV_FIELD(gm, tutorialTxt, label, menu, kBottom, {0, 100}, {1400, 90},
-                        "HOLD TO FLY UP, LET GO TO SINK", 54);
-    layout.hints.push_back({hint, "HOLD TO FLY UP, LET GO TO SINK",
-                            "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK",
-                            "TAP TO FLY UP, TAP AGAIN TO SINK",
-                            "CLICK OR PRESS SPACE TO FLY UP, AGAIN TO SINK"});
+                        tr("HOLD TO FLY UP, LET GO TO SINK"), 54);
+    layout.hints.push_back({hint, tr("HOLD TO FLY UP, LET GO TO SINK"),
+                            tr("HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK"),
+                            tr("TAP TO FLY UP, TAP AGAIN TO SINK"),
+                            tr("CLICK OR PRESS SPACE TO FLY UP, AGAIN TO SINK")});
 
     // The balance stays in sight over the screens where coins are spent.
     Obj purse = element("totalCoinsPanel", menu, kTopRight, {-210, -95}, {360, 120});
@@ -138,9 +140,9 @@ void buildMainMenuDecorations(Level1Layout& layout) {
     Obj touchHint =
         ZV_FIELD(&tutorial, tutorialobj, image, menu, kCentre, {480, -40}, {460, 250}, "ui_panel");
     Obj touchWords =
-        caption("touchToFlyTxt", touchHint, "TOUCH TO FLY", 52, {0, 62}, {420, 80}, kGold);
+        caption("touchToFlyTxt", touchHint, tr("TOUCH TO FLY"), 52, {0, 62}, {420, 80}, kGold);
     layout.hints.push_back(
-        {touchWords, "TOUCH TO FLY", "CLICK OR SPACE TO FLY", "TAP TO FLY", "CLICK TO FLY"});
+        {touchWords, tr("TOUCH TO FLY"), tr("CLICK OR SPACE TO FLY"), tr("TAP TO FLY"), tr("CLICK TO FLY")});
     Obj handStop = element("tutorialHandDestination", touchHint, kCentre, {-90, -40}, {10, 10});
     icon("tutorialHand", touchHint, "ui_hand", {90, -40}, {110, 110})
         ->addScript<tutorial_hand>()
@@ -150,9 +152,9 @@ void buildMainMenuDecorations(Level1Layout& layout) {
     Obj sinkHint =
         ZV_FIELD(&tutorial, titltingobj, image, menu, kCentre, {480, -40}, {460, 250}, "ui_panel");
     Obj sinkWords =
-        caption("letGoToSinkTxt", sinkHint, "LET GO TO SINK", 52, {0, 62}, {420, 80}, kGold);
+        caption("letGoToSinkTxt", sinkHint, tr("LET GO TO SINK"), 52, {0, 62}, {420, 80}, kGold);
     layout.hints.push_back(
-        {sinkWords, "LET GO TO SINK", "LET GO TO SINK", "TAP AGAIN TO SINK", "AGAIN TO SINK"});
+        {sinkWords, tr("LET GO TO SINK"), tr("LET GO TO SINK"), tr("TAP AGAIN TO SINK"), tr("AGAIN TO SINK")});
     icon("liftedHand", sinkHint, "ui_hand", {0, -40}, {110, 110}, Color{1, 1, 1, 0.7f})
         ->addScript<MoveTween>();
     sinkHint->setActive(false);

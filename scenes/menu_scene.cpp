@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/boot_scenes.h"
 #include "scenes/ui_kit.h"
@@ -50,20 +51,20 @@ void buildMenuScene() {
     gameName("mainMenuTitle", main, kTop, {0, -165}, {1500, 230}, 190);
     Obj play = roundButton("onGameStart", main, kCentre, {0, -20}, 320, "ui_play",
                            call(&buttons, &ButtonControler::onGameStart));
-    caption("onGameStartLabel", play, "PLAY", 60, {0, -212}, {360, 90}, kGold);
+    caption("onGameStartLabel", play, tr("PLAY"), 60, {0, -212}, {360, 90}, kGold);
     Obj helpBtn = roundButton("OnHelpMenu", main, kTopLeft, {115, -105}, 150, "ui_star",
                               call(&menu, &MainMenuButtonController::OnHelpMenu));
-    caption("OnHelpMenuLabel", helpBtn, "HELP", 40, {0, -110}, {200, 60}, kSoft);
+    caption("OnHelpMenuLabel", helpBtn, tr("HELP"), 40, {0, -110}, {200, 60}, kSoft);
 
     Obj helpScreen = ZV_FIELD(&menu, help, modal, canvas);
     Obj panel = centredPanel("helpPanel", helpScreen, {1500, 760});
-    caption("helpTitle", panel, "HOW TO PLAY", 84, {0, 270}, {900, 110}, kGold);
+    caption("helpTitle", panel, tr("HOW TO PLAY"), 84, {0, 270}, {900, 110}, kGold);
     caption("helpText", panel,
-            "Hold the screen to fly up, let go to sink.\n"
-            "Your dragon fires by itself: shoot the aliens,\n"
-            "dodge their bullets and pick up coins and hearts.",
+            tr("Hold the screen to fly up, let go to sink.\n"
+               "Your dragon fires by itself: shoot the aliens,\n"
+               "dodge their bullets and pick up coins and hearts."),
             56, {0, 40}, {1340, 300}, kSoft);
-    textButton("OnBackMenu", panel, {0, -250}, {560, 170}, "ui_button_green", "BACK",
+    textButton("OnBackMenu", panel, {0, -250}, {560, 170}, "ui_button_green", tr("BACK"),
                call(&menu, &MainMenuButtonController::OnBackMenu))
         ->button()
         ->backButton = true;

@@ -4,6 +4,7 @@
 #include "audio/MuteUnMute.h"
 #include "audio/PauseMenuButtons.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
@@ -37,17 +38,17 @@ void buildPauseMenu(Level1Layout& layout) {
     Obj menu = ZV_FIELD(&pause, pauseMenuButtons, modal, layout.canvas);
     layout.pauseMenu = menu;
     Obj panel = centredPanel("pauseMenuPanel", menu, {700, 780});
-    caption("pauseMenuTitle", panel, "PAUSED", 84, {0, 290}, {600, 110}, kGold);
-    Obj resume = textButton("OnResume", panel, {0, 165}, {480, 130}, "ui_button_green", "RESUME",
-                            call(&controls, &ButtonControler::OnResume));
+    caption("pauseMenuTitle", panel, tr("PAUSED"), 84, {0, 290}, {600, 110}, kGold);
+    Obj resume = textButton("OnResume", panel, {0, 165}, {480, 130}, "ui_button_green",
+                            tr("RESUME"), call(&controls, &ButtonControler::OnResume));
     resume->button()->backButton = true;
     resume->button()->resumeButton = true;
     Obj toggle = textButton("OnMuteAndUnMute", panel, {0, 11}, {480, 130}, "ui_button", "",
                             call(&controls, &ButtonControler::OnMuteAndUnMute));
     ZV_FIELD(&controls, muteAndUnMuteText, caption, toggle, "sound off", 48, {0, 6}, {440, 72});
-    textButton("onMainMenu", panel, {0, -143}, {480, 130}, "ui_button", "MENU",
+    textButton("onMainMenu", panel, {0, -143}, {480, 130}, "ui_button", tr("MENU"),
                call(&controls, &ButtonControler::onMainMenu));
-    textButton("onGameQuit", panel, {0, -297}, {480, 130}, "ui_button_red", "QUIT",
+    textButton("onGameQuit", panel, {0, -297}, {480, 130}, "ui_button_red", tr("QUIT"),
                call(&controls, &ButtonControler::onGameQuit));
 }
 

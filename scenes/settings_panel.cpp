@@ -10,6 +10,7 @@
 #include "outreach/ReminderSwitch.h"
 #include "outreach/Share.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
@@ -25,7 +26,7 @@ void buildSettingsPanel(Level1Layout& layout) {
     Obj panel = ZV_FIELD(gm, settingMenuParent, centredPanel, layout.canvas, {1400, 730}, {0, -15});
     layout.settingMenuParent = panel;
 
-    label("settingsTitle", panel, kBottom, {0, 655}, {640, 90}, "SETTINGS", 74, kGold);
+    label("settingsTitle", panel, kBottom, {0, 655}, {640, 90}, tr("SETTINGS"), 74, kGold);
 
     // One switch a row: the ON face passes 0 (a tap switches it off), the OFF face 1. The
     // menu places the sound and vibration faces at (∓150, 500) on every opening; their
@@ -48,7 +49,7 @@ void buildSettingsPanel(Level1Layout& layout) {
          "ui_sound_on",
          "ui_sound_off",
          "soundLabel",
-         "SOUND"},
+         N_("SOUND")},
         {ZV_MEMBER(GameplayManager, vibrateOnBtn),
          ZV_MEMBER(GameplayManager, vibrateOffBtn),
          &GameplayManager::VibrateOnAndOffBtnFunc,
@@ -57,7 +58,7 @@ void buildSettingsPanel(Level1Layout& layout) {
          "ui_vibrate",
          "ui_vibrate",
          "vibrateLabel",
-         "VIBRATION"},
+         N_("VIBRATION")},
     };
     auto faces = [&](const Switch& s) {
         std::tie(s.on.of(*gm), s.off.of(*gm)) =
@@ -66,7 +67,7 @@ void buildSettingsPanel(Level1Layout& layout) {
     };
     for (const Switch& s : switches) faces(s);
     for (const Switch& s : switches)
-        label(s.labelName, panel, kBottom, s.at - Vec2{0, 138}, {280, 60}, s.label, 44, kSoft);
+        label(s.labelName, panel, kBottom, s.at - Vec2{0, 138}, {280, 60}, tr(s.label), 44, kSoft);
 
     // The rainbow skin's switch at the row's right end, its label beneath it; its faces say
     // ON and OFF, and show "off" until the initialising call says otherwise.
@@ -78,9 +79,9 @@ void buildSettingsPanel(Level1Layout& layout) {
                          nullptr,
                          nullptr,
                          "randomColorSkinLabel",
-                         "RAINBOW SKIN"};
-    label(rainbow.labelName, panel, kBottom, rainbow.at - Vec2{0, 138}, {340, 60}, rainbow.label,
-          44, kSoft);
+                         N_("RAINBOW SKIN")};
+    label(rainbow.labelName, panel, kBottom, rainbow.at - Vec2{0, 138}, {340, 60},
+          tr(rainbow.label), 44, kSoft);
     faces(rainbow);
     gm->randomColorSkinOnBtn->setActive(false);
     gm->randomColorSkinOffBtn->setActive(true);
@@ -97,8 +98,8 @@ void buildSettingsPanel(Level1Layout& layout) {
     // style as the switches beside it.
     const Vec2 remindersAt{-500, 500};
     ReminderSwitch& reminders = createObject("ReminderSwitch", panel)->addScript<ReminderSwitch>();
-    label("remindersLabel", panel, kBottom, remindersAt - Vec2{0, 138}, {340, 60}, "REMINDERS", 44,
-          kSoft);
+    label("remindersLabel", panel, kBottom, remindersAt - Vec2{0, 138}, {340, 60}, tr("REMINDERS"),
+          44, kSoft);
     std::tie(reminders.remindersOnBtn, reminders.remindersOffBtn) =
         switchFaces(panel, "remindersOnBtn", "remindersOffBtn",
                     call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 0),
@@ -118,23 +119,24 @@ void buildSettingsLinks(Level1Layout& layout, Share& share) {
         std::function<void()> op;
     };
     const Link links[] = {
-        {"EmailShareFunc", "ui_mail", "INVITE", call(&share, &Share::EmailShareFunc)},
-        {"FeedBackFucn", "ui_heart", "FEEDBACK", call(&share, &Share::FeedBackFucn)},
-        {"FaceBookShareFunc", "ui_share", "POST", call(&share, &Share::FaceBookShareFunc)},
-        {"TweeterShareFunc", "ui_share", "TWEET",
+        {"EmailShareFunc", "ui_mail", N_("INVITE"), call(&share, &Share::EmailShareFunc)},
+        {"FeedBackFucn", "ui_heart", N_("FEEDBACK"), call(&share, &Share::FeedBackFucn)},
+        {"FaceBookShareFunc", "ui_share", N_("POST"), call(&share, &Share::FaceBookShareFunc)},
+        {"TweeterShareFunc", "ui_share", N_("TWEET"),
          call(&share, &Share::TweeterShareFunc, std::string())},
-        {"WatchUsOnYoutubeBtnFucn", "ui_video", "VIDEOS",
+        {"WatchUsOnYoutubeBtnFucn", "ui_video", N_("VIDEOS"),
          call(&share, &Share::WatchUsOnYoutubeBtnFucn)},
-        {"ConnectUsTavoWebsiteBtnFucn", "ui_map", "WEBSITE",
+        {"ConnectUsTavoWebsiteBtnFucn", "ui_map", N_("WEBSITE"),
          call(&share, &Share::ConnectUsTavoWebsiteBtnFucn)},
-        {"PrivacyPolicyBtnFucn", "ui_lock", "PRIVACY", call(&share, &Share::PrivacyPolicyBtnFucn)},
+        {"PrivacyPolicyBtnFucn", "ui_lock", N_("PRIVACY"),
+         call(&share, &Share::PrivacyPolicyBtnFucn)},
     };
     constexpr float kStep = 190;
     float x = -kStep * 3;
     for (const Link& l : links) {
         Obj b =
             roundButton(l.name, layout.settingMenuParent, kBottom, {x, 200}, 130, l.glyph, l.op);
-        caption(std::string(l.name) + "Label", b, l.label, 28, {0, -95}, {172, 44}, kSoft);
+        caption(std::string(l.name) + "Label", b, tr(l.label), 28, {0, -95}, {172, 44}, kSoft);
         x += kStep;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "gameplay/GameplayManager.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
@@ -17,7 +18,7 @@ using namespace kit;
 void buildSkinsFrame(Level1Layout& layout) {
     GameplayManager* gm = layout.gm;
     layout.skinsMenuParent = ZV_FIELD(gm, skinsMenuParent, modal, layout.canvas);
-    const ScreenFrame frame = screenFrame(layout.skinsMenuParent, "SKINS", "SkinHideBtnFunc",
+    const ScreenFrame frame = screenFrame(layout.skinsMenuParent, tr("SKINS"), "SkinHideBtnFunc",
                                           call(gm, &GameplayManager::SkinHideBtnFunc));
     layout.skinsMenuPanel = frame.panel;
     layout.skinsHideBtn = frame.close;
@@ -44,7 +45,7 @@ Obj skinButton(SkinsHandler& skins, Obj panel, int skin, Vec2 at) {
     caption(name + "Price", b, "", 34, {18, -72}, {170, 46}, kGold);
     icon(name + "PriceCoin", b, "ui_coin", {-82, -72}, {42, 42});
     icon(name + "Selected", b, "ui_check", {96, 72}, {62, 62});
-    caption(name + "Name", b, "No. " + std::to_string(skin + 1), 30, {-26, 76}, {128, 40}, kSoft);
+    caption(name + "Name", b, trf("No. %d", skin + 1), 30, {-26, 76}, {128, 40}, kSoft);
     icon(name + "Palette", b, "ui_palette", {-108, 76}, {28, 28});
     Obj locked = icon(name + "Locked", b, "", {0, 10}, {232, 128}, kShade);
     icon(name + "Lock", locked, "ui_lock", {0, 0}, {76, 76});
@@ -74,11 +75,12 @@ void buildSkinsScreen(Level1Layout& layout) {
     popUp->rect()->layer = CanvasLayer::PopUps;
     Obj panel = centredPanel("autoSkinUnlockedPanel", popUp, {900, 560});
     icon("autoSkinUnlockedStar", panel, "ui_star", {0, 150}, {150, 150});
-    caption("autoSkinUnlockedTitle", panel, "NEW SKIN UNLOCKED!", 68, {0, 20}, {820, 100}, kGold);
-    caption("autoSkinUnlockedText", panel, "Your progress earned a new dragon.", 40, {0, -65},
+    caption("autoSkinUnlockedTitle", panel, tr("NEW SKIN UNLOCKED!"), 68, {0, 20}, {820, 100},
+            kGold);
+    caption("autoSkinUnlockedText", panel, tr("Your progress earned a new dragon."), 40, {0, -65},
             {820, 70}, kSoft);
     textButton("SelectAutoUnlockedSkinBtnFunc", panel, {0, -180}, {420, 130}, "ui_button_green",
-               "WEAR IT", call(&skins, &SkinsHandler::SelectAutoUnlockedSkinBtnFunc));
+               tr("WEAR IT"), call(&skins, &SkinsHandler::SelectAutoUnlockedSkinBtnFunc));
     popUp->setActive(false);
 }
 

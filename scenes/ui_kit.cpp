@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/sprite.h"
+#include "platform/text.h"
 
 namespace zv::kit {
 
@@ -134,8 +135,8 @@ std::pair<Obj, Obj> switchFaces(Obj panel, const std::string& onName, const std:
         icon(onName + "Icon", on, onGlyph, {0, 4}, glyph);
         icon(offName + "Icon", off, offGlyph, {0, 4}, glyph);
     } else {
-        caption(onName + "Label", on, "ON", size.y * 0.45f, {0, 4}, size);
-        caption(offName + "Label", off, "OFF", size.y * 0.45f, {0, 4}, size);
+        caption(onName + "Label", on, tr("ON"), size.y * 0.45f, {0, 4}, size);
+        caption(offName + "Label", off, tr("OFF"), size.y * 0.45f, {0, 4}, size);
     }
     off->setActive(false);
     return {on, off};

@@ -25,6 +25,9 @@ inline std::string isSkinsUnlocked(int skin) {
 inline std::string isLevelUnlocked(int index) {
     return "isLevelUnlocked" + std::to_string(index);
 }
+// The language the player chose in the settings (its number in state/Languages.h); 0 or
+// none: the device's.
+inline constexpr const char* language = "language";
 // The page's pending reminder (Unix seconds), which its device keeps in the store.
 inline constexpr const char* webReminderDue = "webReminderDue";
 // The comfort settings the player chose (1 on, 0 off); a key that is missing was never
@@ -40,8 +43,8 @@ inline constexpr const char* shapedShots = "shapedShots";
 inline bool isSavedKey(std::string_view name) {
     for (const char* fixed :
          {musicOnOrOff, vibrateOnOrOff, HighestUnlockedLevel, totalCoins, currentSelectedSkin,
-          isAllSkinsUnlocked, highScore, maxCoins, soundOffForVideo, webReminderDue, reducedMotion,
-          noFlashing, toggleFlying, shapedShots})
+          isAllSkinsUnlocked, highScore, maxCoins, soundOffForVideo, webReminderDue, language,
+          reducedMotion, noFlashing, toggleFlying, shapedShots})
         if (name == fixed) return true;
     for (std::string_view family : {"isSkinsUnlocked", "isLevelUnlocked"}) {
         if (name.substr(0, family.size()) != family) continue;

@@ -7,6 +7,7 @@ set -euo pipefail
 game=(
   build-essential cmake pkg-config
   libsdl2-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
+  gettext fonts-vlgothic
 )
 # xfonts-base: the X server's own fonts, which SDL's message box draws with under Xvfb.
 tests=(

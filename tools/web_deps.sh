@@ -27,7 +27,7 @@ apt_install() {
   apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-apt_install emscripten dpkg-dev tcl python3 python3-fonttools cmake make gzip
+apt_install emscripten dpkg-dev tcl python3 python3-fonttools cmake make gzip gettext fonts-vlgothic
 if [ "${1:-}" = "--browser" ]; then
   apt_install chromium
   # Node may come from elsewhere than Debian (its npm then comes with it).

@@ -4,6 +4,7 @@
 
 #include "audio/SoundsAndSfxHandler.h"
 #include "platform/store.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "state/SavedKeys.h"
 #include "state/StaticChecks.h"
@@ -79,8 +80,8 @@ void SkinsHandler::SkinSelectBtnFunc(int skinNumber) {
             const bool tapped = i == index;
             if (tapped)
                 setText(button, 9,
-                        "Need " + std::to_string(std::int64_t{skinsCost[index]} -
-                                                 StaticChecks::totalCoins));
+                        trf("Need %lld", static_cast<long long>(std::int64_t{skinsCost[index]} -
+                                                                StaticChecks::totalCoins)));
             setShown(button, 8, tapped);
             setShown(button, 9, tapped);
         }

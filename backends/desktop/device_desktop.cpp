@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "platform/text.h"
 
 namespace zv::desktop {
 
@@ -62,6 +63,21 @@ std::string DesktopDevice::model() {
     return name.empty() ? "Desktop" : name;
 }
 
+// As gettext reads the environment: the first of LC_ALL, LC_MESSAGES and LANG that is set names
+// the locale, and LANGUAGE's list goes before it unless that locale is plain C.
+std::string DesktopDevice::languages() {
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) {
+            locale = v;
+            break;
+        }
+    const std::string base = locale.substr(0, locale.find_first_of(".@"));
+    if (locale.empty() || base == "C" || base == "POSIX") return locale;
+    const char* list = std::getenv("LANGUAGE");
+    return list && *list ? std::string(list) + ":" + locale : locale;
+}
+
 std::string DesktopDevice::operatingSystem() {
     utsname u;
     if (uname(&u) == 0) return std::string(u.sysname) + " " + u.release;
@@ -85,9 +101,9 @@ void DesktopDevice::openURL(std::string_view url) {
 void DesktopDevice::share(std::string_view subject, std::string_view text) {
     std::string clip = std::string(subject) + "\n" + std::string(text);
     if (SDL_SetClipboardText(clip.c_str()) == 0) {
-        showNotice("Copied to the clipboard");
+        showNotice(tr("Copied to the clipboard"));
     } else {
-        showNotice("Could not use the clipboard");
+        showNotice(tr("Could not use the clipboard"));
         Debug::log(std::string("could not copy to the clipboard: ") + SDL_GetError());
     }
 }

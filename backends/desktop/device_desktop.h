@@ -66,6 +66,7 @@ class DesktopDevice : public engine::DeviceServices {
     std::string graphicsVersion() override;
     std::string model() override;
     std::string operatingSystem() override;
+    std::string languages() override;
     LocalDateTime now() override;
     void openURL(std::string_view url) override;
     void share(std::string_view subject, std::string_view text) override;

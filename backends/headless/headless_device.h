@@ -33,11 +33,15 @@ class HeadlessDevice final : public engine::DeviceServices {
     // Unscaled seconds of the virtual clock.
     void advance(double seconds) { elapsed_ += seconds; }
     void setNetUp(bool up) { netUp_ = up; }
+    // The languages the runner's device prefers (--locale): none unless told, so that a run's
+    // texts are the English source whatever the machine running it speaks.
+    void setLanguages(std::string languages) { languages_ = std::move(languages); }
 
     std::string graphicsVersion() override { return graphicsVersion_; }
     std::string model() override { return "Headless"; }
     std::string operatingSystem() override { return "Headless"; }
     LocalDateTime now() override { return addSeconds(start_, elapsed_); }
+    std::string languages() override { return languages_; }
     void openURL(std::string_view url) override { urls_.emplace_back(url); }
     void share(std::string_view subject, std::string_view text) override {
         shares_.push_back({std::string(subject), std::string(text)});
@@ -66,6 +70,7 @@ class HeadlessDevice final : public engine::DeviceServices {
   private:
     engine::Engine* engine_ = nullptr;
     std::string graphicsVersion_;
+    std::string languages_;
     LocalDateTime start_;
     double elapsed_ = 0;
     bool netUp_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/sdl/overlay_draw.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace zv::desktop {
@@ -44,11 +45,12 @@ void AdOverlay::draw(engine::DrawList& list, const engine::Font* font) const {
         addSquare(list, {x, y}, size, 90 * t + 37 * k, c);
     }
 
-    addText(list, font, "Rewarded video", {0, 300, kCanvasWidth, 200}, 130, TextAlign::MiddleCenter,
-            Color::rgb(255, 255, 255));
+    addText(list, font, tr("Rewarded video"), {0, 300, kCanvasWidth, 200}, 130,
+            TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
     const int left = static_cast<int>(std::ceil(SimulatedAds::kVideoSeconds - ads_.watched()));
-    const std::string status = ads_.rewardEarned() ? std::string("Reward earned! Close to continue")
-                                                   : "Reward in " + std::to_string(left) + "\u2026";
+    const std::string status = ads_.rewardEarned()
+                                   ? std::string(tr("Reward earned! Close to continue"))
+                                   : trf("Reward in %d\u2026", left);
     addText(list, font, status, {0, 540, kCanvasWidth, 120}, 64, TextAlign::MiddleCenter,
             Color::rgb(255, 230, 140));
 
@@ -60,7 +62,7 @@ void AdOverlay::draw(engine::DrawList& list, const engine::Font* font) const {
     addRect(list, button, ads_.rewardEarned() ? Color::rgb(255, 255, 255) : Color{1, 1, 1, 0.35f});
     addText(list, font, "\u00D7", button, 110, TextAlign::MiddleCenter, Color::rgb(14, 10, 40));
     if (ads_.testing())
-        addText(list, font, "Test ad", {40, 40, 600, 80}, 44, TextAlign::UpperLeft,
+        addText(list, font, tr("Test ad"), {40, 40, 600, 80}, 44, TextAlign::UpperLeft,
                 Color{1, 1, 1, 0.6f});
 }
 

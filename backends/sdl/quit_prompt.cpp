@@ -1,6 +1,7 @@
 #include "backends/sdl/quit_prompt.h"
 
 #include "backends/sdl/overlay_draw.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace zv::desktop {
@@ -35,8 +36,9 @@ void QuitPrompt::open(std::string question, std::string detail, bool yesEnds) {
     showing_ = true;
     yes_ = false;
     yesEnds_ = yesEnds;
-    question_ = std::move(question);
-    detail_ = std::move(detail);
+    // Asked in English and shown in the player's words.
+    question_ = tr(question.c_str());
+    detail_ = detail.empty() ? std::string() : tr(detail.c_str());
 }
 
 QuitPrompt::Answer QuitPrompt::answer(bool quit) {
@@ -108,8 +110,8 @@ void QuitPrompt::draw(engine::DrawList& list, const engine::Font* font) const {
     const Rect yes = yesButton(), no = noButton();
     addRect(list, yes, yesEnds_ ? Color::rgb(200, 60, 70) : Color::rgb(60, 170, 90));
     addRect(list, no, yesEnds_ ? Color::rgb(60, 170, 90) : Color::rgb(70, 110, 200));
-    addText(list, font, "YES", yes, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
-    addText(list, font, "NO", no, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
+    addText(list, font, tr("YES"), yes, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
+    addText(list, font, tr("NO"), no, 64, TextAlign::MiddleCenter, Color::rgb(255, 255, 255));
     ring(list, yes_ ? yes : no, 8, Color::rgb(255, 255, 255));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/draw_list.h"
 #include "engine/font.h"
 #include "platform/math.h"
+#include "platform/text.h"
 
 namespace zv::desktop {
 
@@ -20,7 +21,7 @@ class QuitPrompt {
 
     // `detail`, when given, is a smaller line under the question. YES is red where it ends
     // something (quitting), green where it only says yes.
-    void open(std::string question = "Quit?", std::string detail = "", bool yesEnds = true);
+    void open(std::string question = N_("Quit?"), std::string detail = "", bool yesEnds = true);
     bool showing() const { return showing_; }
     bool yesChosen() const { return yes_; }
 

@@ -29,6 +29,7 @@
 #include "backends/sdl/shots.h"
 #include "engine/engine.h"
 #include "platform/log.h"
+#include "platform/text.h"
 
 namespace zv::desktop {
 namespace {
@@ -110,7 +111,8 @@ class DesktopLoop {
         if (device_.takeQuitAsked() && !quit_.showing()) askQuit();
         // The first reminder the game would schedule asks the player first.
         if (device_.takeReminderQuestion()) {
-            remind_.open("Reminders?", "May Zarvella remind you to come back and play?", false);
+            remind_.open(N_("Reminders?"), N_("May Zarvella remind you to come back and play?"),
+                         false);
             traceReminders("ask");
         }
         device_.advance(dt);

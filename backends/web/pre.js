@@ -37,15 +37,19 @@ Module['preRun'].push(function() {
       removeRunDependency('zv-data');
     });
   });
-  var font = Module['zvFont'];
-  Module['zvFont'] = null;
-  if (!font) return;
-  addRunDependency('zv-font');
-  Promise.resolve(font).then(function(bytes) {
-    FS.mkdirTree('/usr/share/fonts/truetype/dejavu');
-    FS.writeFile('/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf', bytes);
-    removeRunDependency('zv-font');
-  }, function() { /* the page says why; the game does not start */ });
+  // The fonts go where the game looks for them on the desktop.
+  [['zvFont', '/usr/share/fonts/truetype/dejavu', 'DejaVuSans-Bold.ttf'],
+   ['zvFallbackFont', '/usr/share/fonts/truetype/vlgothic', 'VL-PGothic-Regular.ttf']].forEach(function(f) {
+    var bytes = Module[f[0]];
+    Module[f[0]] = null;
+    if (!bytes) return;
+    addRunDependency(f[0]);
+    Promise.resolve(bytes).then(function(data) {
+      FS.mkdirTree(f[1]);
+      FS.writeFile(f[1] + '/' + f[2], data);
+      removeRunDependency(f[0]);
+    }, function() { /* the page says why; the game does not start */ });
+  });
 });
 
 function describe(err) {

@@ -3,7 +3,7 @@
 # length of its own), the worker its version and the hash of every file it keeps.
 #   cmake -DWEB_DIR=… -DSITE_DIR=… -P stamp_site.cmake
 
-set(counted zarvella-web.wasm DejaVuSans-Bold.ttf)
+set(counted zarvella-web.wasm DejaVuSans-Bold.ttf VL-PGothic-Regular.ttf)
 set(sizes "")
 foreach(name IN LISTS counted)
   file(SIZE "${SITE_DIR}/${name}" size)
@@ -15,7 +15,8 @@ string(REPLACE "{/*@BUILT_SIZES@*/}" "{${sizes}}" page "${page}")
 file(WRITE "${SITE_DIR}/index.html" "${page}")
 
 # The page itself is kept under "./", the address it is opened at.
-set(kept index.html zarvella-web.js zarvella-web.wasm DejaVuSans-Bold.ttf manifest.webmanifest
+set(kept index.html zarvella-web.js zarvella-web.wasm DejaVuSans-Bold.ttf VL-PGothic-Regular.ttf
+         manifest.webmanifest
          icon-192.png icon-512.png)
 set(hashes "")
 set(all "")

@@ -8,6 +8,7 @@
 
 #include "backends/common/http_probe.h"
 #include "platform/log.h"
+#include "platform/text.h"
 
 namespace zv::web {
 namespace {
@@ -18,6 +19,12 @@ constexpr const char* kReminderDueKey = "webReminderDue";
 WebDevice* current = nullptr;
 
 EM_JS(char*, zvUserAgent, (), { return stringToNewUTF8(navigator.userAgent || "Browser"); });
+// The browser's languages, the player's first choice first (navigator.languages).
+EM_JS(char*, zvLanguages, (), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                   : [navigator.language || ""];
+    return stringToNewUTF8(list.join(":"));
+});
 EM_JS(char*, zvPlatform, (), {
     const p = (navigator.userAgentData && navigator.userAgentData.platform) || navigator.platform;
     return stringToNewUTF8("Web " + (p || "browser"));
@@ -87,12 +94,16 @@ std::string WebDevice::operatingSystem() {
     return taken(zvPlatform());
 }
 
+std::string WebDevice::languages() {
+    return taken(zvLanguages());
+}
+
 void WebDevice::share(std::string_view subject, std::string_view text) {
     zvShare(std::string(subject).c_str(), std::string(text).c_str());
 }
 
 void WebDevice::sharedByClipboard(bool copied) {
-    showNotice(copied ? "Copied to the clipboard" : "Could not use the clipboard");
+    showNotice(copied ? tr("Copied to the clipboard") : tr("Could not use the clipboard"));
     Debug::log(copied ? "the share went to the clipboard" : "could not copy to the clipboard");
 }
 

@@ -16,6 +16,7 @@ class WebDevice final : public desktop::DesktopDevice {
 
     std::string model() override;
     std::string operatingSystem() override;
+    std::string languages() override;
     void share(std::string_view subject, std::string_view text) override;
     void vibrate(std::int64_t milliseconds) override;
     bool probe(std::string_view url, double timeoutSeconds) override;

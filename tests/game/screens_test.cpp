@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backends/sdl/renderer_sdl.h"
@@ -26,8 +27,10 @@
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "platform/sprite.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/play_field.h"
+#include "state/Languages.h"
 #include "state/StaticChecks.h"
 #include "tests/support/dejavu.h"
 #include "tests/support/play_world.h"
@@ -85,7 +88,8 @@ struct Shot {
     engine::DrawList list;
     std::vector<unsigned char> rgb;
 
-    Shot(Output o, int level, int highest = 0) : world(level), out(o) {
+    Shot(Output o, int level, int highest = 0, const char* language = "en")
+        : world(level, 10, 1, language), out(o) {
         if (highest) StaticChecks::HighestUnlockedLevel = highest;
         world.engine.setScreenSize(o.width, o.height);
         world.engine.setSafeInsets(o.safe);
@@ -254,13 +258,14 @@ void expectShown(const std::vector<engine::UiDrawn>& layout, const std::string& 
 
 std::vector<Screen> screens() {
     std::vector<Screen> all;
-    all.push_back(
-        {"menu", 1, 0, [](PlayWorld&) {},
-         [](Shot& s, const auto& layout) {
-             expectShown(layout, "tutorialTxt",
-                         s.out.touch ? "HOLD TO FLY UP, LET GO TO SINK"
-                                     : "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK");
-         }});
+    all.push_back({"menu", 1, 0, [](PlayWorld&) {},
+                   [](Shot& s, const auto& layout) {
+                       expectShown(
+                           layout, "tutorialTxt",
+                           tr(s.out.touch
+                                  ? "HOLD TO FLY UP, LET GO TO SINK"
+                                  : "HOLD THE MOUSE BUTTON OR SPACE TO FLY UP, LET GO TO SINK"));
+                   }});
     all.push_back({"settings", 1, 0, [](PlayWorld& w) {
                        w.press("settingOnBtn");
                        w.frames(3);
@@ -269,6 +274,12 @@ std::vector<Screen> screens() {
                        w.press("settingOnBtn");
                        w.frames(2);
                        w.press("ComfortMenuOnBtnFunc");
+                       w.frames(3);
+                   }});
+    all.push_back({"languages", 1, 0, [](PlayWorld& w) {
+                       w.press("settingOnBtn");
+                       w.frames(3);
+                       w.press("LanguageShowBtnFunc");
                        w.frames(3);
                    }});
     all.push_back({"skins", 1, 0,
@@ -355,9 +366,9 @@ std::vector<Screen> screens() {
                        w.seconds(4.6);
                    },
                    [](Shot& s, const auto& layout) {
-                       expectShown(layout, "passOrFailTxt", "TRY AGAIN");
+                       expectShown(layout, "passOrFailTxt", tr("TRY AGAIN"));
                        EXPECT_EQ(findObjectIncludingInactive("reStartText")->text()->text(),
-                                 s.out.touch ? "TAP TO RESTART" : "CLICK OR SPACE TO RESTART");
+                                 tr(s.out.touch ? "TAP TO RESTART" : "CLICK OR SPACE TO RESTART"));
                    }});
     for (int level : {1, 101, 1000})
         all.push_back({"complete_level" + std::to_string(level), level, level, complete,
@@ -425,24 +436,56 @@ std::vector<Screen> screens() {
                        w.frames(3);
                    },
                    [](Shot&, const auto& layout) {
-                       expectShown(layout, "helpTitle", "HOW TO PLAY");
-                       expectShown(layout, "OnBackMenuLabel", "BACK");
+                       expectShown(layout, "helpTitle", tr("HOW TO PLAY"));
+                       expectShown(layout, "OnBackMenuLabel", tr("BACK"));
                    }});
     return all;
 }
 
-TEST(Screens, EveryScreenReadsAtAGlance) {
+// Every screen on every output in one language: long German words and Russian fit their
+// boxes as English does, by shrinking, never cut short.
+void everyScreenReadsAtAGlance(const char* language, const std::vector<Output>& outputs) {
     for (const Screen& screen : screens()) {
-        for (const Output& out : kOutputs) {
-            SCOPED_TRACE(screen.name + " on the " + out.name);
-            Shot shot(out, screen.level, screen.highest);
+        for (const Output& out : outputs) {
+            SCOPED_TRACE(screen.name + " on the " + out.name + " in " + language);
+            Shot shot(out, screen.level, screen.highest, language);
             screen.reach(shot.world);
-            const auto& layout = shot.draw(screen.name);
+            const std::string shown =
+                std::string_view(language) == "en" ? screen.name : screen.name + "_" + language;
+            const auto& layout = shot.draw(shown);
             checkLayout(layout, shot.world.engine.screenArea());
+            for (const auto& d : layout) {
+                if (GameObject* g = d.object.get(); d.text && g && g->text()) {
+                    EXPECT_EQ(d.shownText, g->text()->text()) << d.name << " is cut short";
+                }
+            }
             if (screen.check) screen.check(shot, layout);
         }
     }
 }
+
+TEST(Screens, EveryScreenReadsAtAGlance) {
+    everyScreenReadsAtAGlance("en", {std::begin(kOutputs), std::end(kOutputs)});
+}
+
+// One test a language and output, so that they run side by side.
+class ScreensIn : public testing::TestWithParam<std::tuple<const char*, int>> {};
+TEST_P(ScreensIn, EveryScreenReadsAtAGlance) {
+    everyScreenReadsAtAGlance(std::get<0>(GetParam()), {kOutputs[std::get<1>(GetParam())]});
+}
+std::vector<const char*> translatedLanguages() {
+    std::vector<const char*> codes;
+    for (const Languages::Language& l : Languages::kAll)
+        if (std::string_view(l.code) != "en") codes.push_back(l.code);
+    return codes;
+}
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensIn,
+                         testing::Combine(testing::ValuesIn(translatedLanguages()),
+                                          testing::Range(0, int(std::size(kOutputs)))),
+                         [](const testing::TestParamInfo<ScreensIn::ParamType>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    kOutputs[std::get<1>(info.param)].name;
+                         });
 
 // A thumb's reach on the sideways phone: CSS pixels per canvas unit there.
 float cssPerUnit(const Output& o) {

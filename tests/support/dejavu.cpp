@@ -11,10 +11,13 @@ namespace zv::test {
 std::shared_ptr<const engine::Font> dejaVu() {
     static std::shared_ptr<const engine::Font> font = [] {
         std::string error;
-        std::shared_ptr<const engine::Font> f =
-            engine::Font::fromFile(app::kDefaultFontPath, &error);
+        std::unique_ptr<engine::Font> f = engine::Font::fromFile(app::kDefaultFontPath, &error);
         EXPECT_TRUE(f) << error;
-        return f;
+        // With the game's second font, for the Japanese signs.
+        if (f)
+            f->addFallback(app::kDefaultFallbackFontPath,
+                           [](const std::string& line) { ADD_FAILURE() << line; });
+        return std::shared_ptr<const engine::Font>(std::move(f));
     }();
     return font;
 }

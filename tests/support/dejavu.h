@@ -1,6 +1,6 @@
 #pragma once
-// The game's own font, DejaVu Sans Bold from its Debian package, for tests that measure or
-// draw text.
+// The game's own font, DejaVu Sans Bold from its Debian package with the game's second font
+// for the glyphs it lacks, for tests that measure or draw text.
 
 #include <memory>
 

@@ -1,16 +1,19 @@
 #include "tests/support/play_world.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "assets/assets.h"
+#include "engine/catalogue.h"
 #include "platform/time.h"
 #include "scenes/scenes.h"
 #include "state/StaticChecks.h"
 
 namespace zv::test {
 
-PlayWorld::PlayWorld(int level, int killGoalBefore, std::uint64_t seed)
+PlayWorld::PlayWorld(int level, int killGoalBefore, std::uint64_t seed, std::string_view language)
     : engine(engine::Backend{}, engine::EngineOptions{.seed = seed}) {
     // The named clips and textures, so that the trace names the sounds.
     static const bool made = (assets::makeAll(), true);
@@ -26,6 +29,11 @@ PlayWorld::PlayWorld(int level, int killGoalBefore, std::uint64_t seed)
     StaticChecks::vibrateOnOrOff = 1;
     StaticChecks::musicOnOrOff = 1;
     registerGameScenes();
+    if (language != "en") {
+        const engine::Catalogue* words = engine::compiledCatalogue(language);
+        EXPECT_NE(words, nullptr) << "no catalogue " << language;
+        engine.speak(words, std::string(language));
+    }
     engine.boot("Level1");
 }
 

@@ -20,8 +20,10 @@ struct PlayWorld : TraceLog {
     engine::Engine engine{engine::Backend{}};
 
     // Starts "Level1" at `level` with a fresh run's shared state; `killGoalBefore` is the
-    // goal left by an earlier play, which the scene raises.
-    explicit PlayWorld(int level = 1, int killGoalBefore = 10, std::uint64_t seed = 1);
+    // goal left by an earlier play, which the scene raises. The scene speaks `language`
+    // (a catalogue's code).
+    explicit PlayWorld(int level = 1, int killGoalBefore = 10, std::uint64_t seed = 1,
+                       std::string_view language = "en");
 
     void frames(int n);
     void seconds(double s);

@@ -15,7 +15,9 @@ if (!process.env.PLAYWRIGHT) {
 const require = createRequire(import.meta.url);
 export const {chromium} = require(path.join(process.env.PLAYWRIGHT, 'playwright-core'));
 
-export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+// In English whatever the machine speaks, unless a check asks for another language.
+export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                      locale: 'en-US'};
 const launchArgs = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'];
 // Chromium refuses its sandbox to root; anyone else keeps it.
 if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');

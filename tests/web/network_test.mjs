@@ -27,7 +27,8 @@ const copy = path.join(work, 'site');
 fs.cpSync(siteDir, copy, {recursive: true});
 const site = new Site(copy);
 await site.start();
-const FILES = ['/', '/zarvella-web.js', '/zarvella-web.wasm', '/DejaVuSans-Bold.ttf', '/manifest.webmanifest',
+const FILES = ['/', '/zarvella-web.js', '/zarvella-web.wasm', '/DejaVuSans-Bold.ttf', '/VL-PGothic-Regular.ttf',
+               '/manifest.webmanifest',
                '/icon-192.png', '/icon-512.png'];
 
 // --- the installed game ----------------------------------------------------------------
