@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/startup.h"
+#include "app/transfer.h"
 #include "app/window.h"
 #include "assets/assets.h"
 #include "backends/desktop/desktop_app.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
         std::cout << app::versionLine();
         return 0;
     }
+    if (options->exportProgress) return app::exportProgress(*options);
+    if (options->importProgress) return app::importProgress(*options);
     app::installGameHooks();
     if (options->headless) return app::runHeadless(*options, desktop::renderToPng);
     return runWindow(*options);

@@ -57,8 +57,10 @@ bool validClock(std::string_view text) {
 
 bool takesValue(std::string_view name) {
     static constexpr std::string_view kValued[] = {
-        "--seed",  "--fps", "--seconds", "--store",      "--script", "--trace",  "--set",   "--gpu",
-        "--clock", "--net", "--ads",     "--screenshot", "--option", "--replay", "--record"};
+        "--seed",   "--fps",    "--seconds", "--store",
+        "--script", "--trace",  "--set",     "--gpu",
+        "--clock",  "--net",    "--ads",     "--screenshot",
+        "--option", "--replay", "--record",  "--import-progress"};
     for (std::string_view known : kValued)
         if (name == known) return true;
     return false;
@@ -116,13 +118,15 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             return true;
         };
         if (name == "--headless" || name == "--autoplay" || name == "--monkey" ||
-            name == "--fullscreen" || name == "--help" || name == "--version") {
-            bool& target = name == "--headless"     ? o.headless
-                           : name == "--autoplay"   ? o.autoplay
-                           : name == "--monkey"     ? o.monkey
-                           : name == "--fullscreen" ? o.fullscreen
-                           : name == "--version"    ? o.version
-                                                    : o.help;
+            name == "--fullscreen" || name == "--help" || name == "--version" ||
+            name == "--export-progress") {
+            bool& target = name == "--headless"          ? o.headless
+                           : name == "--autoplay"        ? o.autoplay
+                           : name == "--monkey"          ? o.monkey
+                           : name == "--fullscreen"      ? o.fullscreen
+                           : name == "--version"         ? o.version
+                           : name == "--export-progress" ? o.exportProgress
+                                                         : o.help;
             if (!flag(target)) return fail(name + " takes no value");
             continue;
         }
@@ -190,6 +194,9 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
         } else if (name == "--replay" || name == "--record") {
             if (value.empty()) return bad("a file path");
             (name == "--replay" ? o.replay : o.record) = value;
+        } else if (name == "--import-progress") {
+            if (value.empty()) return bad("a progress code");
+            o.importProgress = value;
         } else if (name == "--option") {
             std::string key, v;
             if (!splitPair(value, key, v)) return bad("KEY=VALUE");
@@ -203,6 +210,18 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
         if (o.seconds && shot.atSeconds > *o.seconds + 1e-9)
             return fail("--screenshot " + shotName(shot) +
                         " comes after the run's end (--seconds " + secondsText(*o.seconds) + ")");
+    if (o.exportProgress || o.importProgress) {
+        // Moving progress runs no game: of the rest only the file it moves from or to counts.
+        if (o.exportProgress && o.importProgress)
+            return fail("--export-progress and --import-progress cannot go together");
+        const char* moving = o.exportProgress ? "--export-progress" : "--import-progress";
+        for (const std::string& option : given)
+            if (option != "--store" && option != "--import-progress")
+                return fail(option + " cannot go with " + moving + ": no game is run");
+        if (o.headless || o.autoplay || o.monkey || o.fullscreen)
+            return fail(std::string("--export-progress and --import-progress run no game: ") +
+                        "leave out --headless, --autoplay, --monkey and --fullscreen");
+    }
     if (o.replay) {
         // A replay is the recorded run: its seed, options, stored values and input.
         if (!o.headless) return fail("--replay plays a recording back headless: add --headless");
@@ -240,6 +259,12 @@ Starts the game in a window, or with --headless on a virtual clock.
   --seconds S              stop after S seconds of game time (headless: else run until quit)
   --record FILE            record this play into FILE (the window records every play
                            anyway, into the replays folder below)
+  --export-progress        print the progress code of the store (--store, else the
+                           saved progress below), to take it to another device
+  --import-progress CODE   merge a progress code into the store: the higher level,
+                           the larger coin count, every skin of both, the code's worn
+                           skin and settings; exits 1, changing nothing, when the code
+                           is refused (it names a mistyped character)
   --version                print the version
   -h, --help               show this text
 
