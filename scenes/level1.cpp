@@ -50,6 +50,7 @@ void buildLevel1() {
     buildProgressBar(layout);
     buildSkinsScreen(layout);
     buildLevelMapGrid(layout);
+    buildTransferScreen(layout);
 
     Share& share = createObject("Share")->addScript<Share>();
     buildMainMenuShareColumn(layout, share);

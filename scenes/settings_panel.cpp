@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
+#include "state/ProgressTransfer.h"
 
 namespace zv {
 
@@ -104,6 +105,13 @@ void buildSettingsPanel(Level1Layout& layout) {
                     call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 0),
                     call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 1), remindersAt,
                     {240, 130}, nullptr, nullptr);
+
+    // The way to this device's progress code, beside the title.
+    textButton("MoveProgressBtnFunc", panel, {505, 290}, {330, 100}, "ui_button", "MOVE PROGRESS",
+               [] {
+                   if (ProgressTransfer* t = ProgressTransfer::_instance())
+                       t->MoveProgressBtnFunc();
+               });
 
     panel->setActive(false);
 }
