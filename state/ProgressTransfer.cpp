@@ -1,5 +1,9 @@
 #include "state/ProgressTransfer.h"
 
+#include <cctype>
+#include <utility>
+
+#include "platform/device.h"
 #include "platform/input.h"
 #include "platform/qr.h"
 #include "platform/scenes.h"
@@ -36,10 +40,12 @@ std::string grouped(const std::string& typed) {
 }
 
 std::string brings(const ProgressCode::Progress& p) {
-    int skins = 0;
-    for (int skin = 0; skin < ProgressCode::kSkinCount; ++skin) skins += p.skins >> skin & 1;
+    // Skins by the numbers their tiles show.
+    std::string skins;
+    for (int skin = 0; skin < ProgressCode::kSkinCount; ++skin)
+        if (p.skins >> skin & 1) skins += (skins.empty() ? "" : ", ") + std::to_string(skin + 1);
     return "LEVEL " + std::to_string(p.level) + "\n" + std::to_string(p.coins) + " COINS\n" +
-           std::to_string(skins) + (skins == 1 ? " SKIN" : " SKINS");
+           "SKINS No. " + skins;
 }
 
 }  // namespace
@@ -48,19 +54,30 @@ ProgressTransfer* ProgressTransfer::_instance() {
     return cachedInstance(_mainInstance);
 }
 
-// The keys that type a code: every letter and digit (the code reads the look-alikes as what
-// they look like, and names any other), Backspace to take one back.
+// The page's address can bring a code (`?progress=CODE`), which the page hands over as the
+// setting offeredProgress; the window and the runner take the same setting.
+void ProgressTransfer::start() {
+    if (std::exchange(startCodeAsked_, true)) return;
+    const std::string code = Settings::text("offeredProgress", "");
+    if (!code.empty()) OfferCode(code);
+}
+
+// The keys that type a code, in the order they went down: every letter and digit (the code
+// reads the look-alikes as what they look like, and names any other), Backspace to take one
+// back.
 void ProgressTransfer::update() {
     if (!enterCodeParent || !enterCodeParent->activeInHierarchy()) return;
     std::string typed = typed_;
-    if (Input::getKeyDown("Backspace") && !typed.empty()) typed.pop_back();
-    for (char c = 'A'; c <= 'Z'; ++c)
-        if (Input::getKeyDown(std::string_view(&c, 1))) typed += c;
-    for (char c = '0'; c <= '9'; ++c)
-        if (Input::getKeyDown(std::string_view(&c, 1)) ||
-            Input::getKeyDown("Keypad " + std::string(1, c)))
-            typed += c;
-    if (typed.size() > kLongestTyped) typed.resize(kLongestTyped);
+    for (const std::string& key : Input::keysDown()) {
+        std::string_view k = key;
+        if (k.substr(0, 7) == "Keypad ") k.remove_prefix(7);
+        if (k == "Backspace") {
+            if (!typed.empty()) typed.pop_back();
+        } else if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0]))) {
+            if (typed.size() < kLongestTyped)
+                typed += static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+        }
+    }
     if (typed != typed_) setTyped(typed);
 }
 
@@ -70,6 +87,7 @@ void ProgressTransfer::MoveProgressBtnFunc() {
 }
 
 void ProgressTransfer::CloseTransferBtnFunc() {
+    show(Obj{});
     transferMenuParent->setActive(false);
 }
 
@@ -136,12 +154,14 @@ void ProgressTransfer::TakeCodeBtnFunc() {
         if (key == SavedKeys::musicOnOrOff) StaticChecks::musicOnOrOff = value;
         if (key == SavedKeys::vibrateOnOrOff) StaticChecks::vibrateOnOrOff = value;
     }
-    transferMenuParent->setActive(false);
+    CloseTransferBtnFunc();
     SceneManager::loadSceneAsync(1, LoadMode::Single);
 }
 
 void ProgressTransfer::show(Obj view) {
     for (Obj v : {showCodeParent, enterCodeParent, askParent}) v->setActive(v == view);
+    const bool typing = view == enterCodeParent;
+    if (typing != textField_) Device::showTextField(textField_ = typing);
 }
 
 void ProgressTransfer::setTyped(std::string typed) {

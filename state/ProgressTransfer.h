@@ -24,6 +24,7 @@ class ProgressTransfer : public Script {
 
     static ProgressTransfer* _instance();
 
+    void start() override;
     void update() override;
 
     void MoveProgressBtnFunc();
@@ -42,7 +43,10 @@ class ProgressTransfer : public Script {
 
     std::string typed_;
     ProgressCode::Progress offered_;
+    bool textField_ = false;
     static inline Ref<ProgressTransfer> _mainInstance;
+    // A code that came with the game's start is asked about once, not at every scene load.
+    static inline bool startCodeAsked_ = false;
 };
 
 }  // namespace zv

@@ -653,6 +653,10 @@ class DesktopLoop {
         pageBack_ = std::move(taken);
     }
 
+    void typed(const std::string& name) {
+        send(WindowInput::named(WindowInput::Kind::Key, name));
+    }
+
     void pressAt(Vec2 canvas) {
         if (quit_.showing()) {
             answered(quit_.pointerDown(canvas));
@@ -882,7 +886,8 @@ int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font>
         loop.readSafeInsets(host.safeInsets);
         if (host.drive) {
             host.drive(Frames{[&](double dt) { return loop.step(dt); },
-                              [&](std::function<void()> taken) { loop.back(std::move(taken)); }});
+                              [&](std::function<void()> taken) { loop.back(std::move(taken)); },
+                              [&](std::string name) { loop.typed(name); }});
         } else {
             loop.run();
         }

@@ -61,6 +61,8 @@ struct Frames {
     // The phone's back button, pressed in the next frame; the callback hears once the game
     // has taken it (closed a panel, paused, or asked "Quit?": the game never leaves on it).
     std::function<void(std::function<void()> taken)> back;
+    // A key typed outside the window's own events (the page's text field), in the next frame.
+    std::function<void(std::string name)> key;
 };
 
 // Where the game runs when not in a desktop window of its own (the browser page): its

@@ -17,6 +17,7 @@ namespace zv {
 namespace {
 
 using ProgressCode::Progress;
+using test::Json;
 namespace fs = std::filesystem;
 
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
@@ -364,6 +365,204 @@ TEST(ProgressCommandLine, RefusalsChangeNothingAndSaySo) {
     const test::ShellResult odd = cli.run("--export-progress --store " + edited.string());
     EXPECT_EQ(odd.exitCode, 1);
     EXPECT_NE(odd.err.find("skin worn (9)"), std::string::npos) << odd.err;
+}
+
+// --- The screen, through the headless runner --------------------------------------------
+
+// Opens "Move progress" from the settings panel at `at` s (the menu is up by 1.1 s).
+std::string openTransfer(double at) {
+    std::ostringstream s;
+    s << at << " press settingOnBtn\n" << at + 0.2 << " press MoveProgressBtnFunc\n";
+    return s.str();
+}
+
+// Types `code` key by key from `at` s, a key every `gap` s; returns when the last went down.
+double typeCode(std::ostringstream& script, const std::string& code, double at, double gap) {
+    for (char c : code) {
+        if (c == '-') continue;
+        script << at << " key " << c << "\n";
+        at += gap;
+    }
+    return at;
+}
+
+std::vector<std::string> setsOf(const std::string& key, std::int32_t value) {
+    return {"--set", key + "=" + std::to_string(value)};
+}
+
+// A desktop's progress typed into another device's game and taken: the store holds the
+// merge, written in one group, and the game carries on from it. The starting progress of the
+// device, the moment and the speed of typing vary.
+TEST(TransferScreen, ATypedCodeIsShownThenTakenInOneCommit) {
+    const Progress desk = progress(40, 12345, 0b1001'0011, 4, 0, 1);
+    const std::string code = ProgressCode::encode(desk);
+    const struct {
+        const char* what;
+        Progress mine;
+        double openAt, gap;
+    } cases[] = {
+        {"a fresh device", progress(1, 0, 1, 0), 1.5, 1.0 / 60},
+        {"a device further on", progress(55, 300, 0b0110'0001, 5, 1, 0), 3.2, 0.11},
+        {"a device with more coins", progress(12, 99999, 0b11, 1), 7.0, 0.04},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--seconds", "0"};
+        auto set = [&](const std::string& key, std::int32_t v) {
+            for (const std::string& a : setsOf(key, v)) args.push_back(a);
+        };
+        set("HighestUnlockedLevel", c.mine.level);
+        set("totalCoins", c.mine.coins);
+        for (int skin = 1; skin < 15; ++skin)
+            if (c.mine.skins >> skin & 1) set("isSkinsUnlocked" + std::to_string(skin), 1);
+        set("currentSelectedSkin", c.mine.worn);
+        set("musicOnOrOff", c.mine.settings[0].second);
+        set("vibrateOnOrOff", c.mine.settings[1].second);
+
+        std::ostringstream script;
+        script << openTransfer(c.openAt) << c.openAt + 0.4 << " press EnterCodeBtnFunc\n";
+        const double typed = typeCode(script, code, c.openAt + 0.5, c.gap);
+        script << typed + 0.1 << " press CheckCodeBtnFunc\n"
+               << typed + 0.3 << " press takeCodeBtn\n"
+               << typed + 2.0 << " dump\n";
+        args[1] = std::to_string(typed + 2.5);
+        const test::RunResult run = test::runGame(args, script.str());
+        ASSERT_TRUE(run.ok()) << run.err;
+
+        EXPECT_EQ(run.lastText("typedCodeText"), code);
+        const std::string brings = *run.lastText("bringsText");
+        EXPECT_EQ(brings, "LEVEL 40\n12345 COINS\nSKINS No. 1, 2, 5, 8");
+
+        const Progress merged = ProgressCode::merged(c.mine, desk);
+        using Sets = std::vector<std::pair<std::string, std::int32_t>>;
+        Sets written;
+        bool grouped = false, open = false;
+        for (const Json& e : run.trace) {
+            if (e["ev"] == "store_group") open = e["op"] == "begin";
+            if (e["ev"] != "store" || e["t"].get<double>() < c.openAt) continue;
+            written.emplace_back(e["key"], e["value"].get<int>());
+            grouped = open;
+        }
+        EXPECT_EQ(written, ProgressCode::changes(c.mine, merged));
+        EXPECT_TRUE(grouped) << "the merge is one commit";
+
+        const Json& state = run.finalState();
+        EXPECT_EQ(state["HighestUnlockedLevel"], merged.level);
+        EXPECT_EQ(state["currentLevel"], merged.level);
+        EXPECT_EQ(state["totalCoins"], merged.coins);
+        EXPECT_EQ(state["currentSelectedSkin"], merged.worn);
+        EXPECT_EQ(state["musicOnOrOff"], 0);
+        EXPECT_EQ(state["scene"], "Level1");
+    }
+}
+
+// A typed code with a typo, and keys taken back: the game names the wrong character,
+// stores nothing, and takes the code once it is mended.
+TEST(TransferScreen, ATypoIsNamedAndCanBeMended) {
+    const std::string code = plain(ProgressCode::encode(progress(30, 700, 0b101, 2)));
+    std::string typo = code;
+    typo[12] = typo[12] == 'A' ? 'B' : 'A';
+    std::ostringstream script;
+    script << openTransfer(1.5) << "1.9 press EnterCodeBtnFunc\n";
+    double t = typeCode(script, typo, 2.0, 0.05);
+    script << t << " press CheckCodeBtnFunc\n";
+    // Back to the typo, and the rest again.
+    t += 0.1;
+    for (std::size_t i = 12; i < typo.size(); ++i, t += 0.05) script << t << " key Backspace\n";
+    t = typeCode(script, code.substr(12), t, 0.05);
+    script << t << " press CheckCodeBtnFunc\n" << t + 0.2 << " press takeCodeBtn\n";
+    const test::RunResult run = test::runGame({"--seconds", std::to_string(t + 1)}, script.str());
+    ASSERT_TRUE(run.ok()) << run.err;
+    const Json* refused = run.first("text", [](const Json& e) {
+        return e["obj"] == "codeProblemText" && !e["text"].get<std::string>().empty();
+    });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ((*refused)["text"], "The code's character 13 (group 4) is mistyped.");
+    const Json* firstStore =
+        run.first("store", [&](const Json& e) { return e["t"].get<double>() >= 1.5; });
+    ASSERT_TRUE(firstStore);
+    EXPECT_GT((*firstStore)["t"].get<double>(), (*refused)["t"].get<double>());
+    EXPECT_EQ(run.finalState()["HighestUnlockedLevel"], 30);
+}
+
+// A code that came with the start (the page's address hands it over as a setting) is asked
+// about at once; NOT NOW and the close control leave the progress as it was, and the
+// question is not asked again when the scene loads again.
+TEST(TransferScreen, ACodeFromTheAddressIsAskedAboutOnce) {
+    const std::string code = ProgressCode::encode(progress(25, 5000, 0b11, 1));
+    const struct {
+        const char* what;
+        std::string answer;
+        int level;
+    } cases[] = {
+        {"taken", "2.0 press takeCodeBtn\n", 25},
+        {"not now, then closed", "2.0 press NotNowBtnFunc\n2.2 press CloseTransferBtnFunc\n", 1},
+        {"closed at once", "2.0 key Escape\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // After the answer a level is played and replayed: the scene loads again.
+        const std::string script = c.answer + "3.0 press PlayBtnFunc\n3.5 hit\n3.6 hit\n3.7 hit\n" +
+                                   "3.8 hit\n12 press ReplayBtnFunc\n14 dump\n";
+        const test::RunResult run =
+            test::runGame({"--seconds", "14.5", "--option", "offeredProgress=" + code}, script);
+        ASSERT_TRUE(run.ok()) << run.err;
+        EXPECT_EQ(run.finalState()["HighestUnlockedLevel"], c.level);
+        int asked = 0;
+        for (const Json& e : run.events("text")) asked += e["obj"] == "bringsText";
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(run.lastActive("transferMenuParent"), false);
+    }
+    // A broken one is shown as typed, with what is wrong.
+    const test::RunResult bad = test::runGame(
+        {"--seconds", "2", "--option", "offeredProgress=" + code.substr(0, 9) + "$(id)"});
+    ASSERT_TRUE(bad.ok()) << bad.err;
+    EXPECT_EQ(bad.lastText("codeProblemText"),
+              "The code has no such character as character 9 (group 3) holds: it uses 0-9 and "
+              "A-Z without U.");
+    EXPECT_FALSE(bad.first("store", [](const Json& e) { return e["t"].get<double>() > 1.0; }));
+}
+
+// The QR code on the screen, read back by a decoder, is the page's address with the code;
+// the page's text field is asked for while a code is typed, and only then.
+TEST(TransferScreen, TheQrCodeOpensThePageWithTheCode) {
+    auto dir = test::makeTempDir();
+    const Progress mine = progress(40, 12345, 0b1001'0011, 4, 0, 1);
+    const struct {
+        std::vector<std::string> option;
+        std::string page;
+    } cases[] = {
+        {{}, "https://www.example.com/"},
+        {{"--option", "progressPageLink=http://127.0.0.1:8123/play/index.html"},
+         "http://127.0.0.1:8123/play/index.html"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path shot = *dir / ("qr" + std::to_string(n++) + ".png");
+        std::vector<std::string> args = {"--seconds",    "3",
+                                         "--screenshot", "2.2=" + shot.string(),
+                                         "--set",        "HighestUnlockedLevel=40",
+                                         "--set",        "totalCoins=12345",
+                                         "--set",        "isSkinsUnlocked1=1",
+                                         "--set",        "isSkinsUnlocked4=1",
+                                         "--set",        "isSkinsUnlocked7=1",
+                                         "--set",        "currentSelectedSkin=4",
+                                         "--set",        "musicOnOrOff=0"};
+        args.insert(args.end(), c.option.begin(), c.option.end());
+        const test::RunResult run = test::runGame(
+            args, openTransfer(1.5) + "2.4 press EnterCodeBtnFunc\n2.7 press ShowCodeBtnFunc\n");
+        ASSERT_TRUE(run.ok()) << run.err;
+        const std::string code = ProgressCode::encode(mine);
+        EXPECT_EQ(run.lastText("codeText"), code);
+        const test::ShellResult read = test::shell("zbarimg --quiet --raw " + shot.string());
+        ASSERT_EQ(read.exitCode, 0) << "no QR code read from " << shot << "\n" << read.err;
+        EXPECT_EQ(read.out, ProgressCode::pageAddress(c.page, code) + "\n");
+
+        std::vector<std::pair<double, bool>> field;
+        for (const Json& e : run.events("text_field"))
+            field.emplace_back(e["t"].get<double>(), e["on"].get<bool>());
+        EXPECT_EQ(field, (std::vector<std::pair<double, bool>>{{2.4, true}, {2.7, false}}));
+    }
 }
 
 }  // namespace
