@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {browserOptions, button, check, chromium, expect, finish, gameTimePasses, menuShown, phone, savedToDisk,
+import {browserOptions, button, check, chromium, cssOf, expect, finish, gameTimePasses, menuShown, phone, savedToDisk,
         shotOf, Site, tap, waitFor, watch} from './harness.mjs';
 
 const [siteDir, nativeZarvella, shotsArg] = process.argv.slice(2);
@@ -60,8 +60,12 @@ await check('a code in the address is asked about, leaves the address bar and is
   const address = await page.evaluate(() => location.href);
   expect(!address.includes('progress=') && !address.includes(code), 'the address still holds the code: ' + address);
   expect(address.includes('trace=1'), 'the rest of the address went too: ' + address);
-  const history = await page.evaluate(() => history.length);
-  expect(history === 1, 'the code left an entry in the history (' + history + ')');
+  // Replaced, not pushed: the history is as long as a visit's without a code.
+  const plainVisit = await open(context, '');
+  const [withCode, without] = await Promise.all([page, plainVisit.page].map((p) => p.evaluate(() => history.length)));
+  expect(withCode === without, `the code left an entry in the history (${withCode} entries, not ${without})`);
+  await plainVisit.page.close();
+  await page.bringToFront();
   await gameTimePasses(trace, 0.3);
   await page.screenshot({path: path.join(shots, 'phone-code-from-address.png')});
   await tap(page, 'takeCodeBtn');
@@ -71,6 +75,7 @@ await check('a code in the address is asked about, leaves the address bar and is
   trace.length = 0;
   await page.reload();
   await waitFor(trace, 'the menu at level 40', menuShown(40));
+  await waitFor(trace, 'a state record', (e) => e.ev === 'state');
   await gameTimePasses(trace, 1);
   expect(!trace.some((e) => e.ev === 'text' && e.obj === 'bringsText'), 'the reload asked again');
   await context.close();
@@ -106,6 +111,11 @@ await check('a code typed in the page\'s field on a phone, its typo named', asyn
   const refused = await waitFor(trace, 'the refusal', (e) => e.ev === 'text' && e.obj === 'codeProblemText' && e.text);
   expect(refused.text.includes('character 6 (group 2)'), 'it says ' + refused.text);
   await page.screenshot({path: path.join(shots, 'phone-typo-named.png')});
+  // The field leaves the panel's close control to the thumb.
+  const close = await button(page, 'CloseTransferBtnFunc');
+  const [cx, cy] = cssOf(page, close.x + close.w / 2, close.y + close.h / 2);
+  const under = await page.evaluate(([x, y]) => document.elementFromPoint(x, y).id, [cx, cy]);
+  expect(under === 'canvas', 'the close control lies under #' + under);
   // Mended in the field: the whole code pasted over the typo.
   await page.fill('#code', code);
   await waitFor(trace, 'the code typed', (e) => e.ev === 'text' && e.obj === 'typedCodeText' && e.text === code);
