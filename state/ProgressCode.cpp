@@ -18,6 +18,9 @@ constexpr int kBlock = kBlockData + 2;
 // that are never written, so that a block left out or moved is refused too.
 constexpr int kBlockNumberAt = 29;
 constexpr int kBlockCountAt = 30;
+// Far more than the largest progress needs (three blocks); the number of blocks must stay a
+// character of the alphabet.
+constexpr int kMostBlocks = 8;
 
 // The fields of a code. Tags below kFirstSetting are the progress itself: a code holding
 // one this game does not know comes from a later game and is refused. Settings a later game
@@ -196,6 +199,9 @@ Decoded decode(std::string_view typed) {
     const int length = static_cast<int>(symbols.size());
     if (length == 0) return refused("Type the code shown on the other device.");
     const int last = length % kBlock;
+    if (length > kBlock * kMostBlocks)
+        return refused("The code is " + std::to_string(length) +
+                       " characters long: no code of this game is that long.");
     if (length < 3 || last == 1 || last == 2)
         return refused("The code is " + std::to_string(length) +
                        " characters long: one is missing or one too many.");

@@ -129,6 +129,7 @@ TEST(ProgressCode, BrokenCodesAreRefusedWithAReason) {
         {"punctuation", code.substr(0, 2) + "!" + code.substr(3), "character 3 (group 1)", 3},
         {"one character left out", code.substr(1), "", 0},
         {"one character too many", code + "7", "", 0},
+        {"far too long", std::string(600, '7'), "no code of this game is that long", 0},
         {"a block cut after its first character", code.substr(0, 17),
          "one is missing or one too many", 0},
         {"two neighbours swapped", swapped, "", 0},
