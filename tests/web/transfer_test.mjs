@@ -144,6 +144,13 @@ await check('the page\'s QR code opens this page with its code', async () => {
   expect(read.status === 0, 'no QR code read: ' + read.stderr);
   const expected = site.origin + '/?progress=' + shown;
   expect(read.stdout.trim() === expected, 'the QR code holds ' + read.stdout.trim() + ', not ' + expected);
+  // Escape in the field is still the back button: it closes the screen and the field.
+  await tap(page, 'EnterCodeBtnFunc');
+  await page.waitForSelector('#code.shown');
+  await page.focus('#code');
+  await page.keyboard.press('Escape');
+  await waitFor(trace, 'the screen closed', (e) => e.ev === 'active' && e.obj === 'transferMenuParent' && !e.on);
+  await page.waitForSelector('#code', {state: 'hidden'});
   await context.close();
 });
 
