@@ -107,7 +107,7 @@ void buildSettingsPanel(Level1Layout& layout) {
                     {240, 130}, nullptr, nullptr);
 
     // The way to this device's progress code, beside the title.
-    textButton("MoveProgressBtnFunc", panel, {505, 282}, {330, 124}, "ui_button", "MOVE PROGRESS",
+    textButton("MoveProgressBtnFunc", panel, {505, 288}, {330, 124}, "ui_button", "MOVE PROGRESS",
                [] {
                    if (ProgressTransfer* t = ProgressTransfer::_instance())
                        t->MoveProgressBtnFunc();
