@@ -21,6 +21,7 @@
 
 #include "app/hooks.h"
 #include "app/runner.h"
+#include "backends/common/window_input.h"
 #include "combat/EneBultMover.h"
 #include "combat/Mover.h"
 #include "combat/PlayField.h"
@@ -393,7 +394,7 @@ struct Bot {
         }
         GameObject* d = dragon.get();
         if (!d || !d->activeInHierarchy()) {
-            engine.input().setTouchCount(0);
+            touches(engine, 0);
             return;
         }
         const Vec3 at = d->position() / kFieldUnit;
@@ -409,7 +410,12 @@ struct Bot {
                 bestHeight = heights[i];
             }
         }
-        engine.input().setTouchCount(bestHeight > at.y + 0.02f ? 1 : 0);
+        touches(engine, bestHeight > at.y + 0.02f ? 1 : 0);
+    }
+
+    // The bot holds the screen as a player's finger does, through the window's own input.
+    static void touches(engine::Engine& engine, int count) {
+        applyWindowInput(engine, WindowInput::number(WindowInput::Kind::Touches, float(count)));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "app/hooks.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/started_game.h"
 #include "app/startup.h"
 #include "app/transfer.h"
 #include "app/window.h"
@@ -38,10 +39,12 @@ int runWindow(const zv::app::RunOptions& options) {
     }
     // Every play in the window is recorded, so that whatever befell it can be played again.
     std::unique_ptr<app::Recording> recording = app::recordWindowPlay(options, startup);
-    desktop::WindowGame game = app::windowGame(
-        startup, options.autoplay ? app::gameHooks().autoplay : nullptr, recording.get());
-    game.icon = assets::appIcon(64);
-    return desktop::runDesktop(app::windowOptions(options), font, game);
+    app::StartedGame game(startup,
+                          {.player = options.autoplay ? app::gameHooks().autoplay : nullptr,
+                           .recording = recording.get()});
+    desktop::WindowOptions window = app::windowOptions(options);
+    window.icon = assets::appIcon(64);
+    return desktop::runWindow(window, font, game);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/script.h"
+#include "app/commands.h"
 #include "backends/common/window_input.h"
 #include "engine/backend.h"
 
@@ -72,7 +72,7 @@ struct ReplayEntry {
     std::string name, key, text;
     LocalDateTime when;
     WindowInput input;
-    ScriptCommand command;
+    Command command;
     engine::AudioStats voices;
     std::int64_t count = 0;
 };
