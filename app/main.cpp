@@ -9,6 +9,7 @@
 #include "app/recording.h"
 #include "app/runner.h"
 #include "app/startup.h"
+#include "app/transfer.h"
 #include "app/window.h"
 #include "assets/assets.h"
 #include "backends/sdl/screenshot.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
         std::cout << app::versionLine();
         return 0;
     }
+    if (options->exportProgress) return app::exportProgress(*options);
+    if (options->importProgress) return app::importProgress(*options);
     app::installGameHooks();
     if (options->headless) return app::runHeadless(*options, desktop::renderToPng);
     return runWindow(*options);

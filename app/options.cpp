@@ -133,6 +133,21 @@ const OptionSpec kOptions[] = {
      [](RunOptions& o, const std::string& value) {
          return readPath(o.record, value, "a file path");
      }},
+    {"--export-progress", "", "", OptionGroup::Any,
+     "print the progress code of the store (--store, else the\n"
+     "saved progress below), to take it to another device",
+     [](RunOptions& o, const std::string&) {
+         o.exportProgress = true;
+         return std::string();
+     }},
+    {"--import-progress", "", "CODE", OptionGroup::Any,
+     "merge a progress code into the store: the higher level,\n"
+     "the larger coin count, every skin of both, the code's worn\n"
+     "skin and settings; exits 1, changing nothing, when the code\n"
+     "is refused (it names a mistyped character)",
+     [](RunOptions& o, const std::string& value) {
+         return readPath(o.importProgress, value, "a progress code");
+     }},
     {"--version", "", "", OptionGroup::Any, "print the version",
      [](RunOptions& o, const std::string&) {
          o.version = true;
@@ -332,6 +347,18 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
         if (o.seconds && shot.atSeconds > *o.seconds + 1e-9)
             return fail("--screenshot " + shotName(shot) +
                         " comes after the run's end (--seconds " + secondsText(*o.seconds) + ")");
+    if (o.exportProgress || o.importProgress) {
+        // Moving progress runs no game: of the rest only the file it moves from or to counts.
+        if (o.exportProgress && o.importProgress)
+            return fail("--export-progress and --import-progress cannot go together");
+        const char* moving = o.exportProgress ? "--export-progress" : "--import-progress";
+        for (const std::string& option : given)
+            if (option != "--store" && option != "--import-progress")
+                return fail(option + " cannot go with " + moving + ": no game is run");
+        if (o.headless || o.autoplay || o.monkey || o.fullscreen)
+            return fail(std::string("--export-progress and --import-progress run no game: ") +
+                        "leave out --headless, --autoplay, --monkey and --fullscreen");
+    }
     if (o.replay) {
         // A replay is the recorded run: its seed, options, stored values and input.
         if (!o.headless) return fail("--replay plays a recording back headless: add --headless");

@@ -40,8 +40,10 @@ struct RunOptions {
     std::vector<Screenshot> screenshots;
     std::vector<std::pair<std::string, std::string>> settings;  // --option KEY=VALUE
     bool fullscreen = false;
-    bool help = false;     // --help or -h: print the usage and stop
-    bool version = false;  // --version: print the version and stop
+    bool help = false;                          // --help or -h: print the usage and stop
+    bool version = false;                       // --version: print the version and stop
+    bool exportProgress = false;                // print the store's progress code and stop
+    std::optional<std::string> importProgress;  // a progress code to merge into the store
 };
 
 // Where --help lists an option: with those of every run, or under "Headless runs".

@@ -38,6 +38,10 @@ void AdEvents::deliver(Trace& trace) {
         events_.pop_front();
         trace.event("ad",
                     [&, &name = name](JsonObject& o) { o.add("op", "event").add("name", name); });
+        // Out at once, as a store write is: whoever watches the trace (a check that ends the
+        // game while a video plays) learns of the video when it opens, not when the trace's
+        // buffer next fills, which a paused game with its sound off may never do.
+        trace.flush();
         if (handler_) handler_(name, message);
     }
 }

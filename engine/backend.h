@@ -74,6 +74,8 @@ class DeviceServices {
     virtual bool remindersAllowed() = 0;
     virtual void allowReminders(bool allowed) = 0;
     virtual void quit() = 0;
+    // A text field with the device's own keyboard, where there are no keys (a phone's page).
+    virtual void showTextField(bool /*shown*/) {}
 };
 
 // What the player is told of the saved progress. `serial` grows with each new thing to say

@@ -33,6 +33,11 @@ void openURL(std::string_view url) {
                                             [&](engine::JsonObject& o) { o.add("url", url); });
     if (dev()) dev()->openURL(url);
 }
+void showTextField(bool shown) {
+    engine::Engine::current().trace().event("text_field",
+                                            [&](engine::JsonObject& o) { o.add("on", shown); });
+    if (dev()) dev()->showTextField(shown);
+}
 // The device decides: a window asks the player first.
 void quit() {
     if (dev())

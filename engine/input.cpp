@@ -50,6 +50,9 @@ int touchCount() {
 bool getKeyDown(std::string_view key) {
     return engine::Engine::current().input().wentDown(key);
 }
+const std::vector<std::string>& keysDown() {
+    return engine::Engine::current().input().keysThisFrame();
+}
 bool touchInput() {
     return engine::Engine::current().input().touchInput();
 }

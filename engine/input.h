@@ -32,6 +32,7 @@ class InputState {
 
     // The keys that went down since the last frame become this frame's.
     void beginFrame();
+    const std::vector<std::string>& keysThisFrame() const { return keysThisFrame_; }
 
   private:
     friend class Pointer;

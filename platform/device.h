@@ -17,6 +17,9 @@ std::string operatingSystem();
 std::string appVersion();  // the build's version text
 LocalDateTime now();
 void openURL(std::string_view url);
+// Where the screen has no keys of its own (a phone's page), a text field with the device's
+// keyboard is shown while asked for; what is typed there reaches the game as keys.
+void showTextField(bool shown);
 void quit();
 // Percent-encoding of the UTF-8 bytes of `text`; a space becomes "+".
 std::string escapeURL(std::string_view text);

@@ -51,6 +51,7 @@ void buildLevel1() {
     buildProgressBar(layout);
     buildSkinsScreen(layout);
     buildLevelMapGrid(layout);
+    buildTransferScreen(layout);
 
     Share& share = createObject("Share")->addScript<Share>();
     buildMainMenuShareColumn(layout, share);

@@ -71,6 +71,8 @@ void buildSkinsScreen(Level1Layout& layout);
 void buildPauseMenu(Level1Layout& layout);
 // pop_up.cpp
 void buildPopUp(Level1Layout& layout);
+// transfer_screen.cpp: "Move progress", opened from the settings panel.
+void buildTransferScreen(Level1Layout& layout);
 
 // Registers "Level1" at build index 1.
 void registerLevel1();

@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
+#include "state/ProgressTransfer.h"
 
 namespace zv {
 
@@ -107,6 +108,13 @@ void buildSettingsPanel(Level1Layout& layout) {
                     {240, 130}, nullptr, nullptr);
 
     buildComfortPanel(layout, panel);
+    // The way to this device's progress code, beside the title.
+    textButton("MoveProgressBtnFunc", panel, {505, 288}, {330, 124}, "ui_button", "MOVE PROGRESS",
+               [] {
+                   if (ProgressTransfer* t = ProgressTransfer::_instance())
+                       t->MoveProgressBtnFunc();
+               });
+
     panel->setActive(false);
 }
 

@@ -6,13 +6,13 @@ set -euo pipefail
 
 game=(
   build-essential cmake pkg-config
-  libsdl2-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
-  gettext fonts-vlgothic
+  libsdl2-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev libqrencode-dev
+  fonts-dejavu-core gettext fonts-vlgothic
 )
 # xfonts-base: the X server's own fonts, which SDL's message box draws with under Xvfb.
 tests=(
   libgtest-dev googletest nlohmann-json3-dev
-  xvfb xauth xdotool xfonts-base desktop-file-utils appstream clang-format
+  xvfb xauth xdotool xfonts-base desktop-file-utils appstream clang-format zbar-tools
   clang libclang-rt-14-dev
 )
 bench=(libbenchmark-dev)

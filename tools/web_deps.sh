@@ -102,6 +102,25 @@ if [ ! -f "$sqlite_dir/sqlite3.c" ]; then
   rm -rf "$sqlite_dir" && mv "$sqlite_dir.tmp" "$sqlite_dir" && rm -rf "$sqlite_dir.build"
 fi
 
+# libqrencode: its C files are compiled with the game (see backends/web/deps.cmake). The
+# archive's Debian changes are only packaging, and the library's own sources are enough:
+# when APT gives the upstream archive alone, that is unpacked.
+qr_dir=$(compgen -G "$cache/src/qrencode-4*" | grep -v '_' | head -1 || true)
+if [ -z "$qr_dir" ]; then
+  fetch_source qrencode 'qrencode-4*' >/dev/null 2>&1 || true
+  qr_dir=$(compgen -G "$cache/src/qrencode-4*" | grep -v '_' | head -1 || true)
+  if [ -z "$qr_dir" ]; then
+    archive=$(compgen -G "$cache/src/qrencode_*.orig.tar.*" | head -1 || true)
+    if [ -z "$archive" ]; then
+      say "APT gave no source of qrencode"
+      exit 1
+    fi
+    say "unpacking $(basename "$archive")"
+    tar -xf "$archive" -C "$cache/src"
+    qr_dir=$(compgen -G "$cache/src/qrencode-4*" | grep -v '_' | head -1)
+  fi
+fi
+
 if [ "${1:-}" = "--browser" ]; then
   pw="$cache/playwright-core-1.66.1"
   if [ ! -f "$pw/node_modules/playwright-core/package.json" ]; then
@@ -113,3 +132,4 @@ if [ "${1:-}" = "--browser" ]; then
 fi
 echo "SDL2_PREFIX=$sdl_prefix"
 echo "SQLITE_DIR=$sqlite_dir"
+echo "QRENCODE_DIR=$qr_dir"

@@ -528,6 +528,10 @@ class DesktopLoop {
         pageBack_ = std::move(taken);
     }
 
+    void typed(const std::string& name) {
+        send(WindowInput::named(WindowInput::Kind::Key, name));
+    }
+
     void pressAt(Vec2 canvas) {
         if (quit_.showing()) {
             answered(quit_.pointerDown(canvas));
@@ -704,6 +708,10 @@ void Window::run() {
 
 void Window::back(std::function<void()> taken) {
     parts_->loop->back(std::move(taken));
+}
+
+void Window::typed(const std::string& name) {
+    parts_->loop->typed(name);
 }
 
 void Window::safeInsets(Insets insets) {

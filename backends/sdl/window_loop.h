@@ -58,6 +58,8 @@ class Window {
     // The phone's back button (the browser's back), pressed in the next frame; `taken` hears
     // once the game has taken it (closed a panel, paused, or asked "Quit?").
     void back(std::function<void()> taken);
+    // A key typed outside the window's own events (the page's text field), in the next frame.
+    void typed(const std::string& name);
     // What of the screen a notch, rounded corners or a home bar hide, in output pixels, as the
     // page measures it before each frame.
     void safeInsets(Insets insets);

@@ -2,8 +2,8 @@
 # Debian's source for Emscripten), SQLite (its amalgamation), stb compiled from its
 # headers, OpenAL from Emscripten itself. They take the names the desktop build finds,
 # so that the layers link the same way in both builds.
-if(NOT ZV_SDL2_PREFIX OR NOT ZV_SQLITE_DIR)
-  message(FATAL_ERROR "the browser build needs -DZV_SDL2_PREFIX and -DZV_SQLITE_DIR (tools/web.sh sets them)")
+if(NOT ZV_SDL2_PREFIX OR NOT ZV_SQLITE_DIR OR NOT ZV_QRENCODE_DIR)
+  message(FATAL_ERROR "the browser build needs -DZV_SDL2_PREFIX, -DZV_SQLITE_DIR and -DZV_QRENCODE_DIR (tools/web.sh sets them)")
 endif()
 
 # The C++20 pieces clang 14 / libc++ 13 keep elsewhere.
@@ -40,6 +40,17 @@ target_compile_options(zv_sqlite PRIVATE -Os -w)
 add_library(SQLite::SQLite3 ALIAS zv_sqlite)
 
 add_library(CURL::libcurl INTERFACE IMPORTED)
+
+# libqrencode's own C files (its command-line tool and tests left out).
+add_library(zv_qrencode STATIC
+            "${ZV_QRENCODE_DIR}/bitstream.c" "${ZV_QRENCODE_DIR}/mask.c" "${ZV_QRENCODE_DIR}/mmask.c"
+            "${ZV_QRENCODE_DIR}/mqrspec.c" "${ZV_QRENCODE_DIR}/qrencode.c" "${ZV_QRENCODE_DIR}/qrinput.c"
+            "${ZV_QRENCODE_DIR}/qrspec.c" "${ZV_QRENCODE_DIR}/rsecc.c" "${ZV_QRENCODE_DIR}/split.c")
+target_include_directories(zv_qrencode SYSTEM PUBLIC "${ZV_QRENCODE_DIR}")
+target_compile_definitions(zv_qrencode PRIVATE STATIC_IN_RELEASE=static MAJOR_VERSION=4
+                                               MINOR_VERSION=1 MICRO_VERSION=1 VERSION="4.1.1")
+target_compile_options(zv_qrencode PRIVATE -Os -w)
+add_library(PkgConfig::QRENCODE ALIAS zv_qrencode)
 
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED
           PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)

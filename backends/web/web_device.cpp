@@ -70,6 +70,10 @@ EM_JS(void, zvForget, (), {
     if (Module.zvArmReminder) Module.zvArmReminder();
 });
 
+EM_JS(void, zvTextField, (int shown), {
+    if (Module.zvTextField) Module.zvTextField(shown != 0);
+});
+
 std::string taken(char* text) {
     std::string out = text ? text : "";
     std::free(text);
@@ -141,6 +145,10 @@ int WebDevice::scheduleNotification(double delaySeconds, std::string_view title,
     store_.set(kReminderDueKey, static_cast<std::int32_t>(std::min(due, 2147483647.0)));
     zvRemind(due * 1000, std::string(title).c_str(), std::string(message).c_str());
     return ++sent_;
+}
+
+void WebDevice::showTextField(bool shown) {
+    zvTextField(shown ? 1 : 0);
 }
 
 }  // namespace zv::web

@@ -27,6 +27,8 @@ class WebDevice final : public desktop::DesktopDevice {
     // can still turn the game's reminders off (and on again from the next one).
     bool remindersAllowed() override { return reminders() != "off"; }
     void allowReminders(bool allowed) override;
+    // The page's field for typing a code: a phone shows its keyboard for it.
+    void showTextField(bool shown) override;
 
     // The page reports where the text of the last share went when no share sheet took it:
     // to the clipboard, or nowhere (the clipboard refused it).

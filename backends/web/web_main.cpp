@@ -127,6 +127,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_back() {
     zv::web::page().backPending = true;
 }
 
+// A character typed in the page's text field, as the key that types it: a letter or digit
+// (given in upper case), or 8 for Backspace. Anything else is no key of a code.
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_key(int character) {
+    zv::web::Page& p = zv::web::page();
+    if (!p.window) return;
+    if (character == 8) {
+        p.window->typed("Backspace");
+    } else if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9')) {
+        p.window->typed(std::string(1, static_cast<char>(character)));
+    }
+}
+
 // The game's button under (x, y) on its canvas (1920x1080, origin top left), as a number
 // that tells buttons apart, or 0: the page asks for what needs the player's own press
 // there, a press that starts and ends on one button.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one of the browser build's checks on a finished browser build.
-#   tests/web/check.sh parity|browser|comfort|devices|language|leave|network|sound|store WEB_BUILD_DIR NATIVE_ZARVELLA
+#   tests/web/check.sh parity|browser|comfort|devices|language|leave|network|sound|store|transfer WEB_BUILD_DIR NATIVE_ZARVELLA
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check=$1 build=$2 native=$3
@@ -10,7 +10,7 @@ if [ ! -f "$build/zarvella-node.js" ] || [ ! -f "$build/site/zarvella-web.wasm" 
 fi
 case "$check" in
   parity) exec "$here/parity.sh" "$native" "$build/zarvella-node.js" ;;
-  browser | comfort | devices | language | leave | network | sound | store)
+  browser | comfort | devices | language | leave | network | sound | store | transfer)
     [ -f "$build/browser-tools.env" ] || {
       echo "the browser tools are not installed: run tools/web.sh --build-only --browser" >&2
       exit 1
@@ -26,6 +26,9 @@ case "$check" in
     if [ "$check" = sound ]; then exec node "$here/sound_test.mjs" "$build/site"; fi
     if [ "$check" = store ]; then exec node "$here/store_test.mjs" "$build/site"; fi
     if [ "$check" = comfort ]; then exec node "$here/comfort_test.mjs" "$build/site"; fi
+    if [ "$check" = transfer ]; then
+      exec node "$here/transfer_test.mjs" "$build/site" "$native" ${ZV_WEB_SHOTS:+"$ZV_WEB_SHOTS"}
+    fi
     exec node "$here/browser_test.mjs" "$build/site" "$native" ${ZV_WEB_SHOTS:+"$ZV_WEB_SHOTS"}
     ;;
   *) echo "unknown check $check" >&2; exit 2 ;;

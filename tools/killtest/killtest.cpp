@@ -1,11 +1,13 @@
 // The kill test: runs headless runs that save a few hundred values (skins bought
-// one after another, then every level unlocked at once), kills each with SIGKILL at
+// one after another, then every level unlocked at once, then another device's progress
+// code typed and taken, merged in one commit), kills each with SIGKILL at
 // a random moment, and checks what the progress file holds afterwards:
 // - corrupt: the file fails SQLite's integrity check or has no readable table;
 // - lost:    the file matches no state the game could have saved after the last
 //            write that the trace proves was on disk;
 // - half:    the file matches only a state in the middle of a group of writes that
-//            one button made (coins spent, skin still locked).
+//            one button made (coins spent, skin still locked; a code's coins without its
+//            skins).
 //
 //   zarvella-killtest --game build/release/zarvella --runs 1000 [--jobs 6] [--seed 1]
 //                     [--dir DIR] [--keep]
@@ -34,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+#include "state/ProgressCode.h"
+
 extern char** environ;
 
 namespace {
@@ -50,6 +54,18 @@ std::string runScript() {
     for (int skin = 1; skin <= 14; ++skin)
         s << 1.55 + 0.05 * skin << " press playerSkinBtnParents[" << skin << "]\n";
     s << "2.3 key Escape\n2.4 press LevelsShowBtnFunc\n2.5 press unlockAllLevelsBtn\n";
+    // Another device's progress: more coins, every skin, another worn and the sound off.
+    const zv::ProgressCode::Progress other{
+        60, 5'000'000, 0x7fff, 9, {{"musicOnOrOff", 0}, {"vibrateOnOrOff", 0}}};
+    s << "2.6 press LevelsHideBtnFunc\n2.7 press settingOnBtn\n2.8 press MoveProgressBtnFunc\n"
+         "2.9 press EnterCodeBtnFunc\n";
+    double t = 3.0;
+    for (char c : zv::ProgressCode::encode(other)) {
+        if (c == '-') continue;
+        s << t << " key " << c << "\n";
+        t += 0.02;
+    }
+    s << t + 0.1 << " press CheckCodeBtnFunc\n" << t + 0.2 << " press takeCodeBtn\n";
     return s.str();
 }
 
@@ -213,7 +229,7 @@ Outcome check(const fs::path& dir) {
 pid_t start(const Options& o, const fs::path& dir) {
     std::ofstream(dir / "run.txt") << runScript();
     std::vector<std::string> args = {o.game,      "--headless",
-                                     "--seconds", "3",
+                                     "--seconds", "4.6",
                                      "--net",     "up",
                                      "--store",   (dir / "progress.db").string(),
                                      "--trace",   (dir / "trace.jsonl").string(),
