@@ -14,7 +14,7 @@ tests=(
   xvfb xauth xdotool xfonts-base desktop-file-utils appstream clang-format
   clang libclang-rt-14-dev
 )
-bench=(libbenchmark-dev)
+bench=(libbenchmark-dev jq)
 
 packages=("${game[@]}")
 for group in "$@"; do
