@@ -38,7 +38,11 @@ int runWindow(const zv::app::RunOptions& options) {
     // Every play in the window is recorded, so that whatever befell it can be played again.
     std::unique_ptr<app::Recording> recording = app::recordWindowPlay(options, startup);
     desktop::WindowGame game = app::windowGame(
-        startup, options.autoplay ? app::gameHooks().autoplay : nullptr, recording.get());
+        startup,
+        options.autoplay ? [bot = options.bot](
+                               engine::Engine& engine) { app::gameHooks().autoplay(engine, bot); }
+                         : std::function<void(engine::Engine&)>(),
+        recording.get());
     game.icon = assets::appIcon(64);
     return desktop::runDesktop(app::windowOptions(options), font, game);
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "app/autoplay.h"
 #include "backends/common/paths.h"
 #include "backends/common/settings_source.h"
 #include "platform/parse.h"
@@ -57,8 +58,9 @@ bool validClock(std::string_view text) {
 
 bool takesValue(std::string_view name) {
     static constexpr std::string_view kValued[] = {
-        "--seed",  "--fps", "--seconds", "--store",      "--script", "--trace",  "--set",   "--gpu",
-        "--clock", "--net", "--ads",     "--screenshot", "--option", "--replay", "--record"};
+        "--seed",   "--fps",    "--seconds", "--store", "--script", "--trace",
+        "--set",    "--gpu",    "--clock",   "--net",   "--ads",    "--screenshot",
+        "--option", "--replay", "--record",  "--bot"};
     for (std::string_view known : kValued)
         if (name == known) return true;
     return false;
@@ -67,6 +69,17 @@ bool takesValue(std::string_view name) {
 std::string secondsText(double seconds) {
     char text[48];
     std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+// "perfect, quick, typical or slow"
+std::string botChoices() {
+    std::string text;
+    const auto models = botModels();
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (i) text += i + 1 == models.size() ? " or " : ", ";
+        text += models[i].name;
+    }
     return text;
 }
 
@@ -190,6 +203,9 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
         } else if (name == "--replay" || name == "--record") {
             if (value.empty()) return bad("a file path");
             (name == "--replay" ? o.replay : o.record) = value;
+        } else if (name == "--bot") {
+            if (!botModel(value)) return bad(botChoices().c_str());
+            o.bot = value;
         } else if (name == "--option") {
             std::string key, v;
             if (!splitPair(value, key, v)) return bad("KEY=VALUE");
@@ -198,6 +214,8 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             return fail("unknown option " + name);
         }
     }
+    if (given.count("--bot") && !o.autoplay)
+        return fail("--bot says how the bot of --autoplay plays: add --autoplay");
     // A screenshot after the run's end would never be taken.
     for (const Screenshot& shot : o.screenshots)
         if (o.seconds && shot.atSeconds > *o.seconds + 1e-9)
@@ -206,14 +224,20 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
     if (o.replay) {
         // A replay is the recorded run: its seed, options, stored values and input.
         if (!o.headless) return fail("--replay plays a recording back headless: add --headless");
-        const std::pair<bool, const char*> taken[] = {
-            {o.script.has_value(), "--script"},  {o.record.has_value(), "--record"},
-            {o.autoplay, "--autoplay"},          {o.monkey, "--monkey"},
-            {!o.sets.empty(), "--set"},          {o.store.has_value(), "--store"},
-            {!o.settings.empty(), "--option"},   {given.count("--seed") > 0, "--seed"},
-            {given.count("--fps") > 0, "--fps"}, {given.count("--gpu") > 0, "--gpu"},
-            {o.clock.has_value(), "--clock"},    {given.count("--net") > 0, "--net"},
-            {given.count("--ads") > 0, "--ads"}};
+        const std::pair<bool, const char*> taken[] = {{o.script.has_value(), "--script"},
+                                                      {o.record.has_value(), "--record"},
+                                                      {o.autoplay, "--autoplay"},
+                                                      {o.monkey, "--monkey"},
+                                                      {given.count("--bot") > 0, "--bot"},
+                                                      {!o.sets.empty(), "--set"},
+                                                      {o.store.has_value(), "--store"},
+                                                      {!o.settings.empty(), "--option"},
+                                                      {given.count("--seed") > 0, "--seed"},
+                                                      {given.count("--fps") > 0, "--fps"},
+                                                      {given.count("--gpu") > 0, "--gpu"},
+                                                      {o.clock.has_value(), "--clock"},
+                                                      {given.count("--net") > 0, "--net"},
+                                                      {given.count("--ads") > 0, "--ads"}};
         for (auto [set, option] : taken)
             if (set)
                 return fail(std::string(option) +
@@ -258,6 +282,10 @@ Headless runs:
   --net up|down            whether the internet is reachable (default down)
   --ads ready|none         whether a rewarded video loads (default ready)
   --autoplay               a bot plays
+  --bot MODEL              how it plays: perfect (the default; it reads the game at
+                           once and exactly), or as a person who sees late, lays a
+                           finger down late and looks less far ahead: quick,
+                           typical or slow
   --monkey                 random play: taps on what shows, touches, hits, keys, videos
                            and the network at random moments, from the seed (traced as
                            "monkey" events holding script lines that replay it)

@@ -81,6 +81,7 @@ std::unique_ptr<Recording> recordWindowPlay(const RunOptions& options, Startup& 
     start.seed = options.seed;
     start.adsReady = options.adsReady;
     start.autoplay = options.autoplay;
+    start.bot = options.bot;
     auto recording = std::make_unique<Recording>(path, start, startup.trace());
     recording->startWith(startup.storedValues());
     if (!recording->ok()) {
