@@ -10,8 +10,8 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "assets/assets.h"
-#include "backends/desktop/desktop_app.h"
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/screenshot.h"
+#include "backends/sdl/window_loop.h"
 
 namespace {
 

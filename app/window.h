@@ -9,7 +9,7 @@
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/startup.h"
-#include "backends/desktop/desktop_app.h"
+#include "backends/sdl/window_loop.h"
 
 namespace zv::app {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "backends/desktop/renderer_sdl.h"
+#include "backends/sdl/renderer_sdl.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "platform/scenes.h"

@@ -14,7 +14,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
-#include "backends/desktop/renderer_sdl.h"
+#include "backends/sdl/renderer_sdl.h"
 #include "engine/engine.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "backends/desktop/overlay_draw.h"
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/overlay_draw.h"
+#include "backends/sdl/screenshot.h"
 #include "engine/draw_list.h"
 #include "platform/ui.h"
 

@@ -18,7 +18,7 @@
 #include "app/window.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/sqlite_store.h"
-#include "backends/desktop/desktop_app.h"
+#include "backends/sdl/window_loop.h"
 #include "platform/scene.h"
 #include "scenes/scenes.h"
 #include "tests/support/run_game.h"

@@ -1,15 +1,15 @@
 // The page's sound in Debian's headless Chromium emulating a phone: the in-play mute, the pause
-// menu's sound toggle, a mute carried into the next level's and the menu's loading, and a hidden
-// tab. What the
-// page plays is heard through an AnalyserNode tapped, before the page's own scripts run, into
-// whatever reaches its audio context's speakers.
+// menu's sound toggle, a mute carried into the loading of the next level, of a lost level's
+// replay and of the menu, and a hidden tab. What the page plays is heard through an
+// AnalyserNode tapped, before the page's own scripts run, into whatever reaches its audio
+// context's speakers.
 //
 //   node tests/web/sound_test.mjs SITE_DIR
 // Needs PLAYWRIGHT (the node_modules holding playwright-core); CHROMIUM overrides
 // /usr/bin/chromium. Ends with the line "N passed, N failed".
 
-import {browserOptions, buttons, check, chromium, expect, finish, gameTimePasses, LIMIT, menuShown, phone, PLAY, Site,
-        sleep, started, tap, waitFor, watch} from './harness.mjs';
+import {browserOptions, buttons, check, chromium, cssOf, expect, finish, gameTimePasses, lastState, LIMIT, menuShown,
+        OPEN_SKY, phone, PLAY, Site, sleep, started, tap, waitFor, watch} from './harness.mjs';
 
 const [siteDir] = process.argv.slice(2);
 if (!siteDir) {
@@ -145,6 +145,19 @@ await check("the pause menu's sound toggle mutes and unmutes, and the pause keep
   await context.close();
 });
 
+// Taps the named button of the end screen (a pop-up may lie over it for a while) until the
+// next scene loads.
+async function tapUntilLoaded(page, trace, name) {
+  const since = frameOf(trace);
+  const loaded = () => trace.some((e) => e.ev === 'scene' && e.name === 'Level1' && e.f >= since);
+  for (const end = Date.now() + LIMIT; !loaded() && Date.now() < end; await sleep(300)) {
+    const b = (await buttons(page)).find((b) => b.name === name);
+    if (b && !loaded()) await tap(page, [b.x + b.w / 2, b.y + b.h / 2]);
+  }
+  await waitFor(trace, 'the level loaded after ' + name, (e) => e.ev === 'scene' && e.name === 'Level1' && e.f >= since);
+  return since;
+}
+
 await check('a mute in a play ends with NEXT LEVEL, and one on the pause menu with MENU', async () => {
   const {context, page, trace} = await openGame();
   let since = frameOf(trace);
@@ -153,15 +166,7 @@ await check('a mute in a play ends with NEXT LEVEL, and one on the pause menu wi
   await page.keyboard.press('KeyW');
   await waitFor(trace, 'the end screen', (e) => e.ev === 'active' && e.obj === 'levelPassFailMenuParent' && e.on);
   await expectSilent(page, trace, 'muted on the level-won screen');
-  // NEXT LEVEL is tapped once a tap would press it (the level-won pop-up may lie over it for a
-  // while), again if the tap went before the screen took it, until the next level loads.
-  since = frameOf(trace);
-  const nextLoaded = () => trace.some((e) => e.ev === 'scene' && e.f >= since);
-  for (const end = Date.now() + LIMIT; !nextLoaded() && Date.now() < end; await sleep(300)) {
-    const next = (await buttons(page)).find((b) => b.name === NEXT_LEVEL);
-    if (next && !nextLoaded()) await tap(page, [next.x + next.w / 2, next.y + next.h / 2]);
-  }
-  await waitFor(trace, 'the next level', (e) => e.ev === 'scene' && e.f >= since);
+  since = await tapUntilLoaded(page, trace, NEXT_LEVEL);
   await waitFor(trace, 'the next level unmuting', listenerPaused(false, since));
   await waitFor(trace, 'the menu at level 2', menuShown(2));
   await expectHeard(page, trace, 'the next level');
@@ -179,6 +184,60 @@ await check('a mute in a play ends with NEXT LEVEL, and one on the pause menu wi
   await waitFor(trace, 'the menu scene', (e) => e.ev === 'scene' && e.name === 'MainMenu' && e.f >= since);
   await waitFor(trace, 'the menu unmuting', listenerPaused(false, since));
   await expectHeard(page, trace, 'the menu');
+  await context.close();
+});
+
+// Keeps the dragon between two rows of aliens, where their shots still catch it and its own
+// fire mostly misses (it rises while the finger is down; the page's state records say where
+// it is), until the play ends and the end screen is up; then lets go, before the finger
+// could press a button there. Says whether the play was lost.
+async function hoverUntilTheEnd(page, trace) {
+  const cdp = await page.context().newCDPSession(page);
+  const [x, y] = cssOf(page, ...OPEN_SKY);
+  const from = trace.length;
+  const ended = (e) => e.ev === 'active' && ['reviveBtn', 'replayBtn', 'nextLevelBtn'].includes(e.obj) && e.on &&
+                       trace.indexOf(e) >= from;
+  let down = false;
+  const finger = async (on) => {
+    if (on === down) return;
+    down = on;
+    await cdp.send('Input.dispatchTouchEvent', on ? {type: 'touchStart', touchPoints: [{x, y}]} : {type: 'touchEnd', touchPoints: []});
+  };
+  try {
+    for (const end = Date.now() + 2 * LIMIT; !trace.some(ended); await sleep(30)) {
+      if (Date.now() > end) throw new Error('the play never ended');
+      const {dragon} = lastState(trace);
+      if (dragon.y < 40) await finger(true);
+      else if (dragon.y > 60) await finger(false);
+    }
+  } finally {
+    await finger(false);
+  }
+  return trace.find(ended).obj !== 'nextLevelBtn';
+}
+await check('a mute in a play lasts until the lost play ends, and REPLAY ends it', async () => {
+  const {context, page, trace} = await openGame();
+  // A play the dragon wins instead goes on to the next level, harder, and is tried again.
+  for (let level = 1;; ++level) {
+    const since = frameOf(trace);
+    await tap(page, MUTE);
+    await waitFor(trace, 'the mute', listenerPaused(true, since));
+    if (await hoverUntilTheEnd(page, trace)) {
+      console.log(`   the play of level ${level} was lost`);
+      break;
+    }
+    expect(level < 4, 'the dragon won three levels and never lost a play');
+    await tapUntilLoaded(page, trace, NEXT_LEVEL);
+    await waitFor(trace, 'the menu at level ' + (level + 1), menuShown(level + 1));
+    await tap(page, PLAY);
+    await waitFor(trace, 'the play of level ' + (level + 1), (e) => started(e) && e.p2 === String(level + 1));
+  }
+  await expectSilent(page, trace, 'muted on the end screen of a lost play');
+  // REPLAY comes once the revive offer has gone.
+  const since = await tapUntilLoaded(page, trace, 'replayBtn');
+  await waitFor(trace, 'the replay unmuting', listenerPaused(false, since));
+  await waitFor(trace, 'the menu again', (e) => e.ev === 'text' && e.obj === 'currentLevelTxt' && e.f >= since);
+  await expectHeard(page, trace, 'the replayed level');
   await context.close();
 });
 

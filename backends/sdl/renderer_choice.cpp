@@ -1,8 +1,8 @@
-#include "backends/desktop/renderer_choice.h"
+#include "backends/sdl/renderer_choice.h"
 
 #include <string_view>
 
-#include "backends/desktop/renderer_sdl.h"
+#include "backends/sdl/renderer_sdl.h"
 
 #if !defined(__EMSCRIPTEN__)
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/screenshot.h"
 
 #include <SDL.h>
 #include <stb_image_write.h>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "backends/desktop/renderer_sdl.h"
+#include "backends/sdl/renderer_sdl.h"
 #include "engine/engine.h"
 #include "platform/ui.h"
 

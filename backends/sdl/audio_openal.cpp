@@ -1,4 +1,4 @@
-#include "backends/desktop/audio_openal.h"
+#include "backends/sdl/audio_openal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "backends/desktop/renderer_sdl.h"
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/renderer_sdl.h"
+#include "backends/sdl/screenshot.h"
 #include "boot/LevelInfo.h"
 #include "combat/Tags.h"
 #include "engine/engine.h"

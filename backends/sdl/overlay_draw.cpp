@@ -1,4 +1,4 @@
-#include "backends/desktop/overlay_draw.h"
+#include "backends/sdl/overlay_draw.h"
 
 #include <cmath>
 #include <numbers>

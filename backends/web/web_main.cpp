@@ -18,7 +18,7 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "app/window.h"
-#include "backends/desktop/desktop_app.h"
+#include "backends/sdl/window_loop.h"
 #include "backends/web/page_store.h"
 #include "backends/web/web_device.h"
 #include "engine/ui.h"

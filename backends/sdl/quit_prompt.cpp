@@ -1,6 +1,6 @@
-#include "backends/desktop/quit_prompt.h"
+#include "backends/sdl/quit_prompt.h"
 
-#include "backends/desktop/overlay_draw.h"
+#include "backends/sdl/overlay_draw.h"
 #include "platform/ui.h"
 
 namespace zv::desktop {

@@ -1,4 +1,4 @@
-#include "backends/desktop/renderer_sdl.h"
+#include "backends/sdl/renderer_sdl.h"
 
 #if !defined(__EMSCRIPTEN__)
 #include <SDL_opengl.h>

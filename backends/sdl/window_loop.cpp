@@ -1,4 +1,4 @@
-#include "backends/desktop/desktop_app.h"
+#include "backends/sdl/window_loop.h"
 
 #include <SDL.h>
 
@@ -14,14 +14,14 @@
 
 #include "backends/common/report.h"
 #include "backends/common/window_input.h"
-#include "backends/desktop/ad_overlay.h"
-#include "backends/desktop/audio_openal.h"
 #include "backends/desktop/device_desktop.h"
-#include "backends/desktop/overlay_draw.h"
-#include "backends/desktop/quit_prompt.h"
-#include "backends/desktop/renderer_choice.h"
-#include "backends/desktop/renderer_sdl.h"
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/ad_overlay.h"
+#include "backends/sdl/audio_openal.h"
+#include "backends/sdl/overlay_draw.h"
+#include "backends/sdl/quit_prompt.h"
+#include "backends/sdl/renderer_choice.h"
+#include "backends/sdl/renderer_sdl.h"
+#include "backends/sdl/screenshot.h"
 #include "engine/engine.h"
 #include "platform/log.h"
 

@@ -14,8 +14,8 @@
 #include <set>
 #include <thread>
 
-#include "backends/desktop/renderer_sdl.h"
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/renderer_sdl.h"
+#include "backends/sdl/screenshot.h"
 #include "engine/internal.h"
 #include "platform/scenes.h"
 #include "platform/time.h"

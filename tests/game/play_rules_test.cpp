@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "backends/desktop/screenshot.h"
+#include "backends/sdl/screenshot.h"
 #include "combat/PlayField.h"
 #include "combat/PlayerController.h"
 #include "gameplay/GameplayManager.h"

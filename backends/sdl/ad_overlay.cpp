@@ -1,10 +1,10 @@
-#include "backends/desktop/ad_overlay.h"
+#include "backends/sdl/ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "backends/desktop/overlay_draw.h"
+#include "backends/sdl/overlay_draw.h"
 #include "platform/ui.h"
 
 namespace zv::desktop {
