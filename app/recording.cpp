@@ -328,6 +328,7 @@ class AudioPassThrough : public engine::AudioDevice {
     void setAway(bool away) override { inner_.setAway(away); }
     void advance(double seconds) override { inner_.advance(seconds); }
     void prepare(ClipId clip, bool loop) override { inner_.prepare(clip, loop); }
+    bool heard() const override { return inner_.heard(); }
 
   protected:
     engine::AudioDevice& inner_;

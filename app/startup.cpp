@@ -138,6 +138,11 @@ constexpr std::chrono::milliseconds kBootFrameWork{20}, kPlayFrameWork{6};
 }  // namespace
 
 void Startup::makeSoundsAhead() {
+    // Without a device nothing is ever played: the clips would be made for nobody. (A clip is
+    // still made on its first use, should anything ask for one.)
+    if (engine::AudioDevice* audio = engine_ ? engine_->backend().audio : nullptr;
+        audio && !audio->heard())
+        return;
     engine::Resources& resources = engine::Resources::get();
     const ClipId menuMusic = resources.clipNamed(kMenuMusic);
     std::vector<ClipId> order;
