@@ -25,6 +25,7 @@
 
 #include "app/hooks.h"
 #include "app/runner.h"
+#include "backends/common/window_input.h"
 #include "combat/EneBultMover.h"
 #include "combat/Mover.h"
 #include "combat/PlayField.h"
@@ -430,7 +431,7 @@ struct Bot {
         }
         GameObject* d = dragon.get();
         if (!d || !d->activeInHierarchy()) {
-            engine.input().setTouchCount(0);
+            touches(engine, 0);
             forget();
             return;
         }
@@ -448,7 +449,7 @@ struct Bot {
                 bestHeight = heights[i];
             }
         }
-        engine.input().setTouchCount(finger(bestHeight > at.y + 0.02f, now) ? 1 : 0);
+        touches(engine, finger(bestHeight > at.y + 0.02f, now) ? 1 : 0);
     }
 
     // What the bot knows of the field now: what it saw a reaction time ago (the first it saw
@@ -495,6 +496,11 @@ struct Bot {
             fingerDue = -1;
         }
         return touching;
+    }
+
+    // The bot holds the screen as a player's finger does, through the window's own input.
+    static void touches(engine::Engine& engine, int count) {
+        applyWindowInput(engine, WindowInput::number(WindowInput::Kind::Touches, float(count)));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "app/hooks.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/started_game.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "assets/assets.h"
@@ -37,14 +38,16 @@ int runWindow(const zv::app::RunOptions& options) {
     }
     // Every play in the window is recorded, so that whatever befell it can be played again.
     std::unique_ptr<app::Recording> recording = app::recordWindowPlay(options, startup);
-    desktop::WindowGame game = app::windowGame(
+    app::StartedGame game(
         startup,
-        options.autoplay ? [bot = options.bot](
-                               engine::Engine& engine) { app::gameHooks().autoplay(engine, bot); }
-                         : std::function<void(engine::Engine&)>(),
-        recording.get());
-    game.icon = assets::appIcon(64);
-    return desktop::runDesktop(app::windowOptions(options), font, game);
+        {.player = options.autoplay
+                       ? [bot = options.bot](
+                             engine::Engine& engine) { app::gameHooks().autoplay(engine, bot); }
+                       : std::function<void(engine::Engine&)>(),
+         .recording = recording.get()});
+    desktop::WindowOptions window = app::windowOptions(options);
+    window.icon = assets::appIcon(64);
+    return desktop::runWindow(window, font, game);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 // About this many actions a second; a fast, bored player.
 constexpr double kActionsPerSecond = 3;
 
-ScriptCommand make(ScriptCommand::Kind kind, std::string argument = {}) {
-    ScriptCommand c;
+Command make(Command::Kind kind, std::string argument = {}) {
+    Command c;
     c.kind = kind;
     c.argument = std::move(argument);
     return c;
@@ -22,15 +22,15 @@ Monkey::Monkey(std::uint64_t seed) {
     rng_.seed(seed ^ 0x6d6f6e6b6579ULL);
 }
 
-std::vector<ScriptCommand> Monkey::frame(engine::Engine& engine, double dt) {
-    using Kind = ScriptCommand::Kind;
-    std::vector<ScriptCommand> out;
+std::vector<Command> Monkey::frame(engine::Engine& engine, double dt) {
+    using Kind = Command::Kind;
+    std::vector<Command> out;
     if (holdLeft_ >= 0 && (holdLeft_ -= dt) < 0) out.push_back(make(Kind::TouchUp));
     if (uniform() >= kActionsPerSecond * dt) return out;
 
     const double roll = uniform();
     auto tapAt = [&](float x, float y) {
-        ScriptCommand c = make(Kind::Tap);
+        Command c = make(Kind::Tap);
         // To a tenth of a pixel, as the traced script line says, so that the line replays it.
         c.x = std::round(std::clamp(x, 0.0f, 1920.0f) * 10) / 10;
         c.y = std::round(std::clamp(y, 0.0f, 1080.0f) * 10) / 10;

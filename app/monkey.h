@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/script.h"
+#include "app/commands.h"
 #include "engine/engine.h"
 #include "engine/rng.h"
 
@@ -17,7 +17,7 @@ class Monkey {
   public:
     explicit Monkey(std::uint64_t seed);
     // What the monkey does in this frame, as script commands run at the frame's time.
-    std::vector<ScriptCommand> frame(engine::Engine& engine, double dt);
+    std::vector<Command> frame(engine::Engine& engine, double dt);
 
   private:
     std::uint32_t next() { return rng_.next(); }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -56,20 +57,14 @@ bool validClock(std::string_view text) {
     return day <= lengths[month - 1] + (month == 2 && leap);
 }
 
-bool takesValue(std::string_view name) {
-    static constexpr std::string_view kValued[] = {
-        "--seed",   "--fps",    "--seconds", "--store", "--script", "--trace",
-        "--set",    "--gpu",    "--clock",   "--net",   "--ads",    "--screenshot",
-        "--option", "--replay", "--record",  "--bot"};
-    for (std::string_view known : kValued)
-        if (name == known) return true;
-    return false;
-}
-
 std::string secondsText(double seconds) {
     char text[48];
     std::snprintf(text, sizeof text, "%g", seconds);
     return text;
+}
+
+std::string shotName(const Screenshot& shot) {
+    return secondsText(shot.atSeconds) + "=" + shot.path;
 }
 
 // "perfect, quick, typical or slow"
@@ -83,11 +78,212 @@ std::string botChoices() {
     return text;
 }
 
-std::string shotName(const Screenshot& shot) {
-    return secondsText(shot.atSeconds) + "=" + shot.path;
+// What is wrong with a value, as the option's message goes on after its name.
+std::string notA(const std::string& value, const char* expected) {
+    return "'" + value + "' is not " + expected;
+}
+
+std::string readPath(std::optional<std::string>& target, const std::string& value,
+                     const char* expected) {
+    if (value.empty()) return notA(value, expected);
+    target = value;
+    return "";
+}
+
+// Every option the game takes, in the order --help lists them: the parser reads by this
+// table and --help is written from it; the README's option list and the man page's OPTIONS
+// are checked against it by the command-line tests. A new option is one entry here (and its
+// field in RunOptions), then a line in each of those two.
+const OptionSpec kOptions[] = {
+    {"--headless", "", "", OptionGroup::Any, "run without window or sound, driven by a script",
+     [](RunOptions& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--fullscreen", "", "", OptionGroup::Any, "start the window full screen",
+     [](RunOptions& o, const std::string&) {
+         o.fullscreen = true;
+         return std::string();
+     }},
+    {"--option", "", "KEY=VALUE", OptionGroup::Any,
+     "a setting for this run (overrides settings.ini; repeatable)",
+     [](RunOptions& o, const std::string& value) {
+         std::string key, v;
+         if (!splitPair(value, key, v)) return notA(value, "KEY=VALUE");
+         o.settings.emplace_back(key, v);
+         return std::string();
+     }},
+    {"--store", "", "PATH", OptionGroup::Any,
+     "the progress file (default: the saved progress below;\n"
+     "a headless run without it keeps its progress in memory)",
+     [](RunOptions& o, const std::string& value) {
+         return readPath(o.store, value, "a file path");
+     }},
+    {"--set", "", "KEY=VALUE", OptionGroup::Any,
+     "store a whole number under one of the game's keys before it\nstarts (repeatable)",
+     [](RunOptions& o, const std::string& value) {
+         std::string key, number;
+         std::int32_t v = 0;
+         if (!splitPair(value, key, number) || !parseInteger(std::string_view(number), v))
+             return notA(value, "KEY=VALUE with a 32-bit whole number as the value");
+         // A store holding a name the game never saves counts as damaged at its next start.
+         if (!SavedKeys::isSavedKey(key)) return "'" + key + "' is not a key the game saves";
+         o.sets.emplace_back(key, v);
+         return std::string();
+     }},
+    {"--seconds", "", "S", OptionGroup::Any,
+     "stop after S seconds of game time (headless: else run until quit)",
+     [](RunOptions& o, const std::string& value) {
+         double s = 0;
+         if (!parseSeconds(value, s)) return notA(value, "a number of seconds >= 0");
+         o.seconds = s;
+         return std::string();
+     }},
+    {"--record", "", "FILE", OptionGroup::Any,
+     "record this play into FILE (the window records every play\n"
+     "anyway, into the replays folder below)",
+     [](RunOptions& o, const std::string& value) {
+         return readPath(o.record, value, "a file path");
+     }},
+    {"--version", "", "", OptionGroup::Any, "print the version",
+     [](RunOptions& o, const std::string&) {
+         o.version = true;
+         return std::string();
+     }},
+    {"--help", "-h", "", OptionGroup::Any, "show this text",
+     [](RunOptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
+
+    {"--seed", "", "N", OptionGroup::Headless, "seed of the random numbers (default 1)",
+     [](RunOptions& o, const std::string& value) {
+         if (!parseInteger(std::string_view(value), o.seed))
+             return notA(value, "a whole number >= 0");
+         return std::string();
+     }},
+    {"--fps", "", "N", OptionGroup::Headless, "frames per second of the virtual clock (default 60)",
+     [](RunOptions& o, const std::string& value) {
+         if (!parseInteger(std::string_view(value), o.fps) || o.fps < 1 || o.fps > 1000)
+             return notA(value, "a whole number of frames per second from 1 to 1000");
+         return std::string();
+     }},
+    {"--script", "", "FILE", OptionGroup::Headless,
+     "commands \"T COMMAND [ARGS]\" ('-' = standard input):\n"
+     "touch down|up, tap X Y, press NAME, key NAME,\n"
+     "net up|down, ad watch|skip, hit, dump, buttons, quit\n"
+     "(tap X Y: pixels of the 1920x1080 canvas from its\n"
+     "top left; it presses what a finger there would;\n"
+     "buttons lists the NAMEs press can press then)",
+     [](RunOptions& o, const std::string& value) {
+         return readPath(o.commandFile, value, "a file path or '-'");
+     }},
+    {"--trace", "", "FILE", OptionGroup::Headless,
+     "write the trace as JSON lines ('-' = standard output)",
+     [](RunOptions& o, const std::string& value) {
+         return readPath(o.trace, value, "a file path or '-'");
+     }},
+    {"--gpu", "", "TEXT", OptionGroup::Headless, "graphics version (default \"OpenGL ES 3.0\")",
+     [](RunOptions& o, const std::string& value) {
+         o.gpu = value;
+         return std::string();
+     }},
+    {"--clock", "", "YYYY-MM-DDTHH:MM", OptionGroup::Headless,
+     "local time at start (default 2026-01-01T12:00)",
+     [](RunOptions& o, const std::string& value) {
+         if (!validClock(value))
+             return notA(value, "a local time YYYY-MM-DDTHH:MM in the years 1970 to 9999");
+         o.clock = value;
+         return std::string();
+     }},
+    {"--net", "", "up|down", OptionGroup::Headless,
+     "whether the internet is reachable (default down)",
+     [](RunOptions& o, const std::string& value) {
+         if (value != "up" && value != "down") return notA(value, "up or down");
+         o.netUp = value == "up";
+         return std::string();
+     }},
+    {"--ads", "", "ready|none", OptionGroup::Headless,
+     "whether a rewarded video loads (default ready)",
+     [](RunOptions& o, const std::string& value) {
+         if (value != "ready" && value != "none") return notA(value, "ready or none");
+         o.adsReady = value == "ready";
+         return std::string();
+     }},
+    {"--autoplay", "", "", OptionGroup::Headless, "a bot plays",
+     [](RunOptions& o, const std::string&) {
+         o.autoplay = true;
+         return std::string();
+     }},
+    {"--bot", "", "MODEL", OptionGroup::Headless,
+     "how it plays: perfect (the default; it reads the game at\n"
+     "once and exactly), or as a person who sees late, lays a\n"
+     "finger down late and looks less far ahead: quick,\n"
+     "typical or slow",
+     [](RunOptions& o, const std::string& value) {
+         if (!botModel(value)) return notA(value, botChoices().c_str());
+         o.bot = value;
+         return std::string();
+     }},
+    {"--monkey", "", "", OptionGroup::Headless,
+     "random play: taps on what shows, touches, hits, keys, videos\n"
+     "and the network at random moments, from the seed (traced as\n"
+     "\"monkey\" events holding script lines that replay it)",
+     [](RunOptions& o, const std::string&) {
+         o.monkey = true;
+         return std::string();
+     }},
+    {"--screenshot", "", "T=FILE.png", OptionGroup::Headless,
+     "draw the frame at T seconds into FILE.png (repeatable)",
+     [](RunOptions& o, const std::string& value) {
+         std::string at, path;
+         double t = 0;
+         if (!splitPair(value, at, path) || path.empty() || !parseSeconds(at, t))
+             return notA(value, "T=FILE.png with T a number of seconds >= 0");
+         o.screenshots.push_back({t, path});
+         return std::string();
+     }},
+    {"--replay", "", "FILE", OptionGroup::Headless,
+     "play a recorded play back: the recorded run's seed,\n"
+     "options, stored values, frame times, input and answers\n"
+     "of the device, to the same trace (with --trace; also\n"
+     "--screenshot and --seconds); exits 1 when the replay\n"
+     "goes another way than the recorded run, the file stops\n"
+     "early or was changed after it was recorded, 2 when it\n"
+     "is no usable recording",
+     [](RunOptions& o, const std::string& value) {
+         return readPath(o.replay, value, "a file path");
+     }},
+};
+
+// The options of one group as --help lists them: the option and its value in a column of
+// their own, the help beside it, its further lines under its first.
+std::string optionLines(OptionGroup group) {
+    constexpr std::size_t kColumn = 25;
+    std::string lines;
+    for (const OptionSpec& option : kOptions) {
+        if (option.group != group) continue;
+        std::string left = "  ";
+        if (!option.shortName.empty()) left += std::string(option.shortName) + ", ";
+        left += option.name;
+        if (!option.value.empty()) left += " " + std::string(option.value);
+        left.resize(std::max(left.size() + 1, kColumn + 2), ' ');
+        std::string_view help = option.help;
+        for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;
+             help.remove_prefix(end + 1)) {
+            lines += left + std::string(help.substr(0, end)) + "\n";
+            left = std::string(kColumn + 2, ' ');
+        }
+        lines += left + std::string(help) + "\n";
+    }
+    return lines;
 }
 
 }  // namespace
+
+std::span<const OptionSpec> optionTable() {
+    return kOptions;
+}
 
 std::optional<std::string> unwritableScreenshot(const RunOptions& options) {
     for (const Screenshot& shot : options.screenshots) {
@@ -110,8 +306,11 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "-h") {
-            o.help = true;
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& known : kOptions)
+            if (!known.shortName.empty() && arg == known.shortName) spec = &known;
+        if (spec) {
+            spec->read(o, "");
             continue;
         }
         if (arg.size() < 3 || arg.substr(0, 2) != "--")
@@ -122,97 +321,26 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-
-        auto flag = [&](bool& target) {
-            if (inlineValue) return false;
-            target = true;
-            return true;
-        };
-        if (name == "--headless" || name == "--autoplay" || name == "--monkey" ||
-            name == "--fullscreen" || name == "--help" || name == "--version") {
-            bool& target = name == "--headless"     ? o.headless
-                           : name == "--autoplay"   ? o.autoplay
-                           : name == "--monkey"     ? o.monkey
-                           : name == "--fullscreen" ? o.fullscreen
-                           : name == "--version"    ? o.version
-                                                    : o.help;
-            if (!flag(target)) return fail(name + " takes no value");
-            continue;
-        }
+        for (const OptionSpec& known : kOptions)
+            if (name == known.name) spec = &known;
         // An option nobody knows is named as such, not as one that lacks its value.
-        if (!takesValue(name)) return fail("unknown option " + name);
+        if (!spec) return fail("unknown option " + name);
 
-        given.insert(name);
         std::string value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < argc) {
-            value = argv[++i];
+        if (spec->value.empty()) {
+            if (inlineValue) return fail(name + " takes no value");
         } else {
-            return fail(name + " needs a value");
+            given.insert(name);
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                return fail(name + " needs a value");
+            }
         }
-        auto bad = [&](const char* expected) {
-            return fail(name + ": '" + value + "' is not " + expected);
-        };
-
-        if (name == "--seed") {
-            if (!parseInteger(std::string_view(value), o.seed)) return bad("a whole number >= 0");
-        } else if (name == "--fps") {
-            if (!parseInteger(std::string_view(value), o.fps) || o.fps < 1 || o.fps > 1000)
-                return bad("a whole number of frames per second from 1 to 1000");
-        } else if (name == "--seconds") {
-            double s = 0;
-            if (!parseSeconds(value, s)) return bad("a number of seconds >= 0");
-            o.seconds = s;
-        } else if (name == "--store") {
-            if (value.empty()) return bad("a file path");
-            o.store = value;
-        } else if (name == "--script") {
-            if (value.empty()) return bad("a file path or '-'");
-            o.script = value;
-        } else if (name == "--trace") {
-            if (value.empty()) return bad("a file path or '-'");
-            o.trace = value;
-        } else if (name == "--set") {
-            std::string key, number;
-            std::int32_t v = 0;
-            if (!splitPair(value, key, number) || !parseInteger(std::string_view(number), v))
-                return bad("KEY=VALUE with a 32-bit whole number as the value");
-            // A store holding a name the game never saves counts as damaged at its next start.
-            if (!SavedKeys::isSavedKey(key))
-                return fail(name + ": '" + key + "' is not a key the game saves");
-            o.sets.emplace_back(key, v);
-        } else if (name == "--gpu") {
-            o.gpu = value;
-        } else if (name == "--clock") {
-            if (!validClock(value))
-                return bad("a local time YYYY-MM-DDTHH:MM in the years 1970 to 9999");
-            o.clock = value;
-        } else if (name == "--net") {
-            if (value != "up" && value != "down") return bad("up or down");
-            o.netUp = value == "up";
-        } else if (name == "--ads") {
-            if (value != "ready" && value != "none") return bad("ready or none");
-            o.adsReady = value == "ready";
-        } else if (name == "--screenshot") {
-            std::string at, path;
-            double t = 0;
-            if (!splitPair(value, at, path) || path.empty() || !parseSeconds(at, t))
-                return bad("T=FILE.png with T a number of seconds >= 0");
-            o.screenshots.push_back({t, path});
-        } else if (name == "--replay" || name == "--record") {
-            if (value.empty()) return bad("a file path");
-            (name == "--replay" ? o.replay : o.record) = value;
-        } else if (name == "--bot") {
-            if (!botModel(value)) return bad(botChoices().c_str());
-            o.bot = value;
-        } else if (name == "--option") {
-            std::string key, v;
-            if (!splitPair(value, key, v)) return bad("KEY=VALUE");
-            o.settings.emplace_back(key, v);
-        } else {
-            return fail("unknown option " + name);
-        }
+        if (std::string wrong = spec->read(o, value); !wrong.empty())
+            return fail(name + ": " + wrong);
     }
     if (given.count("--bot") && !o.autoplay)
         return fail("--bot says how the bot of --autoplay plays: add --autoplay");
@@ -224,7 +352,7 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
     if (o.replay) {
         // A replay is the recorded run: its seed, options, stored values and input.
         if (!o.headless) return fail("--replay plays a recording back headless: add --headless");
-        const std::pair<bool, const char*> taken[] = {{o.script.has_value(), "--script"},
+        const std::pair<bool, const char*> taken[] = {{o.commandFile.has_value(), "--script"},
                                                       {o.record.has_value(), "--record"},
                                                       {o.autoplay, "--autoplay"},
                                                       {o.monkey, "--monkey"},
@@ -250,54 +378,10 @@ std::string usage() {
     const std::string settingsFile = settings::defaultFile().string();
     const std::string progressFile = (paths::dataDirectory() / "progress.db").string();
     const std::string replaysDir = (paths::dataDirectory() / "replays").string();
-    return R"(Usage: zarvella [options]
-
-Starts the game in a window, or with --headless on a virtual clock.
-
-  --headless               run without window or sound, driven by a script
-  --fullscreen             start the window full screen
-  --option KEY=VALUE       a setting for this run (overrides settings.ini; repeatable)
-  --store PATH             the progress file (default: the saved progress below;
-                           a headless run without it keeps its progress in memory)
-  --set KEY=VALUE          store a whole number under one of the game's keys before it
-                           starts (repeatable)
-  --seconds S              stop after S seconds of game time (headless: else run until quit)
-  --record FILE            record this play into FILE (the window records every play
-                           anyway, into the replays folder below)
-  --version                print the version
-  -h, --help               show this text
-
-Headless runs:
-  --seed N                 seed of the random numbers (default 1)
-  --fps N                  frames per second of the virtual clock (default 60)
-  --script FILE            commands "T COMMAND [ARGS]" ('-' = standard input):
-                           touch down|up, tap X Y, press NAME, key NAME,
-                           net up|down, ad watch|skip, hit, dump, buttons, quit
-                           (tap X Y: pixels of the 1920x1080 canvas from its
-                           top left; it presses what a finger there would;
-                           buttons lists the NAMEs press can press then)
-  --trace FILE             write the trace as JSON lines ('-' = standard output)
-  --gpu TEXT               graphics version (default "OpenGL ES 3.0")
-  --clock YYYY-MM-DDTHH:MM local time at start (default 2026-01-01T12:00)
-  --net up|down            whether the internet is reachable (default down)
-  --ads ready|none         whether a rewarded video loads (default ready)
-  --autoplay               a bot plays
-  --bot MODEL              how it plays: perfect (the default; it reads the game at
-                           once and exactly), or as a person who sees late, lays a
-                           finger down late and looks less far ahead: quick,
-                           typical or slow
-  --monkey                 random play: taps on what shows, touches, hits, keys, videos
-                           and the network at random moments, from the seed (traced as
-                           "monkey" events holding script lines that replay it)
-  --screenshot T=FILE.png  draw the frame at T seconds into FILE.png (repeatable)
-  --replay FILE            play a recorded play back: the recorded run's seed,
-                           options, stored values, frame times, input and answers
-                           of the device, to the same trace (with --trace; also
-                           --screenshot and --seconds); exits 1 when the replay
-                           goes another way than the recorded run, the file stops
-                           early or was changed after it was recorded, 2 when it
-                           is no usable recording
-
+    return "Usage: zarvella [options]\n\n"
+           "Starts the game in a window, or with --headless on a virtual clock.\n\n" +
+           optionLines(OptionGroup::Any) + "\nHeadless runs:\n" +
+           optionLines(OptionGroup::Headless) + R"(
 Exit status: 0 when the run did all it was asked to; 2 when the start is refused
 (nothing is made or written) or a screenshot is missing; 1 when the trace or the
 recording is not whole, the progress was not all saved, or a replay did not play

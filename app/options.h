@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,12 +25,12 @@ struct RunOptions {
     bool headless = false;
     std::uint64_t seed = 1;
     int fps = 60;
-    std::optional<double> seconds;      // stop after this many unscaled seconds
-    std::optional<std::string> store;   // store file; default: the XDG data directory
-    std::optional<std::string> script;  // "-" = standard input
-    std::optional<std::string> trace;   // "-" = standard output
-    std::optional<std::string> replay;  // a recorded play to play back
-    std::optional<std::string> record;  // where to record this play
+    std::optional<double> seconds;           // stop after this many unscaled seconds
+    std::optional<std::string> store;        // store file; default: the XDG data directory
+    std::optional<std::string> commandFile;  // --script: "-" = standard input
+    std::optional<std::string> trace;        // "-" = standard output
+    std::optional<std::string> replay;       // a recorded play to play back
+    std::optional<std::string> record;       // where to record this play
     std::vector<std::pair<std::string, std::int32_t>> sets;  // stored before boot
     std::string gpu = "OpenGL ES 3.0";
     std::optional<std::string> clock;  // YYYY-MM-DDTHH:MM, local time at start
@@ -44,6 +46,22 @@ struct RunOptions {
     bool version = false;  // --version: print the version and stop
 };
 
+// Where --help lists an option: with those of every run, or under "Headless runs".
+enum class OptionGroup { Any, Headless };
+
+// One command-line option as the parser reads it and --help tells of it.
+struct OptionSpec {
+    std::string_view name;       // "--seed"
+    std::string_view shortName;  // "-h", or empty
+    std::string_view value;      // what it takes, as --help writes it ("N"); empty for a flag
+    OptionGroup group;
+    std::string_view help;  // --help's lines for it, '\n' between them
+    // Puts the value into the options; says what is wrong with it, or "" when it is good.
+    std::string (*read)(RunOptions& options, const std::string& value);
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionSpec> optionTable();
 // Parses argv; on a malformed option returns nothing and puts the message in `error`.
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error);
 // The first --screenshot whose folder does not exist, said as the start's refusal; asked

@@ -503,7 +503,7 @@ void Recording::windowSpeaks(bool begins) {
     speaking_ += begins ? 1 : -1;
 }
 
-void Recording::command(const ScriptCommand& command, std::string monkeyLine) {
+void Recording::command(const Command& command, std::string monkeyLine) {
     const bool monkey = !monkeyLine.empty();
     ReplayEntry e = entryOf(Kind::Command, double(monkey), true);
     e.text = std::move(monkeyLine);

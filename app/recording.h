@@ -61,7 +61,7 @@ class Recording final : public PlayRecorder {
     void windowSpeaks(bool begins) override;
     // The headless runner's own input: a script command, or the monkey's with its script
     // line as traced; the bot's watched video.
-    void command(const ScriptCommand& command, std::string monkeyLine = {});
+    void command(const Command& command, std::string monkeyLine = {});
     void watched();
 
     // Used by the faces: `call` runs with the lines it traces held, then `answer` is

@@ -70,8 +70,8 @@ Carries carries(WindowInput::Kind kind) {
     }
 }
 
-std::string commandArguments(const ScriptCommand& c) {
-    using K = ScriptCommand::Kind;
+std::string commandArguments(const Command& c) {
+    using K = Command::Kind;
     if (c.kind == K::Press || c.kind == K::Key) return " " + engine::jsonQuote(c.argument);
     if (c.kind == K::Tap) return " " + exact(c.x) + " " + exact(c.y);
     return "";
@@ -202,14 +202,14 @@ std::optional<std::string> parseStartLine(std::string_view line, ReplayStart& st
     return std::nullopt;
 }
 
-std::optional<ScriptCommand::Kind> commandKind(std::string_view name) {
-    for (int k = 0; k <= int(ScriptCommand::Kind::Quit); ++k)
-        if (name == commandName(ScriptCommand::Kind(k))) return ScriptCommand::Kind(k);
+std::optional<Command::Kind> commandKind(std::string_view name) {
+    for (int k = 0; k <= int(Command::Kind::Quit); ++k)
+        if (name == commandName(Command::Kind(k))) return Command::Kind(k);
     return std::nullopt;
 }
 
-std::optional<std::string> parseCommand(Words& w, ScriptCommand& c) {
-    using K = ScriptCommand::Kind;
+std::optional<std::string> parseCommand(Words& w, Command& c) {
+    using K = Command::Kind;
     auto line = w.number<int>();
     auto name = line ? w.text() : std::nullopt;
     auto kind = name ? commandKind(*name) : std::nullopt;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
-#include "app/script.h"
+#include "app/commands.h"
 #include "backends/common/window_input.h"
 #include "engine/backend.h"
 
@@ -74,7 +74,7 @@ struct ReplayEntry {
     std::string name, key, text;
     LocalDateTime when;
     WindowInput input;
-    ScriptCommand command;
+    Command command;
     engine::AudioStats voices;
     std::int64_t count = 0;
 };

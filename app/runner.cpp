@@ -9,14 +9,16 @@
 #include <memory>
 #include <optional>
 
+#include "app/commands.h"
 #include "app/hooks.h"
 #include "app/monkey.h"
 #include "app/recording.h"
-#include "app/script.h"
+#include "app/started_game.h"
 #include "app/startup.h"
 #include "backends/common/notices.h"
 #include "backends/common/report.h"
 #include "backends/common/simulated_ads.h"
+#include "backends/common/window_input.h"
 #include "backends/headless/headless_audio.h"
 #include "backends/headless/headless_device.h"
 #include "engine/engine.h"
@@ -54,7 +56,8 @@ class Run {
           startup_(startup),
           recording_(recording),
           replay_(replay),
-          engine_(startup.makeEngine(faces())),
+          game_(startup, ways()),
+          engine_(game_.make(faces())),
           shots_(sortedShots()) {
         device_.attach(engine_);
         ads_.attach(engine_);
@@ -65,12 +68,13 @@ class Run {
     }
 
     // The engine goes before its faces.
-    ~Run() { startup_.closeEngine(); }
+    ~Run() { game_.end(); }
 
     engine::Engine& engine() { return engine_; }
+    Game& game() { return game_; }
 
     // Runs the frames; returns how many ran.
-    std::int64_t frames(const std::vector<ScriptCommand>& commands) {
+    std::int64_t frames(const std::vector<Command>& commands) {
         const double dt = 1.0 / options_.fps;
         std::size_t nextCommand = 0;
         std::int64_t done = 0;
@@ -81,14 +85,14 @@ class Run {
                 return nextCommand < commands.size() && commands[nextCommand].at <= t + kTimeSlack;
             };
             // A quit that is due first ends the run before this frame.
-            if (due() && commands[nextCommand].kind == ScriptCommand::Kind::Quit) break;
+            if (due() && commands[nextCommand].kind == Command::Kind::Quit) break;
             bool quit = false;
 
             audio_.advance(dt);
             device_.advance(dt);
-            if (recording_) recording_->frame(dt);
-            // The commands and the bot act as the frame's input, at the frame's own time.
-            engine_.frame(dt, [&] {
+            // The commands and the bot act as the frame's input, at the frame's own time; the
+            // runner plays its bot itself, in its own turn among them.
+            game_.frame(dt, [&] {
                 while (!quit && due()) quit = !recorded(commands[nextCommand++]);
                 if (options_.autoplay) watchVideo(dt);
                 if (options_.autoplay && !ads_.showing()) autoplay();
@@ -97,6 +101,7 @@ class Run {
                     touches(0);
                 else if (!options_.autoplay)
                     touches(touchHeld_);
+                return false;
             });
             done = n;
             tellNotices();
@@ -155,8 +160,9 @@ class Run {
             audio_.advance(dt);
             device_.advance(dt);
             bool quit = false;
-            engine_.frame(dt, [&] {
+            game_.frame(dt, [&] {
                 while (!quit && (e = replay_->peek()) && e->inFrame) quit = !replayInFrame();
+                return false;
             });
             done++;
             // The window drew every frame.
@@ -176,19 +182,24 @@ class Run {
     }
 
   private:
-    Faces faces() {
-        if (replay_) {
-            replayDevice_ = replay_->device(device_);
-            replayAudio_ = replay_->audio(audio_);
-            replaySettings_ = replay_->settings();
-            replayStoreFace_ = replay_->store(replayStore_);
-            return {replayAudio_.get(), replayDevice_.get(), &ads_, replaySettings_.get(),
-                    replayStoreFace_.get()};
-        }
-        if (recording_)
-            return {recording_->audio(&audio_), recording_->device(&device_), &ads_,
-                    recording_->settings(&startup_.settings()),
-                    recording_->store(&startup_.storeBackend())};
+    // The game the runner drives: a recording's faces over the runner's (the game brings
+    // them), or a replay's in their place.
+    StartedGame::Ways ways() {
+        StartedGame::Ways ways;
+        ways.recording = recording_;
+        ways.heard = false;
+        if (!replay_) return ways;
+        replayDevice_ = replay_->device(device_);
+        replayAudio_ = replay_->audio(audio_);
+        replaySettings_ = replay_->settings();
+        replayStoreFace_ = replay_->store(replayStore_);
+        ways.settings = replaySettings_.get();
+        ways.store = replayStoreFace_.get();
+        return ways;
+    }
+
+    Game::Faces faces() {
+        if (replay_) return {replayAudio_.get(), replayDevice_.get(), &ads_};
         return {&audio_, &device_, &ads_};
     }
 
@@ -217,12 +228,12 @@ class Run {
 
     void touches(int count) {
         if (engine_.input().touchCount() == count) return;
-        if (recording_)
-            recording_->input(WindowInput::number(WindowInput::Kind::Touches, float(count)), true);
-        engine_.input().setTouchCount(count);
+        const WindowInput held = WindowInput::number(WindowInput::Kind::Touches, float(count));
+        if (recording_) recording_->input(held, true);
+        applyWindowInput(engine_, held);
     }
 
-    bool recorded(const ScriptCommand& c) {
+    bool recorded(const Command& c) {
         if (recording_) recording_->command(c);
         return command(c);
     }
@@ -259,8 +270,8 @@ class Run {
     }
 
     // Runs one script command; false when it ends the run.
-    bool command(const ScriptCommand& c) {
-        using Kind = ScriptCommand::Kind;
+    bool command(const Command& c) {
+        using Kind = Command::Kind;
         // A video covers the whole screen, as in the window: fingers and keys reach it only.
         const bool input = c.kind == Kind::TouchDown || c.kind == Kind::Tap ||
                            c.kind == Kind::Press || c.kind == Kind::Key;
@@ -282,10 +293,11 @@ class Run {
                 tapAndTrace(engine_, {c.x, c.y});
                 break;
             case Kind::Key:
-                engine_.input().keyDown(c.argument);
+                applyWindowInput(engine_, WindowInput::named(WindowInput::Kind::Key, c.argument));
                 // Escape is the phone's back button, as in the window.
                 if (c.argument == "Escape") {
-                    bool closed = engine_.pressBack();
+                    bool closed =
+                        applyWindowInput(engine_, WindowInput::of(WindowInput::Kind::Back));
                     engine_.trace().event("back", [&](engine::JsonObject& o) {
                         o.add("result", closed ? "pressed" : "none");
                     });
@@ -326,7 +338,7 @@ class Run {
         std::printf("%s\n", line.c_str());
     }
 
-    void hit(const ScriptCommand& c) {
+    void hit(const Command& c) {
         auto& hook = gameHooks().hit;
         std::string why;
         if (!hook)
@@ -363,15 +375,15 @@ class Run {
     }
 
     void monkeyAround(double dt, double t) {
-        for (const ScriptCommand& c : monkey_->frame(engine_, dt)) {
-            const std::string line = scriptLine(c, t);
+        for (const Command& c : monkey_->frame(engine_, dt)) {
+            const std::string line = lineOf(c, t);
             if (recording_) recording_->command(c, line);
             engine_.trace().event("monkey", [&](engine::JsonObject& o) { o.add("line", line); });
             command(c);
         }
     }
 
-    void refused(const ScriptCommand& c, const std::string& why) {
+    void refused(const Command& c, const std::string& why) {
         engine_.trace().event("refused", [&](engine::JsonObject& o) {
             o.add("cmd", commandName(c.kind)).add("line", c.line).add("why", why);
         });
@@ -403,6 +415,7 @@ class Run {
     std::unique_ptr<engine::SettingsSource> replaySettings_;
     headless::MemoryStore replayStore_;
     std::unique_ptr<engine::StoreBackend> replayStoreFace_;
+    StartedGame game_;
     engine::Engine& engine_;
     const std::vector<Screenshot> shots_;  // in the order of their times
     std::size_t nextShot_ = 0;
@@ -450,8 +463,8 @@ void tapAndTrace(engine::Engine& engine, Vec2 at, const char* by) {
         if (by) o.add("by", by);
     });
     // A finger that goes down and up within the frame.
-    engine.input().pointerDown(at);
-    engine.input().pointerUp(at);
+    applyWindowInput(engine, WindowInput::point(WindowInput::Kind::PointerDown, at));
+    applyWindowInput(engine, WindowInput::point(WindowInput::Kind::PointerUp, at));
 }
 
 namespace {
@@ -529,7 +542,7 @@ int replayHeadless(const RunOptions& asked, const DrawToPng& drawToPng) {
                              missingFontMessage(kDefaultFontPath, why).c_str());
         }
         run.replayStart();
-        startup.boot();
+        run.game().boot();
         frames = run.replayFrames(replay->start.window);
         // The window's trace has no closing record; a headless run's has, when it got there.
         if (!replay->start.window && replay->complete) traceEnd(engine, frames, options.fps);
@@ -573,10 +586,10 @@ int replayHeadless(const RunOptions& asked, const DrawToPng& drawToPng) {
 int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
     if (options.replay) return replayHeadless(options, drawToPng);
     // Everything that can be wrong with the request is found before the store is opened.
-    std::vector<ScriptCommand> commands;
-    if (options.script) {
+    std::vector<Command> commands;
+    if (options.commandFile) {
         std::string why;
-        auto parsed = loadScript(*options.script, &why);
+        auto parsed = loadCommands(*options.commandFile, &why);
         if (!parsed) return refuse(why);
         commands = std::move(*parsed);
     }
@@ -616,8 +629,7 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
                 backend::report(message);
         }
 
-        if (recording) recording->boot();
-        startup.boot();
+        run.game().boot();
         const std::int64_t frames = run.frames(commands);
         if (recording) recording->finish();
         traceEnd(engine, frames, options.fps);

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <iostream>
 #include <map>
+#include <thread>
 
-#include "app/game_state.h"
+#include "app/state_record.h"
 #include "assets/assets.h"
 #include "backends/common/paths.h"
 #include "backends/common/report.h"
-#include "engine/resources.h"
 #include "platform/scenes.h"
 #include "scenes/scenes.h"
 #include "state/SavedKeys.h"
@@ -28,12 +28,12 @@ Startup::Startup(const RunOptions& options, std::filesystem::path settingsFile)
       storePath_(options.store ? std::filesystem::path(*options.store)
                                : SqliteStore::defaultPath()),
       settings_(options.settings, std::move(settingsFile)) {
-#if !defined(__EMSCRIPTEN__)
-    // The art is drawn once and read back at later starts. What goes wrong with the file is
-    // told on standard error only: it changes nothing the game does.
-    assets::keepArtIn(paths::cacheDirectory() / "art.bin",
-                      [](const std::string& line) { std::cerr << "zarvella: " << line << "\n"; });
-#endif
+    // The art is drawn once and read back at later starts, where there is a cache. What goes
+    // wrong with the file is told on standard error only: it changes nothing the game does.
+    if (const std::filesystem::path cache = paths::cacheDirectory(); !cache.empty())
+        assets::keepArtIn(cache / "art.bin", [](const std::string& line) {
+            std::cerr << "zarvella: " << line << "\n";
+        });
 }
 
 bool Startup::openTrace(std::string* why) {
@@ -97,14 +97,15 @@ std::shared_ptr<const engine::Font> Startup::loadFont(std::string* message) {
     return nullptr;
 }
 
-engine::Engine& Startup::makeEngine(const Faces& faces) {
+engine::Engine& Startup::makeEngine(const Game::Faces& faces, engine::SettingsSource* settings,
+                                    engine::StoreBackend* store) {
     engine::Backend backend;
     backend.audio = faces.audio;
     backend.device = faces.device;
-    backend.store = faces.store ? faces.store : &storeBackend();
+    backend.store = store ? store : &storeBackend();
     backend.ads = faces.ads;
     backend.analytics = analytics_ ? &*analytics_ : nullptr;
-    backend.settings = faces.settings ? faces.settings : &settings_;
+    backend.settings = settings ? settings : &settings_;
     engine_.emplace(backend, engine::EngineOptions{.seed = options_.seed});
     engine::Engine& engine = *engine_;
     engine.trace().setOutput(trace_);
@@ -127,54 +128,17 @@ void Startup::boot(Art art) {
     engine_->boot(firstScene_);
 }
 
-namespace {
-// The menu starts the play music; the short sounds come before the other loops.
-constexpr const char* kMenuMusic = "music_background";
-constexpr double kLongClipSeconds = 2;
-// What a frame without a thread spends making ahead, in slices of a few milliseconds. The first
-// scene only waits: its frames may be longer, as long as none comes near the longest frame the
-// clock counts in full (0.1 s). The play's may not.
-constexpr std::chrono::milliseconds kBootFrameWork{20}, kPlayFrameWork{6};
-}  // namespace
-
-void Startup::makeSoundsAhead() {
+void Startup::makeSoundsAhead(assets::MadeAhead::Threads threads) {
     // Without a device nothing is ever played: the clips would be made for nobody. (A clip is
     // still made on its first use, should anything ask for one.)
     if (engine::AudioDevice* audio = engine_ ? engine_->backend().audio : nullptr;
         audio && !audio->heard())
         return;
-    engine::Resources& resources = engine::Resources::get();
-    const ClipId menuMusic = resources.clipNamed(kMenuMusic);
-    std::vector<ClipId> order;
-    if (menuMusic && !resources.clipMade(menuMusic)) order.push_back(menuMusic);
-    for (bool shortOnes : {true, false})
-        for (ClipId id = 1; id <= resources.clipCount(); ++id)
-            if (id != menuMusic && !resources.clipMade(id) &&
-                shortOnes == (resources.clipSeconds(id) < kLongClipSeconds))
-                order.push_back(id);
-    soundMakers_ = resources.clipMakers(order);
-    nextSound_ = 0;
-    menuMusic_ = !order.empty() && order.front() == menuMusic ? menuMusic : 0;
-    // The menu's music and the short sounds are made under the boot screen, the long loops the
-    // menu does not play after it.
-    soundsForTheBoot_ = 0;
-    while (soundsForTheBoot_ < order.size() &&
-           (order[soundsForTheBoot_] == menuMusic ||
-            resources.clipSeconds(order[soundsForTheBoot_]) < kLongClipSeconds))
-        ++soundsForTheBoot_;
-#if !defined(__EMSCRIPTEN__)
-    soundThread_ = std::thread([this] {
-        for (auto& make : soundMakers_) {
-            do {
-                if (stopSounds_) return;
-            } while (!make());
-        }
-    });
-#endif
+    ahead_.startSounds(threads);
 }
 
 void Startup::makeAheadFrame() {
-    if (soundThread_.joinable()) return;
+    if (ahead_.onOwnThread()) return;
     // The first frame is drawn before anything is made: the page shows itself at once.
     if (aheadFrames_++ == 0) return;
     // A store file left for later is the next frame's only work: with art made as well, that
@@ -183,28 +147,11 @@ void Startup::makeAheadFrame() {
         if (storeOpened_) std::exchange(storeOpened_, {})();
         return;
     }
-    engine::Resources& resources = engine::Resources::get();
-    const bool booting = SceneManager::activeSceneName() == firstScene_;
-    const auto budget = booting ? kBootFrameWork : kPlayFrameWork;
-    const auto start = std::chrono::steady_clock::now();
-    do {
-        if (resources.makeNextTextures()) continue;
-        if (nextSound_ >= soundMakers_.size()) return;
-        // The long loops the menu does not play wait until it shows, so that the boot's time
-        // goes to what the menu needs.
-        if (nextSound_ >= soundsForTheBoot_ && booting) return;
-        if (!soundMakers_[nextSound_]()) continue;
-        // The menu starts its music in the frame that builds it: the device's copy is made now.
-        if (menuMusic_ && nextSound_ == 0)
-            if (engine::AudioDevice* audio = engine_->backend().audio)
-                audio->prepare(menuMusic_, true);
-        ++nextSound_;
-    } while (std::chrono::steady_clock::now() - start < budget);
+    ahead_.frame(SceneManager::activeSceneName() == firstScene_, engine_->backend().audio);
 }
 
 void Startup::closeEngine() {
-    stopSounds_ = true;
-    if (soundThread_.joinable()) soundThread_.join();
+    ahead_.stop();
     engine_.reset();
 }
 
@@ -223,8 +170,7 @@ std::size_t Startup::unsavedProgress() {
 }
 
 Startup::~Startup() {
-    stopSounds_ = true;
-    if (soundThread_.joinable()) soundThread_.join();
+    ahead_.stop();
 }
 
 }  // namespace zv::app

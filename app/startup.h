@@ -2,10 +2,9 @@
 // The one start of the game, whichever face it wears (the window, the headless runner,
 // the browser): the store with the command line's starting values, the settings, the
 // analytics file, the trace, the engine on the backend's own faces, what went wrong
-// before it existed, the art, the game's state record and the first scene. A backend
-// adds only its face, between makeEngine() and boot().
+// before it existed, the art, the game's state record and the first scene. Whoever runs
+// the game drives it through one door (StartedGame, the headless runner's run).
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,12 +12,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/options.h"
+#include "assets/made_ahead.h"
 #include "backends/common/analytics_file.h"
+#include "backends/common/game.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/sqlite_store.h"
 #include "backends/headless/memory_store.h"
@@ -31,17 +31,6 @@ constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaV
 
 // What to tell the player when the font cannot be used; names the package and the setting.
 std::string missingFontMessage(const std::string& path, const std::string& why);
-
-// The seams a backend brings itself; the start-up brings the store, the settings and
-// analytics.
-struct Faces {
-    engine::AudioDevice* audio = nullptr;
-    engine::DeviceServices* device = nullptr;
-    engine::AdPlugin* ads = nullptr;
-    // When set, in place of the start-up's own (a recording's or a replay's).
-    engine::SettingsSource* settings = nullptr;
-    engine::StoreBackend* store = nullptr;
-};
 
 class Startup {
   public:
@@ -63,9 +52,11 @@ class Startup {
     // to tell the player, when it cannot be used.
     std::shared_ptr<const engine::Font> loadFont(std::string* message);
 
-    // The engine on `faces`, with the trace attached, the internet check's timeout set
-    // and the reports made before it existed in its log.
-    engine::Engine& makeEngine(const Faces& faces);
+    // The engine on the faces the place brings (and `settings` and `store`, when set, in
+    // place of the start-up's own: a recording's or a replay's), with the trace attached, the
+    // internet check's timeout set and the reports made before it existed in its log.
+    engine::Engine& makeEngine(const Game::Faces& faces, engine::SettingsSource* settings = nullptr,
+                               engine::StoreBackend* store = nullptr);
     // How the art is made at boot: at once, or left to makeAheadFrame() a texture at a time.
     enum class Art { AtOnce, InSlices };
     // Makes the art, registers the game's scenes, adds the game's state to the state
@@ -73,11 +64,10 @@ class Startup {
     void boot(Art art = Art::AtOnce);
 
     // For a game that is heard: makes the sounds not made yet while the game runs, the menu's
-    // music first, on a thread of its own where there are threads.
-    void makeSoundsAhead();
-    // Without a thread, each frame after the first spends some milliseconds on what is left,
-    // more while the first scene shows than in play: the art, then the menu's music and the
-    // short sounds while the first scene shows, the long loops once it is left.
+    // music first, on a thread of its own where there are threads (assets::MadeAhead).
+    void makeSoundsAhead(assets::MadeAhead::Threads threads = assets::MadeAhead::Threads::Own);
+    // Without a thread, each frame after the first spends some milliseconds on what is left
+    // (a store file left for later first, then the art and the sounds).
     void makeAheadFrame();
 
     // Ends the engine before the faces it was made on go.
@@ -115,14 +105,8 @@ class Startup {
     std::optional<engine::Engine> engine_;
     std::string firstScene_;
     std::function<void()> storeOpened_;  // told when a file left for later is open
-    // The sounds still to make, in order, and the thread making them where there is one.
-    std::vector<std::function<bool()>> soundMakers_;
-    ClipId menuMusic_ = 0;  // when it is the first sound to make
-    std::size_t soundsForTheBoot_ = 0;
-    std::size_t nextSound_ = 0;
+    assets::MadeAhead ahead_;
     int aheadFrames_ = 0;
-    std::atomic<bool> stopSounds_{false};
-    std::thread soundThread_;
 };
 
 }  // namespace zv::app

@@ -56,7 +56,7 @@ void BM_SoftwareWindowFrame(benchmark::State& state) {
     constexpr int kFrames = 60;
     app::RunOptions options;
     options.headless = true;
-    options.script = script.string();
+    options.commandFile = script.string();
     options.store = (dir / "progress.db").string();
     options.seconds = screen.at + double(kFrames + 1) / 60;
     for (int k = 0; k < kFrames; ++k)

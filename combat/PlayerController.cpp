@@ -15,17 +15,6 @@
 
 namespace zv {
 
-namespace {
-
-// One bullet of a volley: where it leaves, its per-frame vertical step and its shot's volume.
-struct Shot {
-    Obj muzzle;
-    float moveYSpeed;
-    float volume;
-};
-
-}  // namespace
-
 PlayerController* PlayerController::_instance() {
     return cachedInstance(_mainInstance);
 }
@@ -67,9 +56,7 @@ void PlayerController::onContact2D(Collider2D& other) {
 }
 
 void PlayerController::PlayerFire() {
-    // The lists keep their memory from volley to volley.
-    thread_local std::vector<Shot> volley;
-    thread_local std::vector<Obj> bullets;
+    std::vector<Obj>& bullets = volleyBullets;
     volley.clear();
     bullets.clear();
     if (plrBltPwr3 || plrBltPwr2) {

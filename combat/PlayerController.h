@@ -3,6 +3,7 @@
 // in one of three patterns that power-ups unlock.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/physics2d.h"
 #include "platform/scene.h"
@@ -44,6 +45,15 @@ class PlayerController : public Script {
     static inline Ref<PlayerController> _mainInstance;
     bool plrBltPwr = false, plrBltPwr1 = false, plrBltPwr2 = false, plrBltPwr3 = false;
     std::int32_t plrBltPwrCount = 0;
+    // One bullet of a volley: where it leaves, its per-frame vertical step and its shot's volume.
+    struct Shot {
+        Obj muzzle;
+        float moveYSpeed;
+        float volume;
+    };
+    // A volley's shots and bullets, kept from volley to volley so that firing allocates nothing.
+    std::vector<Shot> volley;
+    std::vector<Obj> volleyBullets;
 };
 
 }  // namespace zv

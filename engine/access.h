@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/physics2d.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "platform/script.h"
+#include "platform/sprite.h"
 #include "platform/ui.h"
 
 namespace zv {

@@ -7,14 +7,13 @@
 #include <map>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/audio_mix.h"
-#include "engine/internal.h"
+#include "engine/engine.h"
 #include "engine/resources.h"
 #include "platform/sound_manager.h"
 
 namespace zv {
-
-using engine::impl;
 
 namespace {
 
@@ -36,29 +35,24 @@ engine::AudioDevice* device() {
 void traceVoices() {
     auto* d = device();
     if (!d) return;
-    auto& w = impl();
+    engine::Engine& e = engine::Engine::current();
     const engine::AudioStats now = d->stats();
-    if (!w.audio.voicesChanged(now)) return;
-    w.engine.trace().event("voices", [&](engine::JsonObject& o) {
+    if (!e.audio().voicesChanged(now)) return;
+    e.trace().event("voices", [&](engine::JsonObject& o) {
         o.add("inUse", now.inUse).add("peak", now.peak).add("failed", now.failed);
     });
 }
-
-// Short sounds of one clip started in the same frame (a volley's shots) share their loudness.
-struct Stacks {
-    const void* engine = nullptr;
-    int frame = -1;
-    std::map<ClipId, std::vector<AudioSource*>> byClip;
-};
-Stacks stacks;
 
 }  // namespace
 
 struct AudioMixAccess {
     static float& mix(AudioSource& s) { return s.mix_; }
     static bool unstack(AudioSource& s) {
+        auto* e = engine::Engine::currentOrNull();
+        if (!e) return false;
         bool found = false;
-        for (auto& [clip, members] : stacks.byClip) found |= std::erase(members, &s) > 0;
+        for (auto& [clip, members] : e->audio().stacks().byClip)
+            found |= std::erase(members, &s) > 0;
         return found;
     }
 };
@@ -80,11 +74,10 @@ void traceAudio(const AudioSource& s, const char* op, ClipId clip, float volume,
 // Joins the short sounds of the same clip started in this frame and shares their loudness out.
 void stack(AudioSource& s, float variationGain) {
     auto& e = engine::Engine::current();
-    if (stacks.engine != &e || stacks.frame != e.frameNumber()) {
+    engine::AudioState::Stacks& stacks = e.audio().stacks();
+    if (stacks.frame != e.frameNumber()) {
         // Emptied, not dropped: a steady play reuses the clips' lists.
-        if (stacks.engine != &e) stacks.byClip.clear();
         for (auto& [clip, members] : stacks.byClip) members.clear();
-        stacks.engine = &e;
         stacks.frame = e.frameNumber();
     }
     auto& members = stacks.byClip[s.clip];
@@ -152,22 +145,22 @@ void AudioSource::setVolume(float v) {
 
 namespace AudioListener {
 void setVolume(float volume) {
-    auto& w = impl();
-    w.audio.setListenerVolume(volume);
-    w.engine.trace().event("listener", [&](engine::JsonObject& o) { o.add("volume", volume, 3); });
-    if (auto* d = device()) d->setListener(w.audio.listenerVolume(), w.audio.listenerPaused());
+    engine::Engine& e = engine::Engine::current();
+    e.audio().setListenerVolume(volume);
+    e.trace().event("listener", [&](engine::JsonObject& o) { o.add("volume", volume, 3); });
+    if (auto* d = device()) d->setListener(e.audio().listenerVolume(), e.audio().listenerPaused());
 }
 float volume() {
-    return impl().audio.listenerVolume();
+    return engine::Engine::current().audio().listenerVolume();
 }
 void setPaused(bool paused) {
-    auto& w = impl();
-    w.audio.setListenerPaused(paused);
-    w.engine.trace().event("listener", [&](engine::JsonObject& o) { o.add("paused", paused); });
-    if (auto* d = device()) d->setListener(w.audio.listenerVolume(), w.audio.listenerPaused());
+    engine::Engine& e = engine::Engine::current();
+    e.audio().setListenerPaused(paused);
+    e.trace().event("listener", [&](engine::JsonObject& o) { o.add("paused", paused); });
+    if (auto* d = device()) d->setListener(e.audio().listenerVolume(), e.audio().listenerPaused());
 }
 bool paused() {
-    return impl().audio.listenerPaused();
+    return engine::Engine::current().audio().listenerPaused();
 }
 }  // namespace AudioListener
 
@@ -175,9 +168,9 @@ namespace SoundManager {
 void play(std::string_view clip, bool /*loop*/, float /*delay*/, float volume, float /*pitch*/,
           Vec3 /*position*/, std::function<void()> /*onEnd*/, float /*duckVolume*/,
           float /*duckPitch*/) {
-    auto& w = impl();
-    w.engine.trace().event("sfx", [&](engine::JsonObject& o) { o.add("clip", clip); });
-    if (w.audio.soundManagerMuted()) return;
+    engine::Engine& e = engine::Engine::current();
+    e.trace().event("sfx", [&](engine::JsonObject& o) { o.add("clip", clip); });
+    if (e.audio().soundManagerMuted()) return;
     ClipId id = clipNamed(clip);
     if (!id) return;
     float v = volume == FLT_MAX ? 1.0f : volume;
@@ -185,10 +178,10 @@ void play(std::string_view clip, bool /*loop*/, float /*delay*/, float volume, f
     traceVoices();
 }
 void toggleMute() {
-    impl().audio.toggleSoundManagerMute();
+    engine::Engine::current().audio().toggleSoundManagerMute();
 }
 bool isMuted() {
-    return impl().audio.soundManagerMuted();
+    return engine::Engine::current().audio().soundManagerMuted();
 }
 }  // namespace SoundManager
 

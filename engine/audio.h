@@ -1,8 +1,12 @@
 #pragma once
-// The engine's side of the sound: the one listener, the sound manager's mute and the
-// device's figures last traced.
+// The engine's side of the sound: the one listener, the sound manager's mute, the
+// device's figures last traced and the short sounds of the frame that share their loudness.
+
+#include <map>
+#include <vector>
 
 #include "engine/backend.h"
+#include "platform/audio.h"
 
 namespace zv::engine {
 
@@ -22,7 +26,16 @@ class AudioState {
         return true;
     }
 
+    // Short sounds of one clip started in the same frame (a volley's shots) share their
+    // loudness: the sources of each clip started in the frame `frame`.
+    struct Stacks {
+        int frame = -1;
+        std::map<ClipId, std::vector<AudioSource*>> byClip;
+    };
+    Stacks& stacks() { return stacks_; }
+
   private:
+    Stacks stacks_;
     AudioStats tracedVoices_;
     float listenerVolume_ = 1;
     bool listenerPaused_ = false;

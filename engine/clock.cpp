@@ -4,40 +4,44 @@
 
 #include <algorithm>
 
-#include "engine/internal.h"
+#include "engine/engine.h"
 #include "platform/time.h"
 
 namespace zv {
 
-using engine::impl;
+namespace {
+engine::Clock& clock() {
+    return engine::Engine::current().clock();
+}
+}  // namespace
 
 namespace Time {
 float deltaTime() {
-    return impl().clock.delta();
+    return clock().delta();
 }
 float unscaledDeltaTime() {
-    return impl().clock.unscaledDelta();
+    return clock().unscaledDelta();
 }
 float time() {
-    return static_cast<float>(impl().clock.time());
+    return static_cast<float>(clock().time());
 }
 float unscaledTime() {
-    return static_cast<float>(impl().clock.unscaledTime());
+    return static_cast<float>(clock().unscaledTime());
 }
 float timeScale() {
-    return impl().clock.timeScale();
+    return clock().timeScale();
 }
 void setTimeScale(float scale) {
-    impl().clock.setTimeScale(std::max(0.0f, scale));
+    clock().setTimeScale(std::max(0.0f, scale));
 }
 float fixedDeltaTime() {
-    return impl().clock.fixedDelta();
+    return clock().fixedDelta();
 }
 void setFixedDeltaTime(float step) {
-    if (step > 0) impl().clock.setFixedDelta(step);
+    if (step > 0) clock().setFixedDelta(step);
 }
 int frameCount() {
-    return impl().clock.frame();
+    return clock().frame();
 }
 }  // namespace Time
 

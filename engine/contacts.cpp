@@ -9,7 +9,8 @@
 
 #include "engine/contacts.h"
 
-#include "engine/internal.h"
+#include "engine/delivery.h"
+#include "engine/world.h"
 
 namespace zv::engine {
 
@@ -305,26 +306,37 @@ void Contacts::PairSet::grow() {
         if (s.filling == filling_) insert(s.key);
 }
 
-void Contacts::step(World& world) {
+struct Contacts::Scratch {
     // The pairs of bodies whose bounds overlap, by their index in `bodies`.
-    thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
     struct Begin {
         std::uint64_t key;
         Collider2D *lower, *higher;  // the colliders of the lower and the higher id
     };
-    thread_local std::vector<Begin> begins;
-    thread_local Grid grid;
-    thread_local Sweep sweep;
-    // Steps left before a sweep is tried again after one gave up.
-    thread_local int gridSteps = 0;
+    std::vector<Begin> begins;
+    Grid grid;
+    Sweep sweep;
+    std::vector<Collider3D*> bodies3;
+    std::vector<std::uint64_t> current3;
+    std::vector<std::pair<Collider3D*, Collider3D*>> begins3;
+};
+
+Contacts::Contacts(World& world) : world_(world), scratch_(std::make_unique<Scratch>()) {}
+Contacts::~Contacts() = default;
+
+void Contacts::step() {
+    Scratch& k = *scratch_;
+    auto& candidates = k.candidates;
+    auto& begins = k.begins;
+    auto& bodies3 = k.bodies3;
+    using Begin = Scratch::Begin;
     bodies.clear();
 
     // The 3D channel has a handful of colliders, gathered in the same pass; and so are the
     // sums that choose the sweep's axis.
-    thread_local std::vector<Collider3D*> bodies3;
     bodies3.clear();
     double sx = 0, sy = 0, sxx = 0, syy = 0;
-    for (GameObject* g : world.activeObjects()) {
+    for (GameObject* g : world_.activeObjects()) {
         if (ObjAccess::destroyPending(*g)) continue;
         if (Collider3D* c = g->collider3D(); c && c->enabled()) bodies3.push_back(c);
         Collider2D* c = g->collider2D();
@@ -354,18 +366,18 @@ void Contacts::step(World& world) {
     candidates.clear();
     // The sweep runs along the axis the bodies spread over most.
     bool swept = false;
-    if (gridSteps > 0) {
-        --gridSteps;
+    if (gridSteps_ > 0) {
+        --gridSteps_;
     } else if (bodies.size() > 1) {
         const double n = double(bodies.size());
         const bool alongX = sxx - sx * sx / n >= syy - sy * sy / n;
-        swept = sweep.pairs(bodies, alongX, 16 * bodies.size() + 64, candidate);
+        swept = k.sweep.pairs(bodies, alongX, 16 * bodies.size() + 64, candidate);
         if (!swept) {
             candidates.clear();
-            gridSteps = 15;
+            gridSteps_ = 15;
         }
     }
-    if (!swept) grid.pairs(bodies, candidate);
+    if (!swept) k.grid.pairs(bodies, candidate);
 
     // The exact tests; a pair that was not touching at the previous step begins.
     touching2D.clear();
@@ -397,13 +409,13 @@ void Contacts::step(World& world) {
     // went out, the active objects are gathered again.
     if (!begins.empty()) {
         bodies3.clear();
-        for (GameObject* g : world.activeObjects())
+        for (GameObject* g : world_.activeObjects())
             if (Collider3D* c = g->collider3D();
                 c && c->enabled() && !ObjAccess::destroyPending(*g))
                 bodies3.push_back(c);
     }
-    thread_local std::vector<std::uint64_t> current3;
-    thread_local std::vector<std::pair<Collider3D*, Collider3D*>> begins3;
+    auto& current3 = k.current3;
+    auto& begins3 = k.begins3;
     current3.clear();
     begins3.clear();
     for (std::size_t i = 0; i < bodies3.size(); ++i)
@@ -436,7 +448,7 @@ void Contacts::step(World& world) {
     }
 }
 
-void Contacts::bodiesIn(const World& world, Rect area, std::span<const std::string_view> tags,
+void Contacts::bodiesIn(Rect area, std::span<const std::string_view> tags,
                         std::vector<GameObject*>& out) const {
     out.clear();
     // The tags' keys, so that an object of another tag costs a bit test, mostly (past 16
@@ -453,7 +465,7 @@ void Contacts::bodiesIn(const World& world, Rect area, std::span<const std::stri
         if (!(b.minX <= area.x + area.w && area.x <= b.maxX && b.minY <= area.y + area.h &&
               area.y <= b.maxY))
             continue;
-        GameObject* g = world.resolve(b.object.slot(), ObjAccess::generation(b.object));
+        GameObject* g = world_.resolve(b.object.slot(), ObjAccess::generation(b.object));
         if (!g || !ObjAccess::activeInHierarchy(*g) || ObjAccess::destroyPending(*g)) continue;
         const std::uint32_t key = ObjAccess::tagKey(*g);
         if (byKey &&
@@ -464,11 +476,6 @@ void Contacts::bodiesIn(const World& world, Rect area, std::span<const std::stri
             continue;
         out.push_back(g);
     }
-}
-
-void Engine::bodiesIn(Rect area, std::span<const std::string_view> tags,
-                      std::vector<GameObject*>& out) const {
-    impl_->contacts.bodiesIn(impl_->world, area, tags, out);
 }
 
 }  // namespace zv::engine

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -30,17 +31,29 @@ struct Body2D {
 
 class Contacts {
   public:
+    explicit Contacts(World& world);
+    ~Contacts();
+    Contacts(const Contacts&) = delete;
+    Contacts& operator=(const Contacts&) = delete;
+
     // The number of a new collider: pairs are keyed and ordered by these.
     std::uint32_t nextColliderId() { return nextColliderId_++; }
     // Finds the pairs that began to overlap and calls their scripts.
-    void step(World& world);
+    void step();
     // The objects of the latest step's 2D bodies inside `area` that are still active and
     // not being destroyed, in creation order.
-    void bodiesIn(const World& world, Rect area, std::span<const std::string_view> tags,
+    void bodiesIn(Rect area, std::span<const std::string_view> tags,
                   std::vector<GameObject*>& out) const;
 
   private:
+    World& world_;
     std::uint32_t nextColliderId_ = 1;
+    // The buffers a step fills, kept from step to step so that a steady play allocates
+    // nothing.
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
+    // Steps left before a sweep is tried again after one gave up.
+    int gridSteps_ = 0;
     // The 2D bodies of the latest physics step, in creation order; bodiesIn reads them too.
     std::vector<Body2D> bodies;
     // The keys of the pairs of 2D colliders touching at one step: an open-addressed table,

@@ -6,8 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/internal.h"
+#include "engine/draw.h"
+
+#include "engine/clock.h"
+#include "engine/focus.h"
 #include "engine/resources.h"
+#include "engine/world.h"
 #include "platform/sprite.h"
 #include "platform/time.h"
 
@@ -120,9 +124,10 @@ void mirrorBeyond(Builder& b, TextureId tex, const Vec2 p[4], const Vec2 uv[4], 
         }
 }
 
-void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
+void drawSprites(const World& world, const Clock& clock, std::vector<GameObject*>& sprites,
+                 Builder& b, float outputScale) {
     GameObject* cam = nullptr;
-    for (GameObject* g : w.world.activeObjects())
+    for (GameObject* g : world.activeObjects())
         if (g->camera()) {
             cam = g;
             break;
@@ -132,9 +137,8 @@ void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
     b.out().clearColor = cam ? cam->camera()->background : Color::rgb(0, 0, 0);
     float k = (kCanvasHeight / 2) / halfHeight;
 
-    thread_local std::vector<GameObject*> sprites;
     sprites.clear();
-    for (GameObject* g : w.world.activeObjects())
+    for (GameObject* g : world.activeObjects())
         if (g->sprite() && g->sprite()->enabled) sprites.push_back(g);
     // By sorting order, then creation order: a stable order that needs no buffer.
     std::sort(sprites.begin(), sprites.end(), [](GameObject* a, GameObject* c) {
@@ -166,7 +170,7 @@ void drawSprites(Engine::Impl& w, Builder& b, float outputScale) {
             b.quad(0, p, uv, cs, nullptr);
         }
     };
-    float now = static_cast<float>(w.clock.time());
+    float now = static_cast<float>(clock.time());
     for (GameObject* g : sprites) {
         SpriteRenderer& s = *g->sprite();
         TextureId tex = s.texture;
@@ -324,15 +328,15 @@ void UiRecords::recycle(std::vector<UiDrawn>& layout) {
 
 namespace {
 
-void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>& layout,
-            UiRecords& records) {
+void drawUi(const World& world, UiLayout& ui, Builder& b, const Font* font,
+            std::vector<UiDrawn>& layout, UiRecords& records) {
     records.recycle(layout);
     auto drawOne = [&](GameObject& g, CanvasLayer layer) {
         UIImage* img = g.image();
         UIText* txt = g.text();
         bool bar = g.scrollBar() != nullptr;
         if (!(img && img->enabled) && !(txt && txt->enabled && font)) return;
-        UiPlacement pl = placeUi(g);
+        UiPlacement pl = ui.place(g);
         Rect clip = toPixels(pl.clip);
         const Rect* clipPtr = pl.clipped ? &clip : nullptr;
         UiDrawn& drawn = records.next(layout);
@@ -379,41 +383,43 @@ void drawUi(Engine::Impl& w, Builder& b, const Font* font, std::vector<UiDrawn>&
             b.textFrom(first, firstCmd, clipPtr);
         }
     };
-    visitUiInOrder(w.world.activeObjects(), std::ref(drawOne));
+    ui.visitInOrder(world.activeObjects(), std::ref(drawOne));
 }
 
 }  // namespace
 
-void Engine::buildDrawList(DrawList& out) {
+void Drawing::build(DrawList& out, const Font* font) {
     out.clear();
-    out.shown = toPixels(screenArea_);
+    out.shown = toPixels(viewport_.screenArea());
     Builder b(out);
-    const float outputScale = std::min(screenWidth_ / kCanvasWidth, screenHeight_ / kCanvasHeight);
-    if (font_) {
-        font_->beginFrame();
-        font_->setOutputScale(outputScale);
+    const float outputScale =
+        std::min(viewport_.screenWidth() / kCanvasWidth, viewport_.screenHeight() / kCanvasHeight);
+    if (font) {
+        font->beginFrame();
+        font->setOutputScale(outputScale);
     }
-    drawSprites(*impl_, b, outputScale);
-    drawUi(*impl_, b, font_.get(), lastUiLayout_, uiRecords_);
-    impl_->focus.draw(impl_->world.activeObjects(), impl_->clock.unscaledTime(), out);
+    drawSprites(world_, clock_, sprites_, b, outputScale);
+    drawUi(world_, layout_, b, font, lastUiLayout_, uiRecords_);
+    focus_.draw(world_.activeObjects(), clock_.unscaledTime(), out);
 
-    thread_local std::vector<GuiLabel> labels;
+    std::vector<GuiLabel>& labels = labels_;
     labels.clear();
-    impl_->guiLabels.collectInto(&labels);
-    impl_->world.forEachActiveScript([](Script& s) {
+    guiLabels_.collectInto(&labels);
+    world_.forEachActiveScript([](Script& s) {
         if (!s.enabled() || !ObjAccess::started(s)) return;
         Delivering d(s, "onGUI");
         s.onGUI();
     });
-    impl_->guiLabels.collectInto(nullptr);
-    if (!font_) return;
-    float sx = kCanvasWidth / float(screenWidth_), sy = kCanvasHeight / float(screenHeight_);
+    guiLabels_.collectInto(nullptr);
+    if (!font) return;
+    float sx = kCanvasWidth / float(viewport_.screenWidth()),
+          sy = kCanvasHeight / float(viewport_.screenHeight());
     for (auto& l : labels) {
         Rect area{l.area.x * sx, l.area.y * sy, l.area.w * sx, l.area.h * sy};
         const Color c[4] = {l.style.textColor, l.style.textColor, l.style.textColor,
                             l.style.textColor};
         std::size_t first = out.vertices.size(), firstCmd = out.commands.size();
-        font_->draw(out, l.text, area, l.style.fontSize * sy, l.style.alignment, c);
+        font->draw(out, l.text, area, l.style.fontSize * sy, l.style.alignment, c);
         UiDrawn& drawn = uiRecords_.next(lastUiLayout_);
         drawn.name.assign("GUI label");
         drawn.layer = CanvasLayer::Overlay;

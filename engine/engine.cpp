@@ -43,7 +43,10 @@ void update(World& world) {
 }  // namespace
 
 Engine::Engine(Backend backend, EngineOptions options)
-    : impl_(std::make_unique<Impl>(*this)), backend_(backend), seed_(options.seed) {
+    : backend_(backend),
+      impl_(std::make_unique<Impl>(*this)),
+      world_(&impl_->world),
+      seed_(options.seed) {
     current_ = this;
     installTerminateHandler();
     impl_->rng.seed(options.seed);
@@ -51,11 +54,14 @@ Engine::Engine(Backend backend, EngineOptions options)
 }
 
 Engine::~Engine() {
+    // This engine's objects go against this engine, also when another was made since.
+    Engine* const was = current_;
+    current_ = this;
     // Routines first: their frames may refer to scripts.
     impl_->routines.clear();
     impl_->tweens.clear();
     impl_->world.clear();
-    if (current_ == this) current_ = nullptr;
+    current_ = was == this ? nullptr : was;
 }
 
 void Engine::noEngine() {
@@ -68,52 +74,6 @@ int Engine::frameNumber() const {
 }
 double Engine::unscaledTime() const {
     return impl_->clock.unscaledTime();
-}
-
-void Engine::setScreenSize(int width, int height) {
-    outputWidth_ = std::max(1, width);
-    outputHeight_ = std::max(1, height);
-    placeScreen();
-}
-
-void Engine::setSafeInsets(Insets insets) {
-    auto sane = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1e5f) : 0.0f; };
-    insets_ = {sane(insets.left), sane(insets.top), sane(insets.right), sane(insets.bottom)};
-    placeScreen();
-}
-
-void Engine::placeScreen() {
-    const int w = outputWidth_, h = outputHeight_;
-    // The view: the largest 16:9 rectangle in the output, in whole pixels, as the window's
-    // renderer cuts it (desktop::letterbox).
-    int viewW = w, viewH = w * 9 / 16;
-    if (viewH > h) viewH = h, viewW = h * 16 / 9;
-    screenWidth_ = std::max(1, viewW);
-    screenHeight_ = std::max(1, viewH);
-    // Output pixels per canvas unit, each way, as the renderer maps the view.
-    const float kx = float(screenWidth_) / kCanvasWidth, ky = float(screenHeight_) / kCanvasHeight;
-    const float outW = float(w) / kx, outH = float(h) / ky;
-    const float shownW = std::clamp(outW, kCanvasWidth, kCanvasHeight * kWidestScreen);
-    const float shownH = std::clamp(outH, kCanvasHeight, kCanvasWidth / kTallestScreen);
-    const Rect screen{(kCanvasWidth - shownW) / 2, (kCanvasHeight - shownH) / 2, shownW, shownH};
-    // The output less its insets, then what of that the screen shows.
-    const float x0 = (kCanvasWidth - outW) / 2 + insets_.left / kx;
-    const float x1 = (kCanvasWidth + outW) / 2 - insets_.right / kx;
-    const float y0 = (kCanvasHeight - outH) / 2 + insets_.bottom / ky;
-    const float y1 = (kCanvasHeight + outH) / 2 - insets_.top / ky;
-    const float sx0 = std::max(x0, screen.x), sx1 = std::min(x1, screen.x + screen.w);
-    const float sy0 = std::max(y0, screen.y), sy1 = std::min(y1, screen.y + screen.h);
-    // Insets that leave nothing are ignored rather than squeeze the interface to a line.
-    const Rect safe = sx1 - sx0 >= kCanvasWidth / 2 && sy1 - sy0 >= kCanvasHeight / 2
-                          ? Rect{sx0, sy0, sx1 - sx0, sy1 - sy0}
-                          : screen;
-    auto same = [](const Rect& a, const Rect& b) {
-        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-    };
-    if (same(screen, screenArea_) && same(safe, safeArea_)) return;
-    screenArea_ = screen;
-    safeArea_ = safe;
-    ++screenVersion_;
 }
 
 void Engine::boot(std::string_view sceneName) {
@@ -130,12 +90,12 @@ void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     trace_.setClock(c.unscaledTime(), c.frame());
     if (backend_.store) {
         backend_.store->retry();
-        w.storeLedger.traceSaved(*this);
+        w.storeLedger.traceSaved();
     }
 
     if (input) input();
     input_.beginFrame();
-    w.pointer.process(w.world.activeObjects(), input_);
+    w.pointer.process(input_);
 
     w.ads.deliver(trace_);
     if (backend_.ads) backend_.ads->tick(unscaledSeconds);
@@ -145,7 +105,7 @@ void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     c.accumulateFixed();
     int steps = 0;
     while (c.fixedStepDue() && steps < kMaxFixedStepsPerFrame) {
-        w.contacts.step(w.world);
+        w.contacts.step();
         startPending(w.world);
         c.fixedStepTaken();
         steps++;
@@ -163,12 +123,105 @@ void Engine::frame(double unscaledSeconds, const std::function<void()>& input) {
     startPending(w.world);
 }
 
+void Engine::bodiesIn(Rect area, std::span<const std::string_view> tags,
+                      std::vector<GameObject*>& out) const {
+    impl_->contacts.bodiesIn(area, tags, out);
+}
+
+const std::vector<UiDrawn>& Engine::lastUiLayout() const {
+    return impl_->drawing.lastUiLayout();
+}
+
+void Engine::buildDrawList(DrawList& out) {
+    impl_->drawing.build(out, font_.get());
+}
+
+Obj Engine::buttonAt(Vec2 canvas) {
+    return impl_->pointer.buttonAt(canvas);
+}
+std::optional<Vec2> Engine::centreOf(Obj element) {
+    return impl_->pointer.centreOf(element);
+}
+std::vector<Obj> Engine::tappableButtons() {
+    return impl_->pointer.tappableButtons();
+}
+
+Engine::Press Engine::press(std::string_view objectName) {
+    return impl_->focus.pressNamed(objectName);
+}
+bool Engine::pressBack() {
+    return impl_->focus.pressBack();
+}
+bool Engine::pressPause() {
+    return impl_->focus.pressPause();
+}
+bool Engine::togglePause() {
+    return impl_->focus.togglePause();
+}
+bool Engine::moveFocus(FocusMove move) {
+    return impl_->focus.move(impl_->world.activeObjects(), move);
+}
+bool Engine::pressFocused() {
+    return impl_->focus.press(impl_->world.activeObjects());
+}
+bool Engine::focusTargetsShowing() {
+    return impl_->focus.targetsShowing();
+}
+void Engine::hideFocus() {
+    impl_->focus.hide();
+}
+Obj Engine::focusedButton() {
+    GameObject* g = impl_->focus.current(impl_->world.activeObjects());
+    return g ? g->handle() : Obj{};
+}
+
 void Engine::postAdEvent(std::string name, std::string message) {
     impl_->ads.post(std::move(name), std::move(message));
 }
 
 void Engine::setProbeTimeout(double seconds) {
     impl_->probeTimeout.set(seconds);
+}
+
+Clock& Engine::clock() {
+    return impl_->clock;
+}
+Rng& Engine::rng() {
+    return impl_->rng;
+}
+Scheduler& Engine::routines() {
+    return impl_->routines;
+}
+SceneLoads& Engine::scenes() {
+    return impl_->scenes;
+}
+Contacts& Engine::contacts() {
+    return impl_->contacts;
+}
+Tweens& Engine::tweens() {
+    return impl_->tweens;
+}
+AudioState& Engine::audio() {
+    return impl_->audio;
+}
+AdEvents& Engine::ads() {
+    return impl_->ads;
+}
+ProbeTimeout& Engine::probeTimeout() {
+    return impl_->probeTimeout;
+}
+StoreLedger& Engine::storeLedger() {
+    return impl_->storeLedger;
+}
+UiLayout& Engine::ui() {
+    return impl_->ui;
+}
+GuiLabels& Engine::guiLabels() {
+    return impl_->guiLabels;
+}
+
+UiPlacement placeUi(const GameObject& g) {
+    return Engine::current().ui().place(g);
 }
 
 }  // namespace zv::engine

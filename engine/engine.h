@@ -16,46 +16,35 @@
 #include <string_view>
 
 #include "engine/backend.h"
+#include "engine/draw.h"
 #include "engine/draw_list.h"
 #include "engine/font.h"
 #include "engine/input.h"
+#include "engine/pool.h"
 #include "engine/trace.h"
+#include "engine/viewport.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 namespace zv::engine {
 
+class AdEvents;
+class AudioState;
+class Clock;
+class Contacts;
+class GuiLabels;
+class ProbeTimeout;
+class Rng;
+class Scheduler;
+class SceneLoads;
+class StoreLedger;
+class Tweens;
+class UiLayout;
+class World;
+
 struct EngineOptions {
     std::uint64_t seed = 1;
     double fixedStep = 0.02;
-};
-
-// One UI element as the latest draw list put it on the canvas (canvas pixels, y down):
-// what checks of the layout read.
-struct UiDrawn {
-    Obj object;
-    std::string name;
-    CanvasLayer layer = CanvasLayer::Menus;
-    Rect rect;
-    bool clipped = false;
-    Rect clip;
-    bool image = false;
-    // A full-screen image that takes presses: what lies under it is out of play.
-    bool cover = false;
-    bool text = false;
-    std::string shownText;  // after best fit
-    float shownSize = 0;
-    Rect ink;  // where the glyphs reach; empty when nothing was drawn
-};
-
-// Spare records of what was drawn, reused from frame to frame.
-class UiRecords {
-  public:
-    UiDrawn& next(std::vector<UiDrawn>& layout);
-    void recycle(std::vector<UiDrawn>& layout);
-
-  private:
-    std::vector<UiDrawn> spare_;
 };
 
 class Engine {
@@ -93,23 +82,16 @@ class Engine {
     void setFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
     const Font* font() const { return font_.get(); }
     // What the latest draw list put on the canvas, element by element in drawing order.
-    const std::vector<UiDrawn>& lastUiLayout() const { return lastUiLayout_; }
-    // The output's size in pixels. The 1920×1080 canvas is the play's view: it stands in the
-    // middle of the output at the largest scale at which it fits whole. An output of another
-    // shape shows more of the canvas around it (up to kWidestScreen and kTallestScreen):
-    // the scenery and the screens' covers reach there, the play stays inside the view.
-    void setScreenSize(int width, int height);
-    // What of the output a notch, rounded corners or a home bar hide, in its pixels.
-    void setSafeInsets(Insets insets);
-    // The view's size in output pixels.
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
-    // In canvas units (y up, the view at 0..1920 × 0..1080): what the output shows, and the
-    // part of it the interface keeps to.
-    Rect screenArea() const { return screenArea_; }
-    Rect safeArea() const { return safeArea_; }
-    // Changes whenever the two areas do.
-    std::uint64_t screenVersion() const { return screenVersion_; }
+    const std::vector<UiDrawn>& lastUiLayout() const;
+    // The output the game is shown on (engine/viewport.h).
+    void setScreenSize(int width, int height) { viewport_.setScreenSize(width, height); }
+    void setSafeInsets(Insets insets) { viewport_.setSafeInsets(insets); }
+    const Viewport& viewport() const { return viewport_; }
+    int screenWidth() const { return viewport_.screenWidth(); }
+    int screenHeight() const { return viewport_.screenHeight(); }
+    Rect screenArea() const { return viewport_.screenArea(); }
+    Rect safeArea() const { return viewport_.safeArea(); }
+    std::uint64_t screenVersion() const { return viewport_.screenVersion(); }
 
     // The runner's `press NAME`: the button is pressed only when a finger on its centre
     // would press it; a panel or cover on top of it makes the press Covered.
@@ -166,27 +148,43 @@ class Engine {
                   std::vector<GameObject*>& out) const;
     std::uint64_t seed() const { return seed_; }
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
+    // The modules of this engine, for the platform's free functions and handle methods
+    // (Time::deltaTime(), Random::range(), a handle's get(), a button's press...). Those have
+    // no engine to be given, so they reach the engine of the moment through current(): the
+    // one door into the engine from outside. The modules themselves are given the few others
+    // they use when the engine is made (engine/internal.h) and never come through here.
+    World& world() { return *world_; }
+    Pool& pool() { return pool_; }
+    Clock& clock();
+    Rng& rng();
+    Scheduler& routines();
+    SceneLoads& scenes();
+    Contacts& contacts();
+    Tweens& tweens();
+    AudioState& audio();
+    AdEvents& ads();
+    ProbeTimeout& probeTimeout();
+    StoreLedger& storeLedger();
+    UiLayout& ui();
+    GuiLabels& guiLabels();
 
   private:
     [[noreturn]] static void noEngine();
     static inline Engine* current_ = nullptr;
-    std::unique_ptr<Impl> impl_;
+    // First made and last gone: what the modules free, up to their own end, it takes back.
+    Pool pool_;
     Backend backend_;
     InputState input_;
     Trace trace_;
     std::shared_ptr<const Font> font_;
     std::function<void(JsonObject&)> stateWriter_;
-    std::vector<UiDrawn> lastUiLayout_;
-    UiRecords uiRecords_;
-    void placeScreen();
-    int outputWidth_ = 1920, outputHeight_ = 1080;
-    Insets insets_;
-    int screenWidth_ = 1920, screenHeight_ = 1080;
-    Rect screenArea_{0, 0, kCanvasWidth, kCanvasHeight};
-    Rect safeArea_ = screenArea_;
-    std::uint64_t screenVersion_ = 1;
+    Viewport viewport_;
+    // Made last, from what is above: the modules are given the backend, the trace and the
+    // viewport as they are made.
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    // Every handle's get() reads the world: no call on the way.
+    World* world_ = nullptr;
     std::uint64_t seed_ = 1;
     bool quit_ = false;
 };

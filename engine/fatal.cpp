@@ -16,7 +16,8 @@
 #define ZV_HAVE_USABLE_SIZE 1
 #endif
 
-#include "engine/internal.h"
+#include "engine/delivery.h"
+#include "engine/engine.h"
 
 namespace zv {
 

@@ -8,7 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/internal.h"
+#include "engine/focus.h"
+
+#include "engine/delivery.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 
 namespace zv::engine {
 
@@ -27,9 +31,9 @@ bool hasAncestor(GameObject* g, const GameObject& ancestor) {
 // The UI as a press meets it, placed once: elements that catch presses, in drawing order.
 class PressLayers {
   public:
-    explicit PressLayers(const std::vector<GameObject*>& active) {
-        visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
-            if (uiCatchesPresses(g)) layers_.push_back({&g, placeUi(g)});
+    PressLayers(UiLayout& ui, const std::vector<GameObject*>& active) {
+        ui.visitInOrder(active, [&](GameObject& g, CanvasLayer) {
+            if (uiCatchesPresses(g)) layers_.push_back({&g, ui.place(g)});
         });
     }
     // What a press at `at` lands on: the top-most element there.
@@ -50,11 +54,11 @@ class PressLayers {
 // A press at the centre of `target` would land on it (or on one of its own parts). A
 // button inside a scroll view counts when the view itself is reachable: the focus
 // scrolls it into sight.
-bool reachable(const PressLayers& layers, GameObject& target) {
+bool reachable(UiLayout& ui, const PressLayers& layers, GameObject& target) {
     GameObject* probe = &target;
     for (GameObject* g = target.parent().get(); g; g = g->parent().get())
         if (g->scrollView()) probe = g;
-    const UiPlacement p = placeUi(*probe);
+    const UiPlacement p = ui.place(*probe);
     Vec2 at = centre(p.rect);
     if (p.clipped)
         at = {std::clamp(at.x, p.clip.x, p.clip.x + p.clip.w),
@@ -62,8 +66,8 @@ bool reachable(const PressLayers& layers, GameObject& target) {
     return hasAncestor(layers.hit(at), *probe);
 }
 
-bool reachable(const std::vector<GameObject*>& active, GameObject& target) {
-    return reachable(PressLayers(active), target);
+bool reachable(UiLayout& ui, const std::vector<GameObject*>& active, GameObject& target) {
+    return reachable(ui, PressLayers(ui, active), target);
 }
 
 bool pressable(GameObject& g) {
@@ -73,13 +77,14 @@ bool pressable(GameObject& g) {
 
 // Reachable buttons that pass `keep`, in drawing order.
 template <class Keep>
-std::vector<GameObject*> reachableButtons(const std::vector<GameObject*>& active, Keep keep) {
+std::vector<GameObject*> reachableButtons(UiLayout& ui, const std::vector<GameObject*>& active,
+                                          Keep keep) {
     std::vector<GameObject*> out;
-    visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
+    ui.visitInOrder(active, [&](GameObject& g, CanvasLayer) {
         if (g.activeInHierarchy() && pressable(g) && keep(*g.button())) out.push_back(&g);
     });
-    const PressLayers layers(active);
-    std::erase_if(out, [&](GameObject* g) { return !reachable(layers, *g); });
+    const PressLayers layers(ui, active);
+    std::erase_if(out, [&](GameObject* g) { return !reachable(ui, layers, *g); });
     return out;
 }
 
@@ -93,10 +98,10 @@ GameObject* panelOf(GameObject& button) {
 }
 
 // The panel on top among those the buttons sit on, or null when none sits on a panel.
-GameObject* topPanel(const std::vector<GameObject*>& active,
+GameObject* topPanel(UiLayout& ui, const std::vector<GameObject*>& active,
                      const std::vector<GameObject*>& buttons) {
     std::unordered_map<const GameObject*, int> drawn;
-    visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
+    ui.visitInOrder(active, [&](GameObject& g, CanvasLayer) {
         drawn.emplace(&g, static_cast<int>(drawn.size()));
     });
     GameObject* top = nullptr;
@@ -108,10 +113,10 @@ GameObject* topPanel(const std::vector<GameObject*>& active,
 
 // The buttons the focus moves over: those of the top-most panel when one is up (a settings
 // panel over the menu, say), with the back buttons that close it; else every reachable one.
-std::vector<GameObject*> focusTargets(const std::vector<GameObject*>& active) {
+std::vector<GameObject*> focusTargets(UiLayout& ui, const std::vector<GameObject*>& active) {
     std::vector<GameObject*> targets =
-        reachableButtons(active, [](const UIButton& b) { return b.focusable; });
-    if (GameObject* top = topPanel(active, targets))
+        reachableButtons(ui, active, [](const UIButton& b) { return b.focusable; });
+    if (GameObject* top = topPanel(ui, active, targets))
         std::erase_if(targets, [&](GameObject* b) {
             return !hasAncestor(b, *top) && !b->button()->backButton;
         });
@@ -135,10 +140,10 @@ struct Line {
 // buttons side by side is gone through from the left, a column of buttons stacked one above
 // the other from the top, and each line comes where its first button stands. (Reading the
 // whole screen row by row would zig-zag between the menu's two side columns.)
-std::vector<Line> rowsThenColumns(const std::vector<GameObject*>& buttons) {
+std::vector<Line> rowsThenColumns(UiLayout& ui, const std::vector<GameObject*>& buttons) {
     const std::size_t n = buttons.size();
     std::vector<Rect> rect(n);
-    for (std::size_t i = 0; i < n; ++i) rect[i] = placeUi(*buttons[i]).rect;
+    for (std::size_t i = 0; i < n; ++i) rect[i] = ui.place(*buttons[i]).rect;
     std::vector<std::size_t> line(n);
     for (std::size_t i = 0; i < n; ++i) line[i] = i;
     auto lineOf = [&](std::size_t i) {
@@ -197,7 +202,7 @@ std::vector<Line> rowsThenColumns(const std::vector<GameObject*>& buttons) {
 
 // Tab's order: rows and columns as above; the buttons of a scroll view come together where
 // the view stands, in its own rows and columns.
-void sortForReading(std::vector<GameObject*>& buttons) {
+void sortForReading(UiLayout& ui, std::vector<GameObject*>& buttons) {
     auto viewOf = [](GameObject* g) {
         GameObject* view = nullptr;
         for (GameObject* p = g->parent().get(); p; p = p->parent().get())
@@ -217,10 +222,10 @@ void sortForReading(std::vector<GameObject*>& buttons) {
         if (it == views.end()) it = views.insert(views.end(), {view, {}});
         it->second.push_back(g);
     }
-    std::vector<Line> blocks = rowsThenColumns(loose);
+    std::vector<Line> blocks = rowsThenColumns(ui, loose);
     for (auto& [view, inside] : views) {
-        Line block{readingKeyOf(centre(placeUi(*view).rect)), {}};
-        for (const Line& l : rowsThenColumns(inside))
+        Line block{readingKeyOf(centre(ui.place(*view).rect)), {}};
+        for (const Line& l : rowsThenColumns(ui, inside))
             block.buttons.insert(block.buttons.end(), l.buttons.begin(), l.buttons.end());
         blocks.push_back(std::move(block));
     }
@@ -239,13 +244,13 @@ GameObject* startOf(const std::vector<GameObject*>& targets) {
 }
 
 // Keeps a focused button inside a scroll view in sight.
-void scrollIntoView(GameObject& g) {
+void scrollIntoView(UiLayout& ui, GameObject& g) {
     for (GameObject* v = g.parent().get(); v; v = v->parent().get()) {
         ScrollView* sv = v->scrollView();
         if (!sv) continue;
         // The ring around the button shows whole too.
         constexpr float kMargin = 24;
-        const Rect view = placeUi(*v).rect, b = placeUi(g).rect;
+        const Rect view = ui.place(*v).rect, b = ui.place(g).rect;
         const Rect r{b.x, b.y - kMargin, b.w, b.h + 2 * kMargin};
         float shift = 0;  // how far the content must move up (positive) or down
         if (r.y < view.y) shift = view.y - r.y;
@@ -256,13 +261,14 @@ void scrollIntoView(GameObject& g) {
 }
 
 // The nearest button in the direction, favouring those straight ahead.
-GameObject* neighbour(const std::vector<GameObject*>& targets, GameObject& from, Vec2 direction) {
-    const Vec2 origin = centre(placeUi(from).rect);
+GameObject* neighbour(UiLayout& ui, const std::vector<GameObject*>& targets, GameObject& from,
+                      Vec2 direction) {
+    const Vec2 origin = centre(ui.place(from).rect);
     GameObject* best = nullptr;
     float bestScore = 0;
     for (GameObject* g : targets) {
         if (g == &from) continue;
-        const Vec2 d = centre(placeUi(*g).rect) - origin;
+        const Vec2 d = centre(ui.place(*g).rect) - origin;
         const float along = d.x * direction.x + d.y * direction.y;
         if (along < 1) continue;
         const float across = std::fabs(d.x * direction.y - d.y * direction.x);
@@ -300,14 +306,14 @@ void addRing(DrawList& out, const UiPlacement& at, float gap, float thickness, C
 
 }  // namespace
 
-bool takesFocus(const std::vector<GameObject*>& active, GameObject* g) {
-    return g && pressable(*g) && g->button()->focusable && reachable(active, *g);
+bool takesFocus(UiLayout& ui, const std::vector<GameObject*>& active, GameObject* g) {
+    return g && pressable(*g) && g->button()->focusable && reachable(ui, active, *g);
 }
 
 void Focus::notePanelOpened(const std::vector<GameObject*>& active) {
     GameObject* opener = std::exchange(pressed, {}).get();
     if (!opener) return;
-    GameObject* top = topPanel(active, focusTargets(active));
+    GameObject* top = topPanel(ui_, active, focusTargets(ui_, active));
     if (top && top != panelBeforePress.get()) opened.push_back({top->handle(), opener->handle()});
 }
 
@@ -320,13 +326,13 @@ GameObject* Focus::openerOfClosedPanel(const std::vector<GameObject*>& active) {
         opener = opened.back().opener.get();
         opened.pop_back();
     }
-    return takesFocus(active, opener) ? opener : nullptr;
+    return takesFocus(ui_, active, opener) ? opener : nullptr;
 }
 
 GameObject* Focus::resolve(const std::vector<GameObject*>& active) {
     if (pressed) notePanelOpened(active);
     GameObject* g = focused.get();
-    if (takesFocus(active, g)) return g;
+    if (takesFocus(ui_, active, g)) return g;
     focused = {};
     // The focus was showing on a panel that has closed (its close button, Escape): it goes
     // back to the button that opened the panel.
@@ -334,7 +340,7 @@ GameObject* Focus::resolve(const std::vector<GameObject*>& active) {
         if (GameObject* opener = openerOfClosedPanel(active)) {
             refocusAfterPress = false;
             focused = opener->handle();
-            scrollIntoView(*opener);
+            scrollIntoView(ui_, *opener);
             return opener;
         }
     return nullptr;
@@ -347,19 +353,19 @@ GameObject* Focus::resolve(const std::vector<GameObject*>& active) {
 GameObject* Focus::current(const std::vector<GameObject*>& active) {
     if (GameObject* g = resolve(active)) return g;
     if (!refocusAfterPress) return nullptr;
-    std::vector<GameObject*> targets = focusTargets(active);
+    std::vector<GameObject*> targets = focusTargets(ui_, active);
     // A press that led into a play leaves no focus for the screens after it: a Space held to
     // fly must not land on the first button of the end of the play.
     refocusAfterPress = false;
     if (targets.empty()) return nullptr;
-    sortForReading(targets);
+    sortForReading(ui_, targets);
     GameObject* next = startOf(targets);
     for (GameObject* t : targets) {
-        const Vec2 d = centre(placeUi(*t).rect) - pressedAt;
+        const Vec2 d = centre(ui_.place(*t).rect) - pressedAt;
         if (std::fabs(d.x) < 8 && std::fabs(d.y) < 8) next = t;
     }
     focused = next->handle();
-    scrollIntoView(*next);
+    scrollIntoView(ui_, *next);
     return next;
 }
 
@@ -368,7 +374,7 @@ void Focus::draw(const std::vector<GameObject*>& active, double unscaledTime, Dr
     if (!g) return;
     // A gentle pulse on unscaled time, so that a paused game still shows where it is.
     const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(unscaledTime) * 5);
-    const UiPlacement at = placeUi(*g);
+    const UiPlacement at = ui_.place(*g);
     // Gold edged with white, so that it reads on dark backdrops and bright buttons alike.
     addRing(out, at, 3, 12, Color{1, 1, 1, 0.6f + 0.4f * pulse});
     addRing(out, at, 6, 6, Color::rgb(255, 214, 90));
@@ -378,15 +384,24 @@ void Focus::draw(const std::vector<GameObject*>& active, double unscaledTime, Dr
 
 namespace zv::engine {
 
-Engine::Press Engine::press(std::string_view objectName) {
-    Obj target = findObject(objectName);
-    if (!target) target = findObjectIncludingInactive(objectName);
+Engine::Press Focus::pressNamed(std::string_view objectName) {
+    using Press = Engine::Press;
+    // The first active object of that name, else the first of any.
+    Obj target;
+    for (const auto* list : {&world_.activeObjects(), &world_.liveObjects()}) {
+        for (GameObject* g : *list)
+            if (g->name() == objectName) {
+                target = g->handle();
+                break;
+            }
+        if (target) break;
+    }
     if (!target) return Press::NotFound;
     if (!target->activeInHierarchy()) return Press::Inactive;
     UIButton* b = target->button();
     if (!b || !b->interactable || !b->onClick) return Press::NotInteractable;
-    std::optional<Vec2> centre = centreOf(target);
-    if (target->rect() && (!centre || buttonAt(*centre) != target)) return Press::Covered;
+    std::optional<Vec2> centre = pointer_.centreOf(target);
+    if (target->rect() && (!centre || pointer_.buttonAt(*centre) != target)) return Press::Covered;
     auto click = b->onClick;
     Delivering d(target);
     click();
@@ -397,8 +412,8 @@ namespace {
 
 // Presses the top-most reachable button that `kind` picks; false when there is none.
 template <class Kind>
-bool pressTopMost(const std::vector<GameObject*>& active, Kind kind) {
-    auto buttons = reachableButtons(active, kind);
+bool pressTopMost(UiLayout& ui, const std::vector<GameObject*>& active, Kind kind) {
+    auto buttons = reachableButtons(ui, active, kind);
     if (buttons.empty()) return false;
     auto click = buttons.back()->button()->onClick;
     Delivering d(buttons.back()->handle());
@@ -408,30 +423,30 @@ bool pressTopMost(const std::vector<GameObject*>& active, Kind kind) {
 
 }  // namespace
 
-bool Engine::pressBack() {
-    return pressTopMost(impl_->world.activeObjects(),
+bool Focus::pressBack() {
+    return pressTopMost(ui_, world_.activeObjects(),
                         [](const UIButton& b) { return b.backButton; });
 }
 
-bool Engine::pressPause() {
-    return pressTopMost(impl_->world.activeObjects(),
+bool Focus::pressPause() {
+    return pressTopMost(ui_, world_.activeObjects(),
                         [](const UIButton& b) { return b.pauseButton; });
 }
 
-bool Engine::togglePause() {
-    return pressPause() || pressTopMost(impl_->world.activeObjects(),
+bool Focus::togglePause() {
+    return pressPause() || pressTopMost(ui_, world_.activeObjects(),
                                         [](const UIButton& b) { return b.resumeButton; });
 }
 
 bool Focus::move(const std::vector<GameObject*>& active, Engine::FocusMove move) {
     using FocusMove = Engine::FocusMove;
-    std::vector<GameObject*> targets = focusTargets(active);
+    std::vector<GameObject*> targets = focusTargets(ui_, active);
     refocusAfterPress = false;
     if (targets.empty()) {
         focused = {};
         return false;
     }
-    sortForReading(targets);
+    sortForReading(ui_, targets);
     GameObject* from = resolve(active);
     if (from && std::find(targets.begin(), targets.end(), from) == targets.end()) from = nullptr;
     GameObject* to = startOf(targets);
@@ -450,13 +465,13 @@ bool Focus::move(const std::vector<GameObject*>& active, Engine::FocusMove move)
                                : move == FocusMove::Down ? Vec2{0, -1}
                                : move == FocusMove::Left ? Vec2{-1, 0}
                                                          : Vec2{1, 0};
-                GameObject* next = neighbour(targets, *from, d);
+                GameObject* next = neighbour(ui_, targets, *from, d);
                 to = next ? next : from;
             }
         }
     }
     focused = to->handle();
-    scrollIntoView(*to);
+    scrollIntoView(ui_, *to);
     return true;
 }
 
@@ -465,43 +480,26 @@ bool Focus::press(const std::vector<GameObject*>& active) {
     if (!g) return false;
     auto click = g->button()->onClick;
     refocusAfterPress = true;
-    pressedAt = centre(placeUi(*g).rect);
+    pressedAt = centre(ui_.place(*g).rect);
     pressed = g->handle();
-    GameObject* panel = topPanel(active, focusTargets(active));
+    GameObject* panel = topPanel(ui_, active, focusTargets(ui_, active));
     panelBeforePress = panel ? panel->handle() : Obj{};
     Delivering d(g->handle());
     click();
     return true;
 }
 
-bool Engine::moveFocus(FocusMove move) {
-    return impl_->focus.move(impl_->world.activeObjects(), move);
-}
-
-bool Engine::pressFocused() {
-    return impl_->focus.press(impl_->world.activeObjects());
-}
-
-bool Engine::focusTargetsShowing() {
-    const std::vector<GameObject*>& active = impl_->world.activeObjects();
+bool Focus::targetsShowing() {
+    const std::vector<GameObject*>& active = world_.activeObjects();
     std::vector<GameObject*> candidates;
-    visitUiInOrder(active, [&](GameObject& g, CanvasLayer) {
+    ui_.visitInOrder(active, [&](GameObject& g, CanvasLayer) {
         if (g.activeInHierarchy() && pressable(g) && g.button()->focusable)
             candidates.push_back(&g);
     });
     if (candidates.empty()) return false;
-    const PressLayers layers(active);
+    const PressLayers layers(ui_, active);
     return std::any_of(candidates.begin(), candidates.end(),
-                       [&](GameObject* g) { return reachable(layers, *g); });
-}
-
-void Engine::hideFocus() {
-    impl_->focus.hide();
-}
-
-Obj Engine::focusedButton() {
-    GameObject* g = impl_->focus.current(impl_->world.activeObjects());
-    return g ? g->handle() : Obj{};
+                       [&](GameObject* g) { return reachable(ui_, layers, *g); });
 }
 
 }  // namespace zv::engine

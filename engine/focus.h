@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard and controller focus over the buttons a pointer could reach, drawn as a ring.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -9,8 +10,24 @@
 
 namespace zv::engine {
 
+class Pointer;
+class UiLayout;
+class World;
+
+// Also the presses that come without a pointer: by name, and the back and pause buttons.
 class Focus {
   public:
+    Focus(World& world, UiLayout& ui, Pointer& pointer)
+        : world_(world), ui_(ui), pointer_(pointer) {}
+    Focus(const Focus&) = delete;
+    Focus& operator=(const Focus&) = delete;
+
+    // As Engine::press, pressBack, pressPause, togglePause and focusTargetsShowing say.
+    Engine::Press pressNamed(std::string_view objectName);
+    bool pressBack();
+    bool pressPause();
+    bool togglePause();
+    bool targetsShowing();
     // The focus a frame shows among the `active` objects, or null.
     GameObject* current(const std::vector<GameObject*>& active);
     // Moves the focus (or shows it on the first button); false when no button can take it.
@@ -34,6 +51,9 @@ class Focus {
     // Notes the panel that the last press opened, with the button that opened it.
     void notePanelOpened(const std::vector<GameObject*>& active);
 
+    World& world_;
+    UiLayout& ui_;
+    Pointer& pointer_;
     struct Opened {
         Obj panel, opener;
     };

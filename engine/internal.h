@@ -1,29 +1,37 @@
 #pragma once
-// Inside the engine: Engine::Impl puts together the modules that each own a part of the
-// engine's state (engine/world.h, routines.h, scenes.h, clock.h, rng.h, contacts.h,
-// tween.h, audio.h, services.h, ui.h, focus.h).
+// The engine's construction: Engine::Impl makes the modules that each own a part of the
+// engine's state, each given the few others it uses. Only engine/engine.cpp includes this.
 
-#include "engine/access.h"
+#include "engine/ads.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/contacts.h"
-#include "engine/delivery.h"
+#include "engine/draw.h"
 #include "engine/engine.h"
 #include "engine/focus.h"
 #include "engine/rng.h"
 #include "engine/routines.h"
 #include "engine/scenes.h"
-#include "engine/services.h"
+#include "engine/store.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
+#include "engine/web_client.h"
 #include "engine/world.h"
 
 namespace zv {
 
 struct engine::Engine::Impl {
     explicit Impl(Engine& e)
-        : engine(e), routines(clock), world(e, routines), scenes(e, world, clock) {}
-    Engine& engine;
+        : routines(clock),
+          world(e.trace(), routines),
+          scenes(e.trace(), world, clock),
+          contacts(world),
+          tweens(rng),
+          storeLedger(e.trace(), e.backend()),
+          ui(e.viewport()),
+          pointer(world, ui),
+          focus(world, ui, pointer),
+          drawing(world, ui, focus, guiLabels, clock, e.viewport()) {}
     Clock clock;
     Rng rng;
     Scheduler routines;
@@ -35,15 +43,11 @@ struct engine::Engine::Impl {
     AdEvents ads;
     ProbeTimeout probeTimeout;
     StoreLedger storeLedger;
+    UiLayout ui;
     Pointer pointer;
     GuiLabels guiLabels;
     Focus focus;
+    Drawing drawing;
 };
-
-namespace engine {
-inline Engine::Impl& impl() {
-    return Engine::current().impl();
-}
-}  // namespace engine
 
 }  // namespace zv

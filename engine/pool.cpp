@@ -1,11 +1,16 @@
-// Size classes of 16 bytes up to 4 KiB, one free list each per thread; larger blocks go
-// straight to the system. Blocks are never handed back, so the lists hold at most what
-// the busiest moment needed. Under the address sanitizer a waiting block is poisoned, so
-// that a use after free is still caught until the block is used again.
+// Each engine keeps the blocks its play freed, one free list per size class; larger blocks,
+// and those made or freed while no engine runs, go straight to the system. Every block of a
+// class is a system block of the class's size, so a list may take a block whatever list it
+// came from. Blocks go back to the system only when their engine ends, so the lists hold at
+// most what the busiest moment needed. Under the address sanitizer a waiting block is
+// poisoned, so that a use after free is still caught until the block is used again.
+
+#include "engine/pool.h"
 
 #include <cstdlib>
 #include <new>
 
+#include "engine/engine.h"
 #include "platform/pool.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -17,64 +22,69 @@
 #define ZV_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-namespace zv::detail {
+namespace zv::engine {
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargest = 4096;
-constexpr std::size_t kClasses = kLargest / kGrain;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-struct Lists {
-    FreeBlock* head[kClasses] = {};
-    ~Lists() {
-        for (std::size_t c = 0; c < kClasses; ++c)
-            while (FreeBlock* b = head[c]) {
-                ZV_UNPOISON(b, (c + 1) * kGrain);
-                head[c] = b->next;
-                std::free(b);
-            }
-    }
-};
-
-thread_local Lists lists;
-
 std::size_t classOf(std::size_t size) {
-    return size == 0 ? 0 : (size - 1) / kGrain;
+    return size == 0 ? 0 : (size - 1) / Pool::kGrain;
+}
+
+void* systemBlock(std::size_t size) {
+    if (void* p = std::malloc(size)) return p;
+    throw std::bad_alloc();
 }
 
 }  // namespace
 
-void* poolAllocate(std::size_t size) {
-    if (size > kLargest) {
-        if (void* p = std::malloc(size)) return p;
-        throw std::bad_alloc();
-    }
+Pool::~Pool() {
+    for (std::size_t c = 0; c < kClasses; ++c)
+        while (FreeBlock* b = head_[c]) {
+            ZV_UNPOISON(b, (c + 1) * kGrain);
+            head_[c] = b->next;
+            std::free(b);
+        }
+}
+
+void* Pool::allocate(std::size_t size) {
     const std::size_t c = classOf(size);
-    if (FreeBlock* b = lists.head[c]) {
+    if (FreeBlock* b = head_[c]) {
         ZV_UNPOISON(b, (c + 1) * kGrain);
-        lists.head[c] = b->next;
+        head_[c] = b->next;
         return b;
     }
-    if (void* p = std::malloc((c + 1) * kGrain)) return p;
-    throw std::bad_alloc();
+    return systemBlock((c + 1) * kGrain);
+}
+
+void Pool::release(void* block, std::size_t size) noexcept {
+    const std::size_t c = classOf(size);
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = head_[c];
+    head_[c] = b;
+    ZV_POISON(b, (c + 1) * kGrain);
+}
+
+}  // namespace zv::engine
+
+namespace zv::detail {
+
+void* poolAllocate(std::size_t size) {
+    using engine::Pool;
+    if (size <= Pool::kLargest)
+        if (engine::Engine* e = engine::Engine::currentOrNull()) return e->pool().allocate(size);
+    // The size of its class, so that an engine's list can take it when it is freed.
+    return engine::systemBlock(size <= Pool::kLargest ? (engine::classOf(size) + 1) * Pool::kGrain
+                                                      : size);
 }
 
 void poolFree(void* block, std::size_t size) noexcept {
     if (!block) return;
-    if (size > kLargest) {
-        std::free(block);
-        return;
-    }
-    const std::size_t c = classOf(size);
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = lists.head[c];
-    lists.head[c] = b;
-    ZV_POISON(b, (c + 1) * kGrain);
+    if (size <= engine::Pool::kLargest)
+        if (engine::Engine* e = engine::Engine::currentOrNull()) {
+            e->pool().release(block, size);
+            return;
+        }
+    std::free(block);
 }
 
 }  // namespace zv::detail

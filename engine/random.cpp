@@ -1,7 +1,9 @@
 // The one seeded generator (PCG32), so that runs with the same seed repeat exactly.
 
 #include "platform/random.h"
-#include "engine/internal.h"
+
+#include "engine/engine.h"
+#include "engine/rng.h"
 
 namespace zv::engine {
 
@@ -32,19 +34,23 @@ float Rng::range(float a, float b) {
     return static_cast<float>(a + (double(b) - a) * u);
 }
 
-}  // namespace zv::engine
-
-namespace zv::Random {
-int range(int a, int b) {
-    return engine::impl().rng.range(a, b);
-}
-float range(float a, float b) {
-    return engine::impl().rng.range(a, b);
-}
-Vec3 insideUnitSphere() {
+Vec3 Rng::insideUnitSphere() {
     for (;;) {
         Vec3 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1) return p;
     }
+}
+
+}  // namespace zv::engine
+
+namespace zv::Random {
+int range(int a, int b) {
+    return engine::Engine::current().rng().range(a, b);
+}
+float range(float a, float b) {
+    return engine::Engine::current().rng().range(a, b);
+}
+Vec3 insideUnitSphere() {
+    return engine::Engine::current().rng().insideUnitSphere();
 }
 }  // namespace zv::Random

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/math.h"
+
 namespace zv::engine {
 
 class Rng {
@@ -12,6 +14,7 @@ class Rng {
     std::uint32_t next();
     int range(int a, int b);        // b excluded
     float range(float a, float b);  // both ends included
+    Vec3 insideUnitSphere();
 
   private:
     std::uint64_t state_ = 0x853c49e6748fea9bULL, inc_ = 0xda3e39cb94b95bdbULL;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-#include "engine/internal.h"
+#include "engine/clock.h"
+#include "engine/delivery.h"
+#include "engine/engine.h"
 
 namespace zv::engine {
 
@@ -16,10 +18,10 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 void suspendFor(RoutineSlot* slot, double seconds) {
-    impl().routines.suspendFor(slot, seconds);
+    Engine::current().routines().suspendFor(slot, seconds);
 }
 void suspendFrame(RoutineSlot* slot) {
-    impl().routines.suspendFrame(slot);
+    Engine::current().routines().suspendFrame(slot);
 }
 
 void Scheduler::suspendFor(RoutineSlot* slot, double seconds) {

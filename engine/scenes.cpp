@@ -2,31 +2,37 @@
 
 #include "engine/scenes.h"
 
-#include "engine/internal.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/world.h"
 
 namespace zv {
 
-using engine::impl;
+namespace {
+engine::SceneLoads& scenes() {
+    return engine::Engine::current().scenes();
+}
+}  // namespace
 
 void registerScene(std::string name, int buildIndex, SceneLayout layout) {
-    impl().scenes.add(std::move(name), buildIndex, std::move(layout));
+    scenes().add(std::move(name), buildIndex, std::move(layout));
 }
 
 namespace SceneManager {
 std::shared_ptr<const AsyncLoad> loadSceneAsync(std::string_view name, LoadMode mode) {
-    return impl().scenes.request(std::string(name), -1, mode, true);
+    return scenes().request(std::string(name), -1, mode, true);
 }
 std::shared_ptr<const AsyncLoad> loadSceneAsync(int buildIndex, LoadMode mode) {
-    return impl().scenes.request({}, buildIndex, mode, true);
+    return scenes().request({}, buildIndex, mode, true);
 }
 void loadScene(std::string_view name, LoadMode mode) {
-    impl().scenes.request(std::string(name), -1, mode, false);
+    scenes().request(std::string(name), -1, mode, false);
 }
 void onSceneLoaded(Obj owner, std::function<void(const std::string&)> notice) {
-    impl().scenes.listen(owner, std::move(notice));
+    scenes().listen(owner, std::move(notice));
 }
 std::string activeSceneName() {
-    return impl().scenes.activeSceneName();
+    return scenes().activeSceneName();
 }
 }  // namespace SceneManager
 
@@ -76,8 +82,8 @@ void engine::SceneLoads::applyLoads() {
         if (!entry) {
             std::string what =
                 l.index >= 0 ? "build index " + std::to_string(l.index) : "\"" + l.name + "\"";
-            engine_.trace().event(
-                "log", [&](JsonObject& o) { o.add("line", "no scene " + what + " to load"); });
+            trace_.event("log",
+                         [&](JsonObject& o) { o.add("line", "no scene " + what + " to load"); });
             continue;
         }
         SceneEntry copy = *entry;
@@ -100,8 +106,8 @@ void engine::SceneLoads::buildScene(const SceneEntry& entry, LoadMode mode) {
     world_.beginBuild(true);
     entry.layout();
     world_.endBuild(false);
-    engine_.trace().event(
-        "scene", [&](JsonObject& o) { o.add("name", entry.name).add("index", entry.index); });
+    trace_.event("scene",
+                 [&](JsonObject& o) { o.add("name", entry.name).add("index", entry.index); });
     auto listeners = sceneListeners;
     for (auto& l : listeners)
         if (l.owner) l.notice(entry.name);

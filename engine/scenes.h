@@ -12,13 +12,13 @@
 namespace zv::engine {
 
 class Clock;
-class Engine;
+class Trace;
 class World;
 
 class SceneLoads {
   public:
-    SceneLoads(Engine& engine, World& world, const Clock& clock)
-        : engine_(engine), world_(world), clock_(clock) {}
+    SceneLoads(Trace& trace, World& world, const Clock& clock)
+        : trace_(trace), world_(world), clock_(clock) {}
     void add(std::string name, int buildIndex, SceneLayout layout);
     std::shared_ptr<const AsyncLoad> request(std::string name, int index, LoadMode mode,
                                              bool async);
@@ -47,7 +47,7 @@ class SceneLoads {
     };
     void buildScene(const SceneEntry& entry, LoadMode mode);
 
-    Engine& engine_;
+    Trace& trace_;
     World& world_;
     const Clock& clock_;
     std::vector<SceneEntry> scenes;

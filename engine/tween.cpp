@@ -7,8 +7,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/internal.h"
-#include "platform/random.h"
+#include "engine/access.h"
+#include "engine/engine.h"
+#include "engine/rng.h"
 
 namespace zv::engine {
 
@@ -80,7 +81,7 @@ double number(const TweenParams& params, std::string_view name, double fallback)
     return v && v->isNumber() ? v->number() : fallback;
 }
 
-TweenState& add(Obj target, TweenKind kind, const TweenParams& params) {
+TweenState& add(Tweens& tweens, Obj target, TweenKind kind, const TweenParams& params) {
     auto t = std::make_unique<TweenState>();
     t->target = target;
     t->kind = kind;
@@ -108,7 +109,7 @@ TweenState& add(Obj target, TweenKind kind, const TweenParams& params) {
         }
         if (!any) t->axis[0] = t->axis[1] = t->axis[2] = false;
     }
-    return impl().tweens.add(std::move(t));
+    return tweens.add(std::move(t));
 }
 
 void begin(TweenState& t, GameObject& g) {
@@ -134,7 +135,7 @@ float axisOf(Vec3 v, int i) {
     return i == 0 ? v.x : i == 1 ? v.y : v.z;
 }
 
-void apply(TweenState& t, GameObject& g, float p) {
+void apply(Rng& rng, TweenState& t, GameObject& g, float p) {
     switch (t.kind) {
         case TweenKind::PunchScale:
             g.setLocalScale({t.from.x + punch(t.amount.x, p), t.from.y + punch(t.amount.y, p),
@@ -176,7 +177,7 @@ void apply(TweenState& t, GameObject& g, float p) {
                 g.setPosition(t.from);
                 break;
             }
-            Vec3 r = Random::insideUnitSphere();
+            Vec3 r = rng.insideUnitSphere();
             g.setPosition(t.from + Vec3{r.x * t.amount.x, r.y * t.amount.y, r.z * t.amount.z});
             break;
         }
@@ -220,7 +221,7 @@ void Tweens::step(float dt) {
         double runTime = t.elapsed - t.delay;
         float p = t.time > 0 ? static_cast<float>(std::min(1.0, runTime / t.time)) : 1.0f;
         bool backwards = t.loop == Loop::PingPong && (t.run % 2 == 1);
-        apply(t, *g, backwards ? 1 - p : p);
+        apply(rng_, t, *g, backwards ? 1 - p : p);
         if (p >= 1) {
             if (t.loop == Loop::None) {
                 t.done = true;
@@ -228,7 +229,7 @@ void Tweens::step(float dt) {
                 t.run++;
                 // The next run waits its delay again; the overshoot carries into it.
                 t.elapsed = runTime - t.time;
-                if (t.loop == Loop::Restart) apply(t, *g, 0);
+                if (t.loop == Loop::Restart) apply(rng_, t, *g, 0);
             }
         }
     }
@@ -242,38 +243,45 @@ namespace zv {
 using engine::TweenKind;
 
 namespace Tween {
+namespace {
+engine::Tweens& tweens() {
+    return engine::Engine::current().tweens();
+}
+}  // namespace
 void punchScale(Obj target, const TweenParams& params) {
-    engine::add(target, TweenKind::PunchScale, params);
+    engine::add(tweens(), target, TweenKind::PunchScale, params);
 }
 void moveTo(Obj target, const TweenParams& params) {
-    auto& t = engine::add(target, TweenKind::MoveTo, params);
+    auto& t = engine::add(tweens(), target, TweenKind::MoveTo, params);
     if (const TweenValue* p = engine::find(params, "position"); p && p->isVector()) {
         t.amount = p->vector();
         t.axis[0] = t.axis[1] = t.axis[2] = true;
     }
 }
 void moveAdd(Obj target, const TweenParams& params) {
-    engine::add(target, TweenKind::MoveAdd, params);
+    engine::add(tweens(), target, TweenKind::MoveAdd, params);
 }
 void moveBy(Obj target, const TweenParams& params) {
-    engine::add(target, TweenKind::MoveBy, params);
+    engine::add(tweens(), target, TweenKind::MoveBy, params);
 }
 void rotateBy(Obj target, const TweenParams& params) {
-    engine::add(target, TweenKind::RotateBy, params);
+    engine::add(tweens(), target, TweenKind::RotateBy, params);
 }
 void shakePosition(Obj target, Vec3 amount, float time) {
-    // Made once: a shake on every coin allocates nothing.
-    thread_local TweenParams params = {{"time", 0.0f}, {"amount", Vec3{}}};
-    params[0].second = time;
-    params[1].second = amount;
-    auto& t = engine::add(target, TweenKind::Shake, params);
+    engine::Tweens& all = tweens();
+    TweenParams& params = all.reusedParams();
+    params.assign({{"time", time}, {"amount", amount}});
+    auto& t = engine::add(all, target, TweenKind::Shake, params);
     t.ease = "linear";
 }
+TweenParams& reusedParams() {
+    return tweens().reusedParams();
+}
 bool has(Obj target) {
-    return engine::impl().tweens.has(target);
+    return tweens().has(target);
 }
 void setRunning(Obj target, bool running) {
-    engine::impl().tweens.setRunning(target, running);
+    tweens().setRunning(target, running);
 }
 }  // namespace Tween
 

@@ -30,15 +30,25 @@ struct TweenState {
     Vec3 from;  // start values of the animated property
 };
 
+class Rng;
+
 class Tweens {
   public:
+    explicit Tweens(Rng& rng) : rng_(rng) {}
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
     TweenState& add(std::unique_ptr<TweenState> tween);
     void step(float dt);
     bool has(Obj target) const;
     void setRunning(Obj target, bool running);
     void clear() { tweens.clear(); }
+    // Tween::reusedParams(): kept, so that a tween on every coin or kill allocates nothing.
+    TweenParams& reusedParams() { return reusedParams_; }
 
   private:
+    Rng& rng_;
+    TweenParams reusedParams_;
     std::vector<std::unique_ptr<TweenState>> tweens;
 };
 

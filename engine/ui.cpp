@@ -6,30 +6,32 @@
 #include <deque>
 #include <vector>
 
-#include "engine/internal.h"
+#include "engine/ui.h"
+
+#include "engine/delivery.h"
+#include "engine/engine.h"
+#include "engine/world.h"
 
 namespace zv {
 
 namespace engine {
 
-UiPlacement placeUi(const GameObject& g) {
+UiPlacement UiLayout::place(const GameObject& g) {
     // Worked out again only when something it is worked out from changed: the element's
     // own rectangle, scale and rotation, its parent's placement or the parent's scroll.
-    thread_local std::uint64_t lastVersion = 0;
     const RectTransform& rt = *g.rect();
     auto& memo = ObjAccess::placed(rt);
     decltype(memo.inputs) in{};
     static_assert(sizeof in == 3 * 8 + 6 * sizeof(Vec2) + sizeof(Quat) + 2 * 4,
                   "the inputs are compared byte by byte: they must have no padding");
-    const Engine& engine = Engine::current();
-    in.screenVersion = engine.screenVersion();
+    in.screenVersion = viewport_.screenVersion();
     UiPlacement out;
-    const Rect screen = engine.screenArea();
+    const Rect screen = viewport_.screenArea();
     Rect parentRect = screen;
     float parentRotation = 0;
     GameObject* parent = g.parent().get();
     if (parent && parent->rect()) {
-        UiPlacement pp = placeUi(*parent);
+        UiPlacement pp = place(*parent);
         in.parent = parent->rect();
         in.parentVersion = ObjAccess::placed(*parent->rect()).version;
         parentRect = pp.rect;
@@ -65,7 +67,7 @@ UiPlacement placeUi(const GameObject& g) {
     auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     if (!out.clipped && near(parentRect.x, screen.x) && near(parentRect.y, screen.y) &&
         near(parentRect.w, screen.w) && near(parentRect.h, screen.h)) {
-        const Rect safe = engine.safeArea();
+        const Rect safe = viewport_.safeArea();
         if (rt.anchorMin.x == rt.anchorMax.x) anchorRect.x = safe.x, anchorRect.w = safe.w;
         if (rt.anchorMin.y == rt.anchorMax.y) anchorRect.y = safe.y, anchorRect.h = safe.h;
     }
@@ -85,7 +87,7 @@ UiPlacement placeUi(const GameObject& g) {
     memo.rect = out.rect;
     memo.pivotPoint = out.pivotPoint;
     memo.rotationDegrees = out.rotationDegrees;
-    memo.version = ++lastVersion;
+    memo.version = ++lastVersion_;
     return out;
 }
 
@@ -133,12 +135,9 @@ bool uiCatchesPresses(const GameObject& g) {
 
 // UI elements in drawing order: layer by layer, top-level elements in creation order.
 template <class F>
-void forEachUiWithLayer(const std::vector<GameObject*>& active, F f) {
-    // The tops of the shown UI trees; the buffer is kept, and a nested walk gets its own.
-    thread_local std::deque<std::vector<GameObject*>> buffers;  // stable references
-    thread_local std::size_t depth = 0;
-    if (buffers.size() <= depth) buffers.resize(depth + 1);
-    std::vector<GameObject*>& roots = buffers[depth];
+void UiLayout::forEachWithLayer(const std::vector<GameObject*>& active, F f) {
+    if (roots_.size() <= depth_) roots_.resize(depth_ + 1);
+    std::vector<GameObject*>& roots = roots_[depth_];
     roots.clear();
     for (GameObject* g : active) {
         if (!g->rect()) continue;
@@ -146,29 +145,24 @@ void forEachUiWithLayer(const std::vector<GameObject*>& active, F f) {
         if (p && p->rect()) continue;
         roots.push_back(g);
     }
-    depth++;
+    depth_++;
     for (int layer = 0; layer < kLayers; ++layer)
         for (std::size_t i = 0; i < roots.size(); ++i)
             visitUi(*roots[i], CanvasLayer::Menus, static_cast<CanvasLayer>(layer), f);
-    depth--;
+    depth_--;
 }
 
-template <class F>
-void forEachUi(const std::vector<GameObject*>& active, F f) {
-    forEachUiWithLayer(active, [&](GameObject& g, CanvasLayer) { f(g); });
-}
-
-void visitUiInOrder(const std::vector<GameObject*>& active,
-                    const std::function<void(GameObject&, CanvasLayer)>& f) {
-    forEachUiWithLayer(active, f);
+void UiLayout::visitInOrder(const std::vector<GameObject*>& active,
+                            const std::function<void(GameObject&, CanvasLayer)>& f) {
+    forEachWithLayer(active, f);
 }
 
 }  // namespace engine
 
-engine::Pointer::Hit engine::Pointer::hitAt(const std::vector<GameObject*>& active, Vec2 at) {
+engine::Pointer::Hit engine::Pointer::hitAt(Vec2 at) {
     Hit out;
-    engine::forEachUi(active, [&](GameObject& g) {
-        if (!containsPoint(placeUi(g), at)) return;
+    layout_.forEach(world_.activeObjects(), [&](GameObject& g) {
+        if (!containsPoint(layout_.place(g), at)) return;
         bool catches = g.button() ||
                        (g.image() && g.image()->enabled && g.image()->raycastTarget) ||
                        g.scrollView();
@@ -182,21 +176,20 @@ engine::Pointer::Hit engine::Pointer::hitAt(const std::vector<GameObject*>& acti
     return out;
 }
 
-Obj engine::Engine::buttonAt(Vec2 canvas) {
-    return Pointer::hitAt(impl_->world.activeObjects(), {canvas.x, kCanvasHeight - canvas.y})
-        .button;
+Obj engine::Pointer::buttonAt(Vec2 canvas) {
+    return hitAt({canvas.x, kCanvasHeight - canvas.y}).button;
 }
 
-std::optional<Vec2> engine::Engine::centreOf(Obj element) {
+std::optional<Vec2> engine::Pointer::centreOf(Obj element) {
     GameObject* g = element.get();
     if (!g || !g->rect() || !g->activeInHierarchy()) return std::nullopt;
-    Rect r = placeUi(*g).rect;
+    Rect r = layout_.place(*g).rect;
     return Vec2{r.x + r.w / 2, kCanvasHeight - (r.y + r.h / 2)};
 }
 
-std::vector<Obj> engine::Engine::tappableButtons() {
+std::vector<Obj> engine::Pointer::tappableButtons() {
     std::vector<Obj> out;
-    engine::forEachUi(impl_->world.activeObjects(), [&](GameObject& g) {
+    layout_.forEach(world_.activeObjects(), [&](GameObject& g) {
         if (g.button() && g.button()->interactable) out.push_back(g.handle());
     });
     std::erase_if(out, [&](Obj b) {
@@ -206,26 +199,27 @@ std::vector<Obj> engine::Engine::tappableButtons() {
     return out;
 }
 
-void engine::Pointer::process(const std::vector<GameObject*>& active, InputState& in) {
+void engine::Pointer::process(InputState& in) {
     auto events = std::move(in.pointerEvents_);
     in.pointerEvents_.clear();
     for (auto& e : events) {
         Vec2 at{e.at.x, kCanvasHeight - e.at.y};
         if (e.kind == InputState::PointerEvent::Wheel) {
             Obj target;
-            engine::forEachUi(active, [&](GameObject& g) {
-                if (g.scrollView() && containsPoint(placeUi(g), lastPointer)) target = g.handle();
+            layout_.forEach(world_.activeObjects(), [&](GameObject& g) {
+                if (g.scrollView() && containsPoint(layout_.place(g), lastPointer))
+                    target = g.handle();
             });
             if (GameObject* g = target.get()) {
                 ScrollView& sv = *g->scrollView();
                 sv.scroll = std::clamp(sv.scroll - e.wheel * 120.0f, 0.0f,
-                                       sv.maxScroll(placeUi(*g).rect.h));
+                                       sv.maxScroll(layout_.place(*g).rect.h));
             }
             continue;
         }
         if (e.kind != InputState::PointerEvent::Wheel) lastPointer = at;
         if (e.kind == InputState::PointerEvent::Down) {
-            Hit hit = hitAt(active, at);
+            Hit hit = hitAt(at);
             pressedButton = hit.button;
             draggedScroll = hit.scroll;
             in.pointerHeld_ = true;
@@ -243,7 +237,8 @@ void engine::Pointer::process(const std::vector<GameObject*>& active, InputState
                 if (dragging) {
                     ScrollView& sv = *g->scrollView();
                     float dy = at.y - lastDrag_;
-                    sv.scroll = std::clamp(sv.scroll + dy, 0.0f, sv.maxScroll(placeUi(*g).rect.h));
+                    sv.scroll =
+                        std::clamp(sv.scroll + dy, 0.0f, sv.maxScroll(layout_.place(*g).rect.h));
                 }
             }
             lastDrag_ = at.y;
@@ -255,7 +250,7 @@ void engine::Pointer::process(const std::vector<GameObject*>& active, InputState
             in.pointerOnUI_ = false;
             GameObject* b = button.get();
             if (!dragging && b && b->activeInHierarchy() && b->button()->interactable &&
-                containsPoint(placeUi(*b), at)) {
+                containsPoint(layout_.place(*b), at)) {
                 auto click = b->button()->onClick;
                 Delivering d(button);
                 if (click) click();
@@ -273,7 +268,7 @@ void UIText::setText(std::string text) {
 
 namespace GUI {
 void label(Rect area, std::string_view text, const GUIStyle& style) {
-    engine::impl().guiLabels.add({area, std::string(text), style});
+    engine::Engine::current().guiLabels().add({area, std::string(text), style});
 }
 }  // namespace GUI
 

@@ -6,7 +6,14 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/internal.h"
+#include "engine/world.h"
+
+#include "engine/clock.h"
+#include "engine/contacts.h"
+#include "engine/engine.h"
+#include "engine/routines.h"
+#include "engine/trace.h"
+#include "engine/ui.h"
 #include "platform/audio.h"
 #include "platform/physics2d.h"
 #include "platform/sprite.h"
@@ -14,12 +21,16 @@
 
 namespace zv {
 
-using engine::impl;
+namespace {
+engine::Engine& eng() {
+    return engine::Engine::current();
+}
+}  // namespace
 
 GameObject* Obj::get() const {
     if (slot_ == 0) return nullptr;  // an empty handle resolves to nothing
     auto* e = engine::Engine::currentOrNull();
-    return e ? e->impl().world.resolve(slot_, generation_) : nullptr;
+    return e ? e->world().resolve(slot_, generation_) : nullptr;
 }
 
 GameObject* Obj::operator->() const {
@@ -45,13 +56,13 @@ Obj Script::object() const {
     return owner_ ? ObjAccess::handle(*owner_) : Obj{};
 }
 RoutineId Script::startRoutine(Routine routine) {
-    return impl().routines.start(*this, std::move(routine));
+    return eng().routines().start(*this, std::move(routine));
 }
 void Script::stopAllRoutines() {
-    impl().routines.stopAll(*this);
+    eng().routines().stopAll(*this);
 }
 void Script::stopRoutine(RoutineId id) {
-    impl().routines.stop(id);
+    eng().routines().stop(id);
 }
 
 void GameObject::setActive(bool active) {
@@ -59,17 +70,17 @@ void GameObject::setActive(bool active) {
     if (r.activeSelf == active) return;
     bool was = activeInHierarchy_;
     r.activeSelf = active;
-    auto& w = impl();
-    w.world.refreshActive(*this);
-    if (r.fromLayout && !w.world.layoutBuilding())
-        w.engine.trace().event(
-            "active", [&](engine::JsonObject& o) { o.add("obj", name_).add("on", active); });
+    engine::Engine& e = eng();
+    e.world().refreshActive(*this);
+    if (r.fromLayout && !e.world().layoutBuilding())
+        e.trace().event("active",
+                        [&](engine::JsonObject& o) { o.add("obj", name_).add("on", active); });
     bool now = activeInHierarchy_;
     if (was == now) return;
     if (now)
-        w.world.becameActive(*this);
+        e.world().becameActive(*this);
     else
-        w.world.becameInactive(*this);
+        e.world().becameInactive(*this);
 }
 
 void GameObject::setParent(Obj parent, bool keepWorldPosition) {
@@ -82,7 +93,7 @@ void GameObject::setParent(Obj parent, bool keepWorldPosition) {
     }
     parent_ = parent;
     if (GameObject* np = parent.get()) ObjAccess::children(*np).push_back(handle());
-    impl().world.refreshActive(*this);
+    eng().world().refreshActive(*this);
     if (keepWorldPosition) {
         setPosition(p);
         setRotation(r);
@@ -168,13 +179,13 @@ void GameObject::addScriptInstance(std::unique_ptr<Script> script, bool updates)
     // Room for a few, kept when the object is reused.
     if (scripts_.capacity() < 4) scripts_.reserve(4);
     scripts_.push_back(std::move(script));
-    impl().world.scriptAdded(s);
+    eng().world().scriptAdded(s);
 }
 
 BoxCollider2D& GameObject::addBoxCollider2D(Vec2 size, Vec2 offset) {
     if (!collider2D_) {
         collider2D_ = std::make_unique<BoxCollider2D>(*this, size, offset);
-        ObjAccess::id(*collider2D_) = impl().contacts.nextColliderId();
+        ObjAccess::id(*collider2D_) = eng().contacts().nextColliderId();
     }
     return static_cast<BoxCollider2D&>(*collider2D_);
 }
@@ -182,7 +193,7 @@ BoxCollider2D& GameObject::addBoxCollider2D(Vec2 size, Vec2 offset) {
 CircleCollider2D& GameObject::addCircleCollider2D(float radius, Vec2 offset) {
     if (!collider2D_) {
         collider2D_ = std::make_unique<CircleCollider2D>(*this, radius, offset);
-        ObjAccess::id(*collider2D_) = impl().contacts.nextColliderId();
+        ObjAccess::id(*collider2D_) = eng().contacts().nextColliderId();
     }
     return static_cast<CircleCollider2D&>(*collider2D_);
 }
@@ -196,7 +207,7 @@ BoxCollider2D* GameObject::boxCollider2D() const {
 Collider3D& GameObject::addBoxCollider3D(Vec3 size, Vec3 center) {
     if (!collider3D_) {
         collider3D_ = std::make_unique<Collider3D>(*this, size, center);
-        ObjAccess::id(*collider3D_) = impl().contacts.nextColliderId();
+        ObjAccess::id(*collider3D_) = eng().contacts().nextColliderId();
     }
     return *collider3D_;
 }
@@ -397,11 +408,6 @@ void engine::World::becameActive(GameObject& g) {
 }
 
 void engine::World::becameInactive(GameObject& g) {
-    for (auto& s : g.scripts())
-        if (ObjAccess::awoken(*s)) {
-            engine::Delivering d(*s, "onDisable");
-            s->onDisable();
-        }
     routines_.stopOwnedBy(g);
     for (std::size_t i = 0; i < ObjAccess::children(g).size(); ++i) {
         Obj c = ObjAccess::children(g)[i];
@@ -418,12 +424,6 @@ void engine::World::markDestroy(GameObject& g) {
 }
 
 void engine::World::destroyNow(GameObject& g) {
-    if (g.activeInHierarchy())
-        for (auto& s : g.scripts())
-            if (ObjAccess::awoken(*s)) {
-                engine::Delivering d(*s, "onDisable");
-                s->onDisable();
-            }
     routines_.stopOwnedBy(g);
     if (GameObject* p = g.parent().get()) {
         auto& siblings = ObjAccess::children(*p);
@@ -504,7 +504,7 @@ Obj engine::World::instantiate(const TemplateRef& blueprint, Vec3 position, Quat
     blueprint->build(g);
     g.setPosition(position);
     g.setRotation(rotation);
-    engine_.trace().event("spawn", [&](engine::JsonObject& o) {
+    trace_.event("spawn", [&](engine::JsonObject& o) {
         o.add("template", blueprint->name())
             .add("tag", g.tag())
             .add("x", position.x, 3)
@@ -518,24 +518,24 @@ Obj engine::World::instantiate(const TemplateRef& blueprint, Vec3 position, Quat
 // ---- Free functions of the scene graph --------------------------------------------
 
 Obj createObject(std::string_view name, Obj parent) {
-    auto& w = impl().world;
+    engine::World& w = eng().world();
     GameObject& g = w.create(name, parent);
     ObjAccess::setFromLayout(g, w.layoutBuilding());
     return g.handle();
 }
 
 Obj instantiate(const TemplateRef& blueprint, Vec3 position, Quat rotation, Obj parent) {
-    return impl().world.instantiate(blueprint, position, rotation, parent);
+    return eng().world().instantiate(blueprint, position, rotation, parent);
 }
 
 void destroy(Obj object, float delay) {
     GameObject* g = object.get();
     if (!g) return;
-    auto& w = impl();
+    engine::Engine& e = eng();
     if (delay > 0)
-        w.world.destroyAt(object, w.clock.time() + delay);
+        e.world().destroyAt(object, e.clock().time() + delay);
     else
-        w.world.markDestroy(*g);
+        e.world().markDestroy(*g);
 }
 
 void dontDestroyOnLoad(Obj object) {
@@ -543,14 +543,14 @@ void dontDestroyOnLoad(Obj object) {
 }
 
 Obj findObject(std::string_view name) {
-    const auto& active = impl().world.activeObjects();
+    const auto& active = eng().world().activeObjects();
     for (std::size_t i = 0; i < active.size(); ++i)
         if (active[i]->name() == name) return ObjAccess::handle(*active[i]);
     return {};
 }
 
 Obj findObjectIncludingInactive(std::string_view name) {
-    for (GameObject* g : impl().world.liveObjects())
+    for (GameObject* g : eng().world().liveObjects())
         if (g->name() == name) return ObjAccess::handle(*g);
     return {};
 }
@@ -558,7 +558,7 @@ Obj findObjectIncludingInactive(std::string_view name) {
 std::vector<Obj> findObjectsWithTag(std::string_view tag) {
     std::vector<Obj> found;
     const std::uint32_t key = GameObject::tagKey(tag);
-    for (GameObject* g : impl().world.activeObjects())
+    for (GameObject* g : eng().world().activeObjects())
         if (ObjAccess::tagKey(*g) == key && g->compareTag(tag) &&
             ObjAccess::activeInHierarchy(*g) && !ObjAccess::destroyPending(*g))
             found.push_back(ObjAccess::handle(*g));
@@ -566,7 +566,7 @@ std::vector<Obj> findObjectsWithTag(std::string_view tag) {
 }
 
 Script* detail::findScript(const std::function<bool(Script*)>& matches) {
-    const auto& active = impl().world.activeObjects();
+    const auto& active = eng().world().activeObjects();
     for (std::size_t i = 0; i < active.size(); ++i) {
         GameObject* g = active[i];
         if (!ObjAccess::activeInHierarchy(*g)) continue;
@@ -579,8 +579,8 @@ Script* detail::findScript(const std::function<bool(Script*)>& matches) {
 Script* detail::stillFound(const FoundScript& found) {
     // Empty once the object is gone, also when it was of an earlier engine.
     GameObject* g = found.object.get();
-    return g && g->activeInHierarchy() && found.epoch == impl().world.lookupEpoch() ? found.script
-                                                                                    : nullptr;
+    return g && g->activeInHierarchy() && found.epoch == eng().world().lookupEpoch() ? found.script
+                                                                                     : nullptr;
 }
 
 void detail::keepFound(FoundScript& found, Script* script) {
@@ -588,7 +588,7 @@ void detail::keepFound(FoundScript& found, Script* script) {
         found = {};
         return;
     }
-    auto& w = impl().world;
+    engine::World& w = eng().world();
     found = {script->object(), script, w.lookupEpoch()};
     w.answerKept(script->gameObject());
 }

@@ -16,12 +16,12 @@
 
 namespace zv::engine {
 
-class Engine;
 class Scheduler;
+class Trace;
 
 class World {
   public:
-    World(Engine& engine, Scheduler& routines) : engine_(engine), routines_(routines) {}
+    World(Trace& trace, Scheduler& routines) : trace_(trace), routines_(routines) {}
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -134,7 +134,7 @@ class World {
     }
     void destroyNow(GameObject& g);
 
-    Engine& engine_;
+    Trace& trace_;
     Scheduler& routines_;
     // Slot 0 is never used, so an empty handle never resolves.
     struct Slot {

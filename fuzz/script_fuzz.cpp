@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/script.h"
+#include "app/commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
     auto commands =
-        zv::app::parseScript(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+        zv::app::parseCommands(std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (!commands && error.empty()) __builtin_trap();
     return 0;
 }

@@ -10,15 +10,15 @@ namespace zv {
 // Sideways by a whole number of field units from -3 to 2, a little up; with the default
 // life time the object goes as its drift ends.
 void FloatingText::start() {
-    // Made once: a kill's drift allocates nothing.
-    thread_local TweenParams drift = {{"x", 0.0f},
-                                      {"y", fieldUnits(0.5f)},
-                                      {"z", fieldUnits(25)},
-                                      {"easeType", "easeOutBack"},
-                                      {"loopType", "none"},
-                                      {"delay", 0},
-                                      {"time", 1}};
-    drift[0].second = fieldUnits(float(Random::between(-3, 2)));
+    // In the package's own list: a kill's drift allocates nothing.
+    TweenParams& drift = Tween::reusedParams();
+    drift.assign({{"x", fieldUnits(float(Random::between(-3, 2)))},
+                  {"y", fieldUnits(0.5f)},
+                  {"z", fieldUnits(25)},
+                  {"easeType", "easeOutBack"},
+                  {"loopType", "none"},
+                  {"delay", 0},
+                  {"time", 1}});
     Tween::moveBy(object(), drift);
     destroy(object(), destroyDelay);
 }

@@ -54,7 +54,6 @@ class Script {
 
     virtual void awake() {}
     virtual void onEnable() {}
-    virtual void onDisable() {}
     virtual void start() {}
     virtual void update() {}
     virtual void onContact2D(Collider2D& /*other*/) {}

@@ -48,6 +48,9 @@ void moveBy(Obj target, const TweenParams& params);
 void rotateBy(Obj target, const TweenParams& params);
 // Moves the object around its position by up to `amount` for `time` s, then puts it back.
 void shakePosition(Obj target, Vec3 amount, float time);
+// A list the tweening package keeps for its callers: filled and handed straight back to one
+// of the moves above, it makes a tween without allocating (a tween on every kill).
+TweenParams& reusedParams();
 // Whether the object carries a tween, and its running flag.
 bool has(Obj target);
 void setRunning(Obj target, bool running);

@@ -59,7 +59,7 @@ void buildEndOfPlay(Level1Layout& layout);
 // level_map.cpp
 void buildLevelMapFrame(Level1Layout& layout);
 void buildLevelMapGrid(Level1Layout& layout);
-// skins.cpp
+// skins_screen.cpp
 void buildSkinsFrame(Level1Layout& layout);
 void buildSkinsScreen(Level1Layout& layout);
 // pause_menu.cpp

@@ -26,7 +26,12 @@ std::filesystem::path configDirectory() {
 }
 
 std::filesystem::path cacheDirectory() {
+#if defined(__EMSCRIPTEN__)
+    // A browser keeps its own cache of the page's files; the art is drawn at every start.
+    return {};
+#else
     return xdgBase("XDG_CACHE_HOME", ".cache") / "zarvella";
+#endif
 }
 
 bool makeDirectories(const std::filesystem::path& dir, std::string* error) {

@@ -12,7 +12,7 @@ namespace zv::paths {
 std::filesystem::path dataDirectory();
 // $XDG_CONFIG_HOME/zarvella, else ~/.config/zarvella.
 std::filesystem::path configDirectory();
-// $XDG_CACHE_HOME/zarvella, else ~/.cache/zarvella.
+// $XDG_CACHE_HOME/zarvella, else ~/.cache/zarvella; none (empty) in the browser build.
 std::filesystem::path cacheDirectory();
 // Creates `dir` and its parents; false with the reason in `error` when that fails.
 bool makeDirectories(const std::filesystem::path& dir, std::string* error);

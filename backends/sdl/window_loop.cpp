@@ -17,109 +17,28 @@
 #include "backends/desktop/device_desktop.h"
 #include "backends/sdl/ad_overlay.h"
 #include "backends/sdl/audio_openal.h"
+#include "backends/sdl/display.h"
+#include "backends/sdl/held.h"
+#include "backends/sdl/notice_draw.h"
 #include "backends/sdl/overlay_draw.h"
+#include "backends/sdl/pacing.h"
 #include "backends/sdl/quit_prompt.h"
 #include "backends/sdl/renderer_choice.h"
 #include "backends/sdl/renderer_sdl.h"
-#include "backends/sdl/screenshot.h"
+#include "backends/sdl/shots.h"
 #include "engine/engine.h"
 #include "platform/log.h"
 
 namespace zv::desktop {
 namespace {
 
-// Longest frame the game is told about: after a stall (a dragged window, a breakpoint)
-// the world takes one ordinary step instead of a leap.
-constexpr double kLongestFrame = 0.1;
-// Without vsync the loop sleeps to about this rate, so a menu never spins a core.
-constexpr double kFrameBudget = 1.0 / 60.0;
-
-struct SdlLibrary {
-    bool ok = false;
-    SdlLibrary() {
-        // Fingers arrive as finger events; SDL must not echo them as mouse clicks, nor
-        // the mouse as fingers, or one press would count twice.
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        constexpr Uint32 parts = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
-        ok = SDL_Init(parts) == 0;
-        // A bare X server (Xvfb, say) starts afresh each time its last client leaves, as the
-        // display check and the renderer's question did a moment ago, and refuses whoever
-        // comes meanwhile: a display that has just answered is asked again for a little while.
-        for (int tries = 0; !ok && tries < 30; ++tries) {
-            SDL_Delay(100);
-            ok = SDL_Init(parts) == 0;
-        }
-    }
-    ~SdlLibrary() { SDL_Quit(); }
-};
-
-// The drivers of the displays the desktop names, Wayland first as SDL has it.
-std::string displayDrivers() {
-    auto named = [](const char* variable) {
-        const char* value = std::getenv(variable);
-        return value && value[0];
-    };
-    std::string drivers;
-    if (named("WAYLAND_DISPLAY")) drivers = "wayland";
-    if (named("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
-    return drivers;
-}
-
-// The displays the desktop names, as its variables say them.
-std::string namedDisplays() {
-    std::string named;
-    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
-        if (const char* value = std::getenv(variable); value && value[0])
-            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
-    return named.empty() ? "the display SDL was asked for" : named;
-}
-
-// The notice in front: a strip near the bottom that fades out over its last half second, or,
-// for one after which the game leaves, a panel over the dimmed screen.
-void drawNotice(engine::DrawList& list, const engine::Font* font, const Notices& notices) {
-    const Notice* notice = notices.showing();
-    if (!notice || !font) return;
-    // A long line (a file's path) is drawn smaller, to stay on the screen.
-    const float width = font->measure(notice->text, 48).x;
-    const float size = width > 1720 ? 48 * 1720 / width : 48;
-    const Vec2 text = font->measure(notice->text, size);
-    if (notice->leaves) {
-        addRect(list, {0, 0, kCanvasWidth, kCanvasHeight}, Color{0.02f, 0.02f, 0.08f, 0.7f});
-        const Rect box{(kCanvasWidth - text.x) / 2 - 80, (kCanvasHeight - text.y) / 2 - 70,
-                       text.x + 160, text.y + 140};
-        addRect(list, box, Color::rgb(30, 34, 86));
-        addRect(list, {box.x, box.y, box.w, 6}, Color::rgb(255, 214, 90));
-        addRect(list, {box.x, box.y + box.h - 6, box.w, 6}, Color::rgb(255, 214, 90));
-        addText(list, font, notice->text, box, size, TextAlign::MiddleCenter, Color{1, 1, 1, 1});
-        return;
-    }
-    const float alpha = static_cast<float>(std::min(notices.left() / 0.5, 1.0));
-    const Rect box{(kCanvasWidth - text.x) / 2 - 40, kCanvasHeight - 160 - text.y, text.x + 80,
-                   text.y + 40};
-    addRect(list, box, Color{0.05f, 0.05f, 0.1f, 0.85f * alpha});
-    addText(list, font, notice->text, box, size, TextAlign::MiddleCenter, Color{1, 1, 1, alpha});
-}
-
-// "checking connection" and a turning square in the bottom right corner.
-void drawWaiting(engine::DrawList& list, const engine::Font* font, double waited) {
-    const Rect box{kCanvasWidth - 560, kCanvasHeight - 120, 520, 84};
-    addRect(list, box, Color{0.05f, 0.05f, 0.1f, 0.85f});
-    addSquare(list, {box.x + 48, box.y + box.h / 2}, 34, float(waited) * 360,
-              Color::rgb(255, 214, 90));
-    addText(list, font, "checking connection", {box.x + 90, box.y, box.w - 110, box.h}, 40,
-            TextAlign::MiddleLeft, Color{1, 1, 1, 1});
-}
-
 class DesktopLoop {
   public:
     DesktopLoop(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
-                engine::Engine& engine, DesktopDevice& device, AdOverlay& ads,
-                std::function<void(engine::Engine&)> beforeFrame, PlayRecorder* recorder,
-                const engine::StoreBackend* progress)
-        : beforeFrame_(std::move(beforeFrame)),
-          recorder_(recorder),
-          progress_(progress),
+                Game& game, engine::Engine& engine, DesktopDevice& device, AdOverlay& ads)
+        : game_(game),
+          recorder_(game.recorder()),
+          progress_(game.progress()),
           options_(options),
           window_(window),
           renderer_(renderer),
@@ -131,16 +50,15 @@ class DesktopLoop {
         drawer_.keepStillArt(drawnOnTheProcessor(renderer));
         drawer_.drawsInto([window] { return SDL_GetWindowSurface(window); });
         device_.asksThePlayer(true);
-        std::sort(shots_.begin(), shots_.end(),
-                  [](const auto& a, const auto& b) { return a.atSeconds < b.atSeconds; });
     }
     ~DesktopLoop() {
         device_.setWhileWaiting({});
         device_.asksThePlayer(false);
     }
 
-    // Where the screen's notch and rounded corners are, asked every frame (a page).
-    void readSafeInsets(std::function<Insets()> insets) { safeInsets_ = std::move(insets); }
+    // Where the screen's notch and rounded corners are, as the page measured it for the next
+    // frame.
+    void safeInsets(Insets insets) { measuredInsets_ = insets; }
 
     // The game's waits (the reachability probe) go on drawing frames, in a window as on a
     // page, where each wait between them hands the browser its turn.
@@ -155,9 +73,7 @@ class DesktopLoop {
         if (done_ || device_.notices().leaving()) return false;
         const bool covered =
             ads_.showing() || quit_.showing() || remind_.showing() || leavingNoticeShows();
-        const int touches = covered ? 0
-                                    : int(mouseHeld_) + int(spaceHeld_) + int(upHeld_) +
-                                          int(padHeld_) + int(triggerHeld_) + int(fingers_.size());
+        const int touches = covered ? 0 : held_.touches();
         if (touches != engine_.input().touchCount())
             send(WindowInput::number(WindowInput::Kind::Touches, float(touches)));
         int outputW = 0, outputH = 0;
@@ -166,8 +82,8 @@ class DesktopLoop {
             output_ = {0, 0, outputW, outputH};
             send(WindowInput::point(WindowInput::Kind::Screen, {float(outputW), float(outputH)}));
         }
-        if (safeInsets_) {
-            const Insets insets = safeInsets_();
+        if (measuredInsets_) {
+            const Insets insets = *measuredInsets_;
             if (!(insets == insets_)) {
                 insets_ = insets;
                 send(WindowInput::insets(insets));
@@ -175,8 +91,7 @@ class DesktopLoop {
         }
         // What the keys, the controller and the window asked for, and the bot, act at the new
         // frame's time, as its input.
-        if (recorder_) recorder_->frame(dt);
-        engine_.frame(dt, [&] {
+        game_.frame(dt, [&] {
             using Kind = WindowInput::Kind;
             inFrame_ = true;
             if (std::exchange(backPressed_, false)) goBack();
@@ -186,11 +101,9 @@ class DesktopLoop {
             if (std::exchange(togglePressed_, false))
                 send(WindowInput::of(Kind::TogglePause), true);
             if (pageBack_) pageGoesBack(std::exchange(pageBack_, {}), covered);
-            if (beforeFrame_ && !ads_.showing()) {
-                send(WindowInput::of(Kind::Bot), true);
-                beforeFrame_(engine_);
-            }
             inFrame_ = false;
+            // The bot plays while no video covers the screen.
+            return !ads_.showing();
         });
         // The pause menu's QUIT asks as Escape does.
         if (device_.takeQuitAsked() && !quit_.showing()) askQuit();
@@ -217,7 +130,7 @@ class DesktopLoop {
             SDL_RenderPresent(renderer_);
         }
         speaking(true);
-        takeScreenshots();
+        shots_.takeDue(engine_.unscaledTime(), list_, engine_.font());
         speaking(false);
 
         if (engine_.quitRequested()) done_ = true;
@@ -226,15 +139,10 @@ class DesktopLoop {
     }
 
     void run() {
-        const double frequency = double(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
+        FramePacer pace;
         for (bool running = true; running;) {
-            const Uint64 start = SDL_GetPerformanceCounter();
-            const double dt = std::min(double(start - last) / frequency, kLongestFrame);
-            last = start;
-            running = step(dt);
-            const double spent = double(SDL_GetPerformanceCounter() - start) / frequency;
-            if (running && spent < kFrameBudget) SDL_Delay(Uint32((kFrameBudget - spent) * 1000));
+            running = step(pace.begin());
+            if (running) pace.rest();
         }
     }
 
@@ -304,7 +212,7 @@ class DesktopLoop {
         drawWaiting(list, engine_.font(), waited);
         drawer_.draw(list, engine_.font());
         SDL_RenderPresent(renderer_);
-        SDL_Delay(Uint32(kFrameBudget * 1000));
+        SDL_Delay(Uint32(FramePacer::kFrameBudget * 1000));
         return true;
     }
 
@@ -343,14 +251,14 @@ class DesktopLoop {
                 if (!e.key.repeat) keyDown(e.key.keysym);
                 break;
             case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_SPACE) spaceHeld_ = false;
-                if (e.key.keysym.sym == SDLK_UP) upHeld_ = false;
+                if (e.key.keysym.sym == SDLK_SPACE) held_.space = false;
+                if (e.key.keysym.sym == SDLK_UP) held_.up = false;
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 padButton(SDL_GameControllerButton(e.cbutton.button));
                 break;
             case SDL_CONTROLLERBUTTONUP:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) padHeld_ = false;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) held_.pad = false;
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 padAxis(SDL_GameControllerAxis(e.caxis.axis), e.caxis.value / 32767.0f);
@@ -359,13 +267,13 @@ class DesktopLoop {
                 touchInput(false);
                 send(WindowInput::of(WindowInput::Kind::HideFocus));
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseHeld_ = true;
+                    held_.mouse = true;
                     pressAt(windowToCanvas(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseHeld_ = false;
+                    held_.mouse = false;
                     releaseAt(windowToCanvas(float(e.button.x), float(e.button.y)));
                 }
                 break;
@@ -383,7 +291,7 @@ class DesktopLoop {
                 break;
             case SDL_FINGERDOWN: {
                 touchInput(true);
-                fingers_.insert(e.tfinger.fingerId);
+                held_.fingers.insert(e.tfinger.fingerId);
                 const Vec2 at = fingerToCanvas(e.tfinger.x, e.tfinger.y);
                 const bool onButton =
                     !ads_.showing() && !quit_.showing() && static_cast<bool>(engine_.buttonAt(at));
@@ -406,7 +314,7 @@ class DesktopLoop {
                                             fingerToCanvas(e.tfinger.x, e.tfinger.y)));
                 break;
             case SDL_FINGERUP:
-                fingers_.erase(e.tfinger.fingerId);
+                held_.fingers.erase(e.tfinger.fingerId);
                 if (primaryFinger_ == e.tfinger.fingerId) {
                     primaryFinger_.reset();
                     releaseAt(fingerToCanvas(e.tfinger.x, e.tfinger.y));
@@ -432,8 +340,7 @@ class DesktopLoop {
     // menu; nothing resumes by itself), and what was held is let go, since its release
     // goes to another window.
     void toBackground() {
-        mouseHeld_ = spaceHeld_ = upHeld_ = padHeld_ = triggerHeld_ = false;
-        fingers_.clear();
+        held_.letGo();
         primaryFinger_.reset();
         if (ads_.showing()) return;
         if (pointerDown_) releaseAt({-1, -1});
@@ -443,7 +350,7 @@ class DesktopLoop {
     // A controller unplugged (or out of battery) in the middle of a play: the play pauses,
     // as a console game does, and what its buttons held is let go.
     void controllerGone() {
-        padHeld_ = triggerHeld_ = false;
+        held_.pad = held_.trigger = false;
         stick_ = {};
         if (!ads_.showing()) pausePressed_ = true;
     }
@@ -500,8 +407,8 @@ class DesktopLoop {
             return;
         }
         if (focusKey(key)) return;
-        if (key.sym == SDLK_SPACE) spaceHeld_ = true;
-        if (key.sym == SDLK_UP) upHeld_ = true;
+        if (key.sym == SDLK_SPACE) held_.space = true;
+        if (key.sym == SDLK_UP) held_.up = true;
         send(WindowInput::named(WindowInput::Kind::Key, name));
         if (key.sym == SDLK_ESCAPE) backPressed_ = true;
     }
@@ -603,7 +510,7 @@ class DesktopLoop {
         }
         switch (button) {
             case SDL_CONTROLLER_BUTTON_A:
-                if (!pressOrShowFocus()) padHeld_ = true;
+                if (!pressOrShowFocus()) held_.pad = true;
                 break;
             case SDL_CONTROLLER_BUTTON_B:
                 backPressed_ = true;
@@ -631,7 +538,7 @@ class DesktopLoop {
     void padAxis(SDL_GameControllerAxis axis, float value) {
         using Move = engine::Engine::FocusMove;
         if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-            triggerHeld_ = value > 0.3f;
+            held_.trigger = value > 0.3f;
             return;
         }
         if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
@@ -691,29 +598,14 @@ class DesktopLoop {
         return outputToCanvas(drawer_.viewport(), x * ow, y * oh);
     }
 
-    void takeScreenshots() {
-        while (nextShot_ < shots_.size() && engine_.unscaledTime() >= shots_[nextShot_].atSeconds) {
-            std::string why;
-            const WindowOptions::Shot& shot = shots_[nextShot_];
-            if (!renderListToPng(list_, engine_.font(), shot.path, &why)) {
-                Debug::log("screenshot failed: " + why);
-                backend::reportMissedScreenshot(shot.atSeconds, shot.path, why);
-                shotsMissed_ = true;
-            }
-            ++nextShot_;
-        }
-    }
-
   public:
     // Whether every screenshot asked for was written; the ones whose time never came are said.
     bool shotsTaken() {
-        if (!backend::reportShotsNeverReached(shots_, nextShot_, engine_.unscaledTime()))
-            shotsMissed_ = true;
-        return !shotsMissed_;
+        return shots_.allTaken(engine_.unscaledTime());
     }
 
   private:
-    std::function<void(engine::Engine&)> beforeFrame_;
+    Game& game_;
     PlayRecorder* recorder_;
     const engine::StoreBackend* progress_;
     const WindowOptions& options_;
@@ -726,19 +618,16 @@ class DesktopLoop {
     QuitPrompt quit_;
     QuitPrompt remind_;  // whether the game may remind the player
     engine::DrawList list_;
-    std::vector<WindowOptions::Shot> shots_;
-    std::size_t nextShot_ = 0;
-    bool shotsMissed_ = false;
-    std::set<SDL_FingerID> fingers_;
+    ScheduledShots shots_;
+    HeldInputs held_;
     std::optional<SDL_FingerID> primaryFinger_;
     bool primaryOnButton_ = false;  // the primary finger came down on one of the game's buttons
     std::function<void()> pageBack_;
-    std::function<Insets()> safeInsets_;
+    std::optional<Insets> measuredInsets_;  // the page's, for the next frame
     SDL_Rect output_{};
     Insets insets_;
-    bool mouseHeld_ = false, spaceHeld_ = false, upHeld_ = false, pointerDown_ = false;
-    bool padHeld_ = false, triggerHeld_ = false;  // the controller's A, its right trigger
-    Vec2 stick_;                                  // the left stick, for one move per push
+    bool pointerDown_ = false;
+    Vec2 stick_;  // the left stick, for one move per push
     // Presses asked for between frames, made at the next frame's time.
     bool backPressed_ = false, focusPressed_ = false, pausePressed_ = false;
     bool togglePressed_ = false;
@@ -762,134 +651,110 @@ void setWindowIcon(SDL_Window* window, const engine::TextureData& icon) {
 
 }  // namespace
 
-// `text` broken at spaces into lines of at most `width` characters: the desktop's message box
-// draws each line whole, however wide.
-std::string wrapped(const std::string& text, std::size_t width) {
-    std::string out, line, word;
-    auto endWord = [&] {
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        word.clear();
-    };
-    for (char c : text + "\n") {
-        if (c != ' ' && c != '\n') {
-            word += c;
-            continue;
-        }
-        if (!word.empty()) endWord();
-        if (c == '\n') {
-            out += line + "\n";
-            line.clear();
-        }
-    }
-    out.pop_back();
-    return out;
-}
-
-void tellCannotStart(const std::string& message) {
-    const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!askedDriver || !askedDriver[0]) {
-        const std::string drivers = displayDrivers();
-        if (drivers.empty()) return;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvella cannot start",
-                                 wrapped(message, 72).c_str(), nullptr) != 0)
-        std::cerr << "zarvella: cannot show a message box: " << SDL_GetError() << "\n";
-}
-
-bool refuseStart(const std::string& why) {
-    std::cerr << "zarvella: cannot open a window: " << why
-              << "; without a display, run it with --headless\n";
-    return false;
-}
-
-bool displayReady(const Host& host) {
-    // Left to itself SDL falls back to drivers that draw nowhere, and a window nobody
-    // sees runs for ever; those are for tests and tools, which ask for them by name.
-    // (A page has its canvas, and no such choice.)
-    const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!host.drive && (!askedDriver || !askedDriver[0])) {
-        const std::string drivers = displayDrivers();
-        if (drivers.empty()) return refuseStart("no display is named (DISPLAY, WAYLAND_DISPLAY)");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    }
-    // Reaching the display is the check: a DISPLAY that names no server fails here. The video
-    // part is let go again at once (the hints stay), so that no connection to the display is
-    // open when the renderer's question is asked of a child process.
-    const bool reached = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    const std::string why = reached ? "" : SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (reached) return true;
-    return refuseStart(namedDisplays() + " does not answer (" + why + ")");
-}
-
-int runDesktop(const WindowOptions& options, std::shared_ptr<const engine::Font> font,
-               const WindowGame& game, const Host& host) {
-    if (!displayReady(host)) return kRefusedStart;
-    const bool software = drawWithSoftwareRenderer();
+// Everything of an open window, in the order it is made (and the reverse of the order it goes).
+struct Window::Parts {
+    explicit Parts(const WindowOptions& asked) : options(asked) {}
+    WindowOptions options;
     SdlLibrary sdl;
-    if (!sdl.ok) {
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{nullptr,
+                                                                           SDL_DestroyRenderer};
+    std::optional<OpenALAudio> audio;
+    std::unique_ptr<DesktopDevice> device;
+    std::optional<SimulatedAds> ads;
+    std::optional<AdOverlay> overlay;
+    Game* game = nullptr;
+    std::optional<DesktopLoop> loop;
+    bool closed = false;
+};
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options,
+                                     std::shared_ptr<const engine::Font> font, Game& game,
+                                     std::unique_ptr<DesktopDevice> device) {
+    if (!displayReady(options.canvas)) return nullptr;
+    const bool software = drawWithSoftwareRenderer();
+    auto parts = std::make_unique<Parts>(options);
+    if (!parts->sdl.ok()) {
         refuseStart(SDL_GetError());
-        return kRefusedStart;
+        return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-        SDL_CreateWindow("Zarvella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                         flags),
-        SDL_DestroyWindow);
-    if (!window) {
+    parts->window.reset(SDL_CreateWindow("Zarvella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         1280, 720, flags));
+    if (!parts->window) {
         refuseStart(SDL_GetError());
-        return kRefusedStart;
+        return nullptr;
     }
-    SDL_SetWindowMinimumSize(window.get(), 320, 180);
-    setWindowIcon(window.get(), game.icon);
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
-        makeRenderer(window.get(), software), SDL_DestroyRenderer);
-    if (!renderer) {
+    SDL_Window* window = parts->window.get();
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    setWindowIcon(window, options.icon);
+    parts->renderer.reset(makeRenderer(window, software));
+    if (!parts->renderer) {
         refuseStart(std::string("no way to draw in it: ") + SDL_GetError());
-        return kRefusedStart;
+        return nullptr;
     }
 
-    OpenALAudio audio;
-    std::unique_ptr<DesktopDevice> ownDevice =
-        host.makeDevice ? host.makeDevice() : std::make_unique<DesktopDevice>();
-    DesktopDevice& device = *ownDevice;
-    SimulatedAds ads(options.adsReady);
-    AdOverlay overlay(ads);
-    engine::Engine& engine = game.makeEngine(audio, device, ads);
-    device.attach(engine);
-    device.setRenderer(renderer.get());
+    OpenALAudio& audio = parts->audio.emplace();
+    parts->device = device ? std::move(device) : std::make_unique<DesktopDevice>();
+    DesktopDevice& faceDevice = *parts->device;
+    SimulatedAds& ads = parts->ads.emplace(options.adsReady);
+    parts->overlay.emplace(ads);
+    engine::Engine& engine = game.make({&audio, &faceDevice, &ads});
+    parts->game = &game;
+    faceDevice.attach(engine);
+    faceDevice.setRenderer(parts->renderer.get());
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
     const WindowInput hands =
-        WindowInput::number(WindowInput::Kind::TouchInput, float(host.startsWithTouch));
-    if (game.recorder) game.recorder->input(hands, false);
+        WindowInput::number(WindowInput::Kind::TouchInput, float(options.startsWithTouch));
+    if (PlayRecorder* recorder = game.recorder()) recorder->input(hands, false);
     applyWindowInput(engine, hands);
     if (!audio.available()) Debug::log(audio.silentReason());
 
     game.boot();
-    bool shotsTaken = true;
-    {
-        DesktopLoop loop(options, window.get(), renderer.get(), engine, device, overlay,
-                         game.beforeFrame, game.recorder, game.progress);
-        loop.keepDrawingWhileWaiting();
-        loop.readSafeInsets(host.safeInsets);
-        if (host.drive) {
-            host.drive(Frames{[&](double dt) { return loop.step(dt); },
-                              [&](std::function<void()> taken) { loop.back(std::move(taken)); }});
-        } else {
-            loop.run();
-        }
-        shotsTaken = loop.shotsTaken();
-    }
-    if (game.end) game.end();
+    DesktopLoop& loop = parts->loop.emplace(parts->options, window, parts->renderer.get(), game,
+                                            engine, faceDevice, *parts->overlay);
+    loop.keepDrawingWhileWaiting();
+    return std::unique_ptr<Window>(new Window(std::move(parts)));
+}
+
+Window::Window(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+Window::~Window() {
+    close();
+}
+
+bool Window::step(double dt) {
+    return parts_->loop->step(dt);
+}
+
+void Window::run() {
+    parts_->loop->run();
+}
+
+void Window::back(std::function<void()> taken) {
+    parts_->loop->back(std::move(taken));
+}
+
+void Window::safeInsets(Insets insets) {
+    parts_->loop->safeInsets(insets);
+}
+
+int Window::close() {
+    if (std::exchange(parts_->closed, true)) return 0;
+    const bool shotsTaken = parts_->loop->shotsTaken();
+    parts_->loop.reset();
+    parts_->game->end();
     return shotsTaken ? 0 : kRefusedStart;
+}
+
+int runWindow(const WindowOptions& options, std::shared_ptr<const engine::Font> font, Game& game) {
+    std::unique_ptr<Window> window = Window::open(options, std::move(font), game, nullptr);
+    if (!window) return kRefusedStart;
+    window->run();
+    return window->close();
 }
 
 }  // namespace zv::desktop

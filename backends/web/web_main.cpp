@@ -1,6 +1,7 @@
-// The game in a browser page: the desktop's SDL window code on the page's canvas,
-// one frame per animation frame of the browser, saved progress in IndexedDB.
-// The page (index.html) turns its address's query into the command line.
+// The game in a browser page: the SDL window the desktop shares (backends/sdl/) on the page's
+// canvas, one frame per animation frame of the browser, saved progress in IndexedDB.
+// The page (index.html) turns its address's query into the command line; main() readies the
+// game and hands the frames to the browser.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -16,6 +17,7 @@
 #include "app/autoplay.h"
 #include "app/hooks.h"
 #include "app/options.h"
+#include "app/started_game.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "backends/sdl/window_loop.h"
@@ -33,7 +35,7 @@ constexpr const char* kDataDir = "/data";
 constexpr double kLongestFrame = 0.1;
 
 struct Page {
-    desktop::Frames frames;
+    std::unique_ptr<desktop::Window> window;
     double last = 0;
     double fixedStep = 0;  // a frame lasts exactly this long (the page option fps), or 0
     bool backPending = false;
@@ -74,6 +76,12 @@ EM_JS(void, zvButtonSeen, (const char* name, float x, float y, float w, float h)
 EM_JS(int, zvTouchFirst, (),
       { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 
+Insets safeInsets() {
+    float side[4] = {0, 0, 0, 0};
+    zvSafeInsets(side);
+    return Insets{side[0], side[1], side[2], side[3]};
+}
+
 void frame() {
     Page& p = page();
     const double now = emscripten_get_now() / 1000.0;
@@ -83,9 +91,10 @@ void frame() {
     if (std::exchange(p.backPending, false)) {
         // The game takes every back (with nothing to close it asks "Quit?"), so the page
         // keeps its own entry in the history.
-        p.frames.back(zvBackTaken);
+        p.window->back(zvBackTaken);
     }
-    if (!p.frames.step(dt)) {
+    p.window->safeInsets(safeInsets());
+    if (!p.window->step(dt)) {
         emscripten_cancel_main_loop();
         zvGameOver();
         return;
@@ -98,12 +107,6 @@ void frame() {
         p.menuDrawn = true;
         zvMark("zv-menu");
     }
-}
-
-// The browser draws at its own pace: one game frame per animation frame, no busy loop.
-void driveByAnimationFrames(const desktop::Frames& frames) {
-    page().frames = frames;
-    emscripten_set_main_loop(frame, 0, 1);
 }
 
 // Takes out an option of the page's own with its value (`--dump S`: a state record every
@@ -188,21 +191,18 @@ int main(int argc, char** argv) {
             nextDump += dumpEvery;
         }
     };
-    desktop::Host host;
-    host.makeDevice = [] { return std::make_unique<web::WebDevice>(pageStore); };
-    host.drive = web::driveByAnimationFrames;
-    host.startsWithTouch = web::zvTouchFirst() == 1;
-    host.safeInsets = [] {
-        float side[4] = {0, 0, 0, 0};
-        web::zvSafeInsets(side);
-        return Insets{side[0], side[1], side[2], side[3]};
-    };
-    static const desktop::WindowOptions windowOptions = app::windowOptions(run);
-    static desktop::WindowGame game = app::windowGame(startup, beforeFrame);
-    game.progress = &pageStore;
-    game.makeEngine = [](engine::AudioDevice& audio, engine::DeviceServices& device,
-                         engine::AdPlugin& ads) -> engine::Engine& {
-        return startup.makeEngine({&audio, &device, &ads, nullptr, &pageStore});
-    };
-    return desktop::runDesktop(windowOptions, font, game, host);
+    app::StartedGame::Ways ways;
+    ways.player = beforeFrame;
+    ways.store = &pageStore;
+    ways.threads = false;
+    static app::StartedGame game(startup, std::move(ways));
+    static desktop::WindowOptions window = app::windowOptions(run);
+    window.canvas = true;
+    window.startsWithTouch = web::zvTouchFirst() == 1;
+    web::page().window =
+        desktop::Window::open(window, font, game, std::make_unique<web::WebDevice>(pageStore));
+    if (!web::page().window) return desktop::kRefusedStart;
+    // The browser draws at its own pace: one game frame per animation frame, no busy loop.
+    emscripten_set_main_loop(web::frame, 0, 1);
+    return 0;
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tests/support/run_game.h"
 #include "tests/support/shell.h"
 
@@ -18,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::shell;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class Installed : public ::testing::Test {
   protected:
@@ -64,7 +60,7 @@ TEST_F(Installed, TheLauncherEntryIsValidAndNamesTheInstalledBinary) {
     auto check = shell("desktop-file-validate '" + entry.string() + "'");
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     EXPECT_EQ(check.out + check.err, "");
-    const std::string text = slurp(entry);
+    const std::string text = test::readFile(entry);
     EXPECT_NE(text.find("Exec=" + (prefix_ / "bin/zarvella").string() + "\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("Icon=zarvella\n"), std::string::npos) << text;
@@ -100,7 +96,7 @@ TEST_F(Installed, TheMetainfoIsValidAndNamesTheLauncherAndVersion) {
     ASSERT_TRUE(fs::exists(info));
     auto check = shell("appstreamcli validate --no-net --pedantic '" + info.string() + "'");
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-    const std::string text = slurp(info);
+    const std::string text = test::readFile(info);
     EXPECT_NE(text.find("<launchable type=\"desktop-id\">zarvella.desktop</launchable>"),
               std::string::npos);
     EXPECT_NE(text.find(std::string("<release version=\"") + ZV_VERSION + "\""), std::string::npos)
@@ -108,7 +104,7 @@ TEST_F(Installed, TheMetainfoIsValidAndNamesTheLauncherAndVersion) {
 }
 
 TEST_F(Installed, TheManPageIsThere) {
-    const std::string page = slurp(prefix_ / "share/man/man6/zarvella.6");
+    const std::string page = test::readFile(prefix_ / "share/man/man6/zarvella.6");
     EXPECT_EQ(page.rfind(".TH ZARVELLA 6", 0), 0u);
     EXPECT_NE(page.find("settings.ini"), std::string::npos);
 }

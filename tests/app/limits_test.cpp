@@ -7,8 +7,8 @@
 #include <fstream>
 #include <limits>
 
+#include "app/commands.h"
 #include "app/options.h"
-#include "app/script.h"
 #include "backends/common/settings_source.h"
 #include "platform/settings.h"
 #include "state/Saturate.h"

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/support/files.h"
 #include "tests/support/run_game.h"
 #include "tests/support/shell.h"
 #include "tests/support/window_game.h"
@@ -19,15 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMagic = "zarvella-replay 2";
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Where two traces part, for a failure that can be read.
 std::string firstDifference(const std::string& a, const std::string& b) {
@@ -69,8 +61,9 @@ TEST(Replay, AWindowPlayDrivenThroughTheXServerReplaysToItsOwnTrace) {
     fs::create_directories(replays);
     // Older recordings than any made now, and a file of the player's that is not one.
     for (int i = 0; i < 21; ++i)
-        write(replays / ("20200101-0000" + std::to_string(10 + i) + "-1.replay"), "old\n");
-    write(replays / "notes.txt", "mine\n");
+        test::writeFile(replays / ("20200101-0000" + std::to_string(10 + i) + "-1.replay"),
+                        "old\n");
+    test::writeFile(replays / "notes.txt", "mine\n");
 
     // The window is 1280x720, two thirds of the canvas.
     const std::string at = std::to_string(kPlayX * 2 / 3) + " " + std::to_string(kPlayY * 2 / 3);
@@ -105,7 +98,7 @@ TEST(Replay, AWindowPlayDrivenThroughTheXServerReplaysToItsOwnTrace) {
     EXPECT_TRUE(fs::exists(replays / "notes.txt"));
     const fs::path mine = recorded.back();
 
-    const std::string original = slurp(windowTrace);
+    const std::string original = test::readFile(windowTrace);
     ASSERT_NE(original.find("\"status\":\"Start\""), std::string::npos)
         << "the tap on PLAY started no play:\n"
         << original;
@@ -168,7 +161,7 @@ TEST(Replay, UnusableRecordingsAreNamedAndNeverCrash) {
         test::runGame({"--seed", "9", "--seconds", "6", "--record", good.string()},
                       "1.2 press PlayBtnFunc\n2 touch down\n3 touch up\n4 press pauseButton\n");
     ASSERT_TRUE(original.ok()) << original.err;
-    const std::string text = slurp(good);
+    const std::string text = test::readFile(good);
     auto edited = [&](const std::string& from, const std::string& to) {
         std::string copy = text;
         const std::size_t at = copy.find(from);
@@ -214,7 +207,7 @@ TEST(Replay, UnusableRecordingsAreNamedAndNeverCrash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = *dir / "case.replay";
-        write(file, c.bytes);
+        test::writeFile(file, c.bytes);
         const test::ShellResult r = replay(file);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -230,7 +223,7 @@ TEST(Replay, UnusableRecordingsAreNamedAndNeverCrash) {
     for (const double share : {0.2, 0.45, 0.7, 0.93}) {
         SCOPED_TRACE("cut at " + std::to_string(share));
         const fs::path file = *dir / "cut.replay";
-        write(file, text.substr(0, std::size_t(double(text.size()) * share)));
+        test::writeFile(file, text.substr(0, std::size_t(double(text.size()) * share)));
         const test::ShellResult r = replay(file);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("without its end line"), std::string::npos) << r.err;
@@ -268,7 +261,7 @@ TEST(Replay, AnEditedRecordingIsToldFromTheRecordedOne) {
         {"--seed", "9", "--seconds", "5", "--set", "totalCoins=50000", "--record", good.string()},
         "1.2 press PlayBtnFunc\n2 touch down\n3 touch up\n4 press pauseButton\n");
     ASSERT_TRUE(original.ok()) << original.err;
-    const std::vector<std::string> lines = linesOf(slurp(good));
+    const std::vector<std::string> lines = linesOf(test::readFile(good));
     ASSERT_EQ(lines.front(), kMagic);
 
     auto indexOf = [&](const std::string& line, std::size_t from = 0) {
@@ -314,7 +307,7 @@ TEST(Replay, AnEditedRecordingIsToldFromTheRecordedOne) {
         else
             copy[e.at] = e.line;
         const fs::path file = *dir / "edited.replay";
-        write(file, joined(copy));
+        test::writeFile(file, joined(copy));
         const test::ShellResult r = replay(file);
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_NE(r.err.find("was changed after it was recorded (" + e.says), std::string::npos)
@@ -327,7 +320,7 @@ TEST(Replay, AnEditedRecordingIsToldFromTheRecordedOne) {
         if (line.rfind("sum ", 0) != 0) old.push_back(line);
     old.front() = "zarvella-replay 1";
     const fs::path file = *dir / "old.replay";
-    write(file, joined(old));
+    test::writeFile(file, joined(old));
     const test::ShellResult r = replay(file);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("was recorded before recordings had digests"), std::string::npos) << r.err;
@@ -353,8 +346,8 @@ TEST(Replay, ARecordingCutByAFullDiskIsNamedAsSuch) {
                         " --headless --seed 3 --seconds 60 --autoplay --trace " + trace +
                         " --record " + tiny + "/r.replay; echo \\$? > " + (*dir / "rc").string() +
                         "; cp " + tiny + "/r.replay " + kept + "\"");
-        EXPECT_EQ(slurp(*dir / "rc"), "1\n") << recorded.err;
-        const std::vector<std::string> lines = linesOf(slurp(kept));
+        EXPECT_EQ(test::readFile(*dir / "rc"), "1\n") << recorded.err;
+        const std::vector<std::string> lines = linesOf(test::readFile(kept));
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "cut \"the disk is full\"");
 
@@ -366,7 +359,7 @@ TEST(Replay, ARecordingCutByAFullDiskIsNamedAsSuch) {
             << r.err;
         EXPECT_EQ(r.err.find("may have crashed"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("was changed"), std::string::npos) << r.err;
-        const std::string whole = slurp(trace);
+        const std::string whole = test::readFile(trace);
         ASSERT_FALSE(r.out.empty());
         const std::size_t last = r.out.rfind("\"f\":");
         const std::string frame = r.out.substr(last, r.out.find(',', last) - last + 1);
@@ -378,7 +371,7 @@ TEST(Replay, ARecordingCutByAFullDiskIsNamedAsSuch) {
 TEST(Replay, TheRecordingHoldsTheRunsOwnOptions) {
     const auto dir = test::makeTempDir();
     const fs::path file = *dir / "run.replay";
-    write(file, "zarvella-replay 1\nstart\nboot\nend 0\n");
+    test::writeFile(file, "zarvella-replay 1\nstart\nboot\nend 0\n");
     for (const char* option : {" --seed 4", " --script x", " --set totalCoins=1", " --autoplay"}) {
         SCOPED_TRACE(option);
         const test::ShellResult r = replay(file, option);

@@ -1,14 +1,14 @@
-// The headless runner: its command line and script, what it does before the first
-// frame, its determinism, and the fakes of the headless backend.
+// The headless runner: what it does before the first frame, its determinism, and the fakes
+// of the headless backend.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "app/commands.h"
 #include "app/options.h"
 #include "app/runner.h"
-#include "app/script.h"
 #include "backends/common/settings_source.h"
 #include "backends/common/simulated_ads.h"
 #include "backends/common/sqlite_store.h"
@@ -17,6 +17,7 @@
 #include "platform/scenes.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
+#include "tests/support/files.h"
 #include "tests/support/run_game.h"
 
 namespace zv {
@@ -25,218 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::Json;
 using test::runGame;
-
-std::optional<app::RunOptions> parse(std::vector<std::string> args, std::string* error) {
-    args.insert(args.begin(), "zarvella");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// ---- The command line ----
-
-TEST(Options, EveryOptionIsRead) {
-    std::string error;
-    auto o = parse({"--headless",
-                    "--seed",
-                    "42",
-                    "--fps=30",
-                    "--seconds",
-                    "2.5",
-                    "--store",
-                    "/tmp/p.db",
-                    "--script",
-                    "-",
-                    "--trace",
-                    "out.jsonl",
-                    "--set",
-                    "totalCoins=-5",
-                    "--set",
-                    "HighestUnlockedLevel=3",
-                    "--gpu",
-                    "OpenGL ES 2.0",
-                    "--clock",
-                    "2024-02-29T23:59",
-                    "--net",
-                    "up",
-                    "--ads",
-                    "none",
-                    "--autoplay",
-                    "--screenshot",
-                    "1.5=a.png",
-                    "--option",
-                    "probeUrl=http://x/",
-                    "--fullscreen"},
-                   &error);
-    ASSERT_TRUE(o) << error;
-    EXPECT_TRUE(o->headless);
-    EXPECT_EQ(o->seed, 42u);
-    EXPECT_EQ(o->fps, 30);
-    EXPECT_EQ(o->seconds, 2.5);
-    EXPECT_EQ(o->store, "/tmp/p.db");
-    EXPECT_EQ(o->script, "-");
-    EXPECT_EQ(o->trace, "out.jsonl");
-    EXPECT_EQ(o->sets, (std::vector<std::pair<std::string, std::int32_t>>{
-                           {"totalCoins", -5}, {"HighestUnlockedLevel", 3}}));
-    EXPECT_EQ(o->gpu, "OpenGL ES 2.0");
-    EXPECT_EQ(o->clock, "2024-02-29T23:59");
-    EXPECT_TRUE(o->netUp);
-    EXPECT_FALSE(o->adsReady);
-    EXPECT_TRUE(o->autoplay);
-    ASSERT_EQ(o->screenshots.size(), 1u);
-    EXPECT_EQ(o->screenshots[0].atSeconds, 1.5);
-    EXPECT_EQ(o->screenshots[0].path, "a.png");
-    EXPECT_EQ(o->settings,
-              (std::vector<std::pair<std::string, std::string>>{{"probeUrl", "http://x/"}}));
-    EXPECT_TRUE(o->fullscreen);
-
-    auto defaults = parse({}, &error);
-    ASSERT_TRUE(defaults);
-    EXPECT_EQ(defaults->seed, 1u);
-    EXPECT_EQ(defaults->fps, 60);
-    EXPECT_EQ(defaults->gpu, "OpenGL ES 3.0");
-    EXPECT_FALSE(defaults->netUp);
-    EXPECT_TRUE(defaults->adsReady);
-    EXPECT_FALSE(defaults->seconds);
-}
-
-struct BadOptions {
-    std::vector<std::string> args;
-    std::string named;  // what the message must name
-};
-
-const BadOptions kBadOptions[] = {
-    {{"--seed", "x"}, "--seed"},
-    {{"--seed", "-1"}, "--seed"},
-    {{"--fps", "0"}, "--fps"},
-    {{"--fps", "60.5"}, "--fps"},
-    {{"--seconds", "-1"}, "--seconds"},
-    {{"--seconds", "inf"}, "--seconds"},
-    {{"--set", "totalCoins"}, "--set"},
-    {{"--set", "=4"}, "--set"},
-    {{"--set", "totalCoins=4000000000"}, "--set"},
-    {{"--set", "totalCoins=1.5"}, "--set"},
-    // A name the game never saves would make the store look damaged at its next start.
-    {{"--set", "HighestUnlokkedLevel=3"}, "--set"},
-    {{"--set", "isSkinsUnlocked01=1"}, "--set"},
-    {{"--clock", "2026-02-30T10:00"}, "--clock"},
-    {{"--clock", "2026-01-01 10:00"}, "--clock"},
-    {{"--clock", "2026-01-01T24:00"}, "--clock"},
-    {{"--net", "sideways"}, "--net"},
-    {{"--ads", "maybe"}, "--ads"},
-    {{"--screenshot", "shot.png"}, "--screenshot"},
-    {{"--screenshot", "-1=shot.png"}, "--screenshot"},
-    {{"--option", "novalue"}, "--option"},
-    {{"--headless=yes"}, "--headless"},
-    {{"--seed"}, "--seed"},
-    {{"--colour", "red"}, "--colour"},
-    {{"stray"}, "stray"},
-};
-
-TEST(Options, AMalformedValueIsAnErrorNamingTheOption) {
-    for (const BadOptions& bad : kBadOptions) {
-        std::string error;
-        EXPECT_FALSE(parse(bad.args, &error)) << bad.args[0];
-        EXPECT_NE(error.find(bad.named), std::string::npos) << error;
-    }
-}
-
-TEST(Options, TheGameRefusesABadCommandLineBeforeTouchingTheStore) {
-    for (const BadOptions& bad : {kBadOptions[0], kBadOptions[8], kBadOptions[20]}) {
-        std::vector<std::string> args = bad.args;
-        args.insert(args.end(), {"--set", "totalCoins=9"});
-        auto run = runGame(args, "0 dump\n");
-        EXPECT_EQ(run.exitCode, 2) << run.err;
-        EXPECT_NE(run.err.find(bad.named), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("Usage"), std::string::npos) << run.err;
-        EXPECT_TRUE(run.trace.empty()) << run.out;
-        EXPECT_FALSE(fs::exists(run.store)) << bad.args[0];
-    }
-}
-
-// ---- The script ----
-
-TEST(Script, CommandsAreReadWithCommentsAndSortedStablyByTime) {
-    std::string error;
-    auto commands = app::parseScript(
-        "# a comment line\n"
-        "\n"
-        "2 press levelBtnParents[4]   # the fifth level\n"
-        "0.5 touch down\n"
-        "  2 key Left Shift\r\n"
-        "1 ad watch\n"
-        "2 dump\n"
-        "0 net up\n"
-        "3 quit\n"
-        "2.5 tap 960 580.5",
-        &error);
-    ASSERT_TRUE(commands) << error;
-    using Kind = app::ScriptCommand::Kind;
-    std::vector<std::tuple<double, Kind, std::string, int>> got;
-    for (auto& c : *commands) got.emplace_back(c.at, c.kind, c.argument, c.line);
-    std::vector<std::tuple<double, Kind, std::string, int>> expected = {
-        {0, Kind::NetUp, "", 8},         {0.5, Kind::TouchDown, "", 4},
-        {1, Kind::AdWatch, "", 6},       {2, Kind::Press, "levelBtnParents[4]", 3},
-        {2, Kind::Key, "Left Shift", 5}, {2, Kind::Dump, "", 7},
-        {2.5, Kind::Tap, "", 10},        {3, Kind::Quit, "", 9},
-    };
-    EXPECT_EQ(got, expected);
-    EXPECT_EQ(commands->at(6).x, 960);
-    EXPECT_EQ(commands->at(6).y, 580.5f);
-    EXPECT_TRUE(app::parseScript("", &error).value().empty());
-}
-
-TEST(Script, AMalformedLineIsAnErrorNamingItsLineNumber) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"0 dump\n1 jump\n", "script line 2"},
-        {"0 dump\n\n# note\n-1 dump\n", "script line 4"},
-        {"x dump\n", "script line 1"},
-        {"1.5\n", "script line 1"},
-        {"1 touch sideways\n", "script line 1"},
-        {"1 touch\n", "script line 1"},
-        {"0 net\n", "script line 1"},
-        {"0 ad close\n", "script line 1"},
-        {"0 press\n", "script line 1"},
-        {"0 dump now\n", "script line 1"},
-        {"0 quit 3\n", "script line 1"},
-        {"nan hit\n", "script line 1"},
-        {"1 tap 10\n", "script line 1"},
-        {"1 tap left top\n", "script line 1"},
-        {"1 tap 10 20 30\n", "script line 1"},
-        {"1 tap 1921 20\n", "script line 1"},
-        {"1 tap 10 -1\n", "script line 1"},
-    };
-    for (auto [text, named] : cases) {
-        std::string error;
-        EXPECT_FALSE(app::parseScript(text, &error)) << text;
-        EXPECT_EQ(error.rfind(named, 0), 0u) << text << " → " << error;
-    }
-}
-
-TEST(Script, AMalformedScriptStopsTheRunBeforeTheFirstFrameAndLeavesTheStoreAlone) {
-    auto first = runGame({"--seconds", "0.1", "--set", "totalCoins=7"});
-    ASSERT_TRUE(first.ok()) << first.err;
-    const std::string before = readBytes(first.store);
-
-    auto run =
-        runGame({"--store", first.store.string(), "--set", "totalCoins=99", "--seconds", "1"},
-                "0 dump\n0.5 touch down\n1 fly away\n");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("script line 3"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.trace.empty()) << run.out;
-    EXPECT_EQ(readBytes(first.store), before);
-    EXPECT_EQ(SqliteStore(first.store).get("totalCoins"), 7);
-
-    auto missing = runGame({"--script", (first.dir / "no such script").string()});
-    EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.err.find("no such script"), std::string::npos) << missing.err;
-    EXPECT_FALSE(fs::exists(missing.store));
-}
 
 // ---- Runs ----
 
@@ -383,7 +172,7 @@ TEST(Runner, NoTraceOptionMeansNoTrace) {
     auto run = runGame({"--seconds", "0.2", "--trace", trace.string()}, "0.1 dump\n");
     ASSERT_TRUE(run.ok()) << run.err;
     EXPECT_TRUE(run.out.empty());
-    std::string text = readBytes(trace);
+    std::string text = test::readFile(trace);
     EXPECT_NE(text.find("\"ev\":\"end\""), std::string::npos) << text;
 
     auto unwritable = runGame({"--trace", (*dir / "missing" / "t.jsonl").string()});

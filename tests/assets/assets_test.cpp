@@ -18,6 +18,7 @@
 #include "assets/generate.h"
 #include "assets/synth.h"
 #include "engine/resources.h"
+#include "tests/support/files.h"
 #include "tests/support/run_game.h"
 
 namespace {
@@ -407,15 +408,6 @@ TEST(TextureMakers, AreMadeInTheirOrderAndFinishedByTheFirstLookUp) {
 
 // --- The art kept between starts -------------------------------------------------------
 
-std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 std::vector<zv::engine::TextureData> sampleArt() {
     std::vector<zv::engine::TextureData> art = zv::assets::makeSprites();
     art.resize(std::min<std::size_t>(art.size(), 6));
@@ -449,7 +441,7 @@ TEST(ArtCache, KeepsTheArtWholeAndRefusesAnythingElse) {
     EXPECT_FALSE(zv::assets::readArtCache(file, "v2", &why));
     EXPECT_EQ(why, "") << "another version's art is simply not used";
 
-    const std::string good = readBytes(file);
+    const std::string good = zv::test::readFile(file);
     struct Damage {
         const char* what;
         std::string bytes;
@@ -469,14 +461,14 @@ TEST(ArtCache, KeepsTheArtWholeAndRefusesAnythingElse) {
     damages.push_back({"grown", good + "more"});
     for (const Damage& d : damages) {
         SCOPED_TRACE(std::string(d.what) + " at " + std::to_string(d.bytes.size()));
-        writeBytes(file, d.bytes);
+        zv::test::writeFile(file, d.bytes);
         why.clear();
         EXPECT_FALSE(zv::assets::readArtCache(file, "v1", &why));
         EXPECT_NE(why, "");
     }
 
     // A place that cannot hold the file: a plain file where its folder should be.
-    writeBytes(*dir / "plain", "x");
+    zv::test::writeFile(*dir / "plain", "x");
     why.clear();
     EXPECT_FALSE(zv::assets::writeArtCache(*dir / "plain" / "art.bin", "v1", art, &why));
     EXPECT_NE(why, "");
@@ -496,7 +488,7 @@ TEST(ArtCache, TheGameDrawsItOnceSaysWhenItIsDamagedAndPlaysTheSame) {
                         "5",         "--screenshot", "1.5=" + shotFile.string()};
         request.env = {{"XDG_CACHE_HOME", cache->string()}};
         auto result = zv::test::runGame(request);
-        shots.push_back(readBytes(shotFile));
+        shots.push_back(zv::test::readFile(shotFile));
         std::filesystem::remove(shotFile);
         return result;
     };
@@ -509,9 +501,9 @@ TEST(ArtCache, TheGameDrawsItOnceSaysWhenItIsDamagedAndPlaysTheSame) {
     ASSERT_TRUE(read.ok()) << read.err;
     EXPECT_EQ(read.err.find("art"), std::string::npos) << read.err;
 
-    std::string bytes = readBytes(file);
+    std::string bytes = zv::test::readFile(file);
     bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
-    writeBytes(file, bytes);
+    zv::test::writeFile(file, bytes);
     const auto again = start();
     ASSERT_TRUE(again.ok()) << again.err;
     EXPECT_NE(again.err.find("is damaged"), std::string::npos) << again.err;

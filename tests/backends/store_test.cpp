@@ -23,27 +23,17 @@
 #include <thread>
 
 #include "backends/common/analytics_file.h"
-#include "backends/common/reminders.h"
-#include "backends/common/settings_source.h"
 #include "backends/common/sqlite_store.h"
-#include "backends/desktop/device_desktop.h"
 #include "engine/engine.h"
 #include "state/SavedKeys.h"
+#include "tests/support/env.h"
+#include "tests/support/files.h"
 #include "tests/support/run_game.h"
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 void sql(const fs::path& path, const char* statements) {
     sqlite3* db = nullptr;
@@ -73,26 +63,6 @@ std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& 
     std::sort(found.begin(), found.end());
     return found;
 }
-
-// Sets environment variables for one scope and puts the old values back.
-class ScopedEnv {
-  public:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -195,8 +165,8 @@ class DamagedStoreTest : public StoreTest, public ::testing::WithParamInterface<
 TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
     fs::create_directories(file.parent_path());
     GetParam().make(file);
-    writeBytes(file.string() + "-wal", "journal bytes");
-    const std::string before = readBytes(file);
+    test::writeFile(file.string() + "-wal", "journal bytes");
+    const std::string before = test::readFile(file);
 
     testing::internal::CaptureStderr();
     std::optional<fs::path> movedTo;
@@ -223,8 +193,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
     auto aside = filesStartingWith(file.parent_path(), "progress.db.damaged-");
     ASSERT_EQ(aside.size(), 2u) << err;  // the file and its -wal
     EXPECT_EQ(aside[0], *movedTo);
-    EXPECT_EQ(readBytes(*movedTo), before);
-    EXPECT_EQ(readBytes(movedTo->string() + "-wal"), "journal bytes");
+    EXPECT_EQ(test::readFile(*movedTo), before);
+    EXPECT_EQ(test::readFile(movedTo->string() + "-wal"), "journal bytes");
     // One line that says what happened and where the old file went.
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(file.string()), std::string::npos) << err;
@@ -235,20 +205,22 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsJournalAndTheGameStartsFresh) {
 
 // The first `find` in the file's bytes becomes `change`, of the same length.
 void changeBytes(const fs::path& p, const std::string& find, const std::string& change) {
-    std::string bytes = readBytes(p);
+    std::string bytes = test::readFile(p);
     const auto at = bytes.find(find);
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, find.size(), change);
-    writeBytes(p, bytes);
+    test::writeFile(p, bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedStoreTest,
     ::testing::Values(
-        Damage{"NotADatabase", [](const fs::path& p) { writeBytes(p, "coins=1250\nlevel=3\n"); }},
+        Damage{"NotADatabase",
+               [](const fs::path& p) { test::writeFile(p, "coins=1250\nlevel=3\n"); }},
         Damage{"CorruptHeader",
                [](const fs::path& p) {
-                   writeBytes(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
+                   test::writeFile(
+                       p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
                }},
         Damage{"SomeOtherDatabase",
                [](const fs::path& p) { sql(p, "CREATE TABLE photos (id INTEGER, data BLOB)"); }},
@@ -256,17 +228,17 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CutShort",
                [](const fs::path& p) {
                    fillStore(p, 120);
-                   std::string bytes = readBytes(p);
+                   std::string bytes = test::readFile(p);
                    ASSERT_GE(bytes.size(), 8192u);
-                   writeBytes(p, bytes.substr(0, 5000));
+                   test::writeFile(p, bytes.substr(0, 5000));
                }},
         Damage{"PageOverwritten",
                [](const fs::path& p) {
                    fillStore(p, 400);
-                   std::string bytes = readBytes(p);
+                   std::string bytes = test::readFile(p);
                    ASSERT_GE(bytes.size(), 3 * 4096u);
                    std::fill(bytes.begin() + 4096 + 100, bytes.begin() + 2 * 4096, '\x5a');
-                   writeBytes(p, bytes);
+                   test::writeFile(p, bytes);
                }},
         Damage{"OtherProgressLayout",
                [](const fs::path& p) {
@@ -290,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"OneByteShort",
                [](const fs::path& p) {
                    fillStore(p, 120);
-                   std::string bytes = readBytes(p);
-                   writeBytes(p, bytes.substr(0, bytes.size() - 1));
+                   std::string bytes = test::readFile(p);
+                   test::writeFile(p, bytes.substr(0, bytes.size() - 1));
                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -313,7 +285,7 @@ TEST_F(StoreTest, ValuesThatAreNotIntegersReadAsDefaultsAndTheRestIsKept) {
 
 TEST_F(StoreTest, WithNoPlaceOnDiskTheStoreLivesInMemoryAndSaysSo) {
     // A regular file where the directory should be: no user, root included, can write there.
-    writeBytes(*dir / "blocker", "x");
+    test::writeFile(*dir / "blocker", "x");
     testing::internal::CaptureStderr();
     SqliteStore store(*dir / "blocker" / "progress.db");
     std::string err = testing::internal::GetCapturedStderr();
@@ -321,11 +293,11 @@ TEST_F(StoreTest, WithNoPlaceOnDiskTheStoreLivesInMemoryAndSaysSo) {
     EXPECT_NE(err.find("in memory"), std::string::npos) << err;
     store.set("coins", 9);
     EXPECT_EQ(store.get("coins"), 9);
-    EXPECT_EQ(readBytes(*dir / "blocker"), "x");
+    EXPECT_EQ(test::readFile(*dir / "blocker"), "x");
 }
 
 TEST_F(StoreTest, DefaultPathFollowsXdgDataHome) {
-    ScopedEnv env;
+    test::ScopedEnv env;
     env.set("XDG_DATA_HOME", dir->c_str());
     EXPECT_EQ(SqliteStore::defaultPath(), *dir / "zarvella" / "progress.db");
     // A relative XDG path is not valid and falls back to the home directory.
@@ -455,7 +427,7 @@ TEST_F(StoreTest, AFileWhoseJournalIsAnotherWritersIsNeitherReadAsItStandsNorMov
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     ASSERT_TRUE(fs::exists(file.string() + "-journal"));
-    const std::string before = readBytes(file);
+    const std::string before = test::readFile(file);
 
     testing::internal::CaptureStderr();
     {
@@ -468,7 +440,7 @@ TEST_F(StoreTest, AFileWhoseJournalIsAnotherWritersIsNeitherReadAsItStandsNorMov
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(filesStartingWith(file.parent_path(), "progress.db.damaged-").empty()) << err;
-    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(test::readFile(file), before);
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -774,7 +746,7 @@ TEST_F(StoreTest, OnAFullDiskProgressIsReadAndSavedOnceThereIsRoomAgain) {
 TEST(StoreInGame, ADamagedFileIsReportedInTheTraceAndTheGameRuns) {
     auto dir = test::makeTempDir();
     fs::path file = *dir / "progress.db";
-    writeBytes(file, "definitely not a database");
+    test::writeFile(file, "definitely not a database");
     auto run =
         test::runGame({"--store", file.string(), "--seconds", "0.5", "--set", "totalCoins=3"});
     ASSERT_TRUE(run.ok()) << run.err;
@@ -816,7 +788,7 @@ TEST(AnalyticsFile, AppendsOneJsonLinePerProgressionEvent) {
 
 TEST(AnalyticsFile, AWriteFailureIsReportedOnceAndNothingElseHappens) {
     auto dir = test::makeTempDir();
-    writeBytes(*dir / "blocker", "x");
+    test::writeFile(*dir / "blocker", "x");
     AnalyticsFile sink(*dir / "blocker" / "analytics.jsonl");
     testing::internal::CaptureStderr();
     sink.initialise();
@@ -852,208 +824,6 @@ TEST(AnalyticsFile, AFullFileIsMovedAsideAndBothStayUnderTheLimit) {
     std::string last;
     for (std::string line; std::getline(newest, line);) last = line;
     EXPECT_EQ(test::Json::parse(last)["p2"], "Level 100");
-}
-
-// Stand-ins for the desktop's timer service and notification command that write
-// down how they were called, one argument per line.
-class DesktopFakes {
-  public:
-    explicit DesktopFakes(const fs::path& dir, bool withNotifySend = true) : dir_(dir) {
-        fs::create_directories(dir / "bin");
-        fs::create_directories(dir / "run");
-        writeBytes(dir / "run" / "bus", "");
-        std::vector<std::string> programs = {"systemd-run", "systemctl"};
-        if (withNotifySend) programs.push_back("notify-send");
-        for (const std::string& program : programs) {
-            fs::path script = dir / "bin" / program;
-            writeBytes(script, "#!/bin/sh\necho " + program + " >> '" + log().string() +
-                                   "'\nfor a in \"$@\"; do echo \"$a\" >> '" + log().string() +
-                                   "'; done\necho --- >> '" + log().string() + "'\n");
-            chmod(script.c_str(), 0755);
-        }
-        env_.set("PATH", (dir / "bin").c_str());
-        env_.set("XDG_RUNTIME_DIR", (dir / "run").c_str());
-        // No icon of an installed game is found unless a case puts one here.
-        env_.set("XDG_DATA_HOME", (dir / "share").c_str());
-        env_.set("XDG_DATA_DIRS", (dir / "system").c_str());
-    }
-    fs::path log() const { return dir_ / "calls.txt"; }
-    // The calls, each as its program and arguments.
-    std::vector<std::vector<std::string>> calls() const {
-        std::vector<std::vector<std::string>> out(1);
-        std::ifstream in(log());
-        for (std::string line; std::getline(in, line);)
-            if (line == "---")
-                out.emplace_back();
-            else
-                out.back().push_back(line);
-        out.pop_back();
-        return out;
-    }
-
-  private:
-    fs::path dir_;
-    ScopedEnv env_;
-};
-
-// What the wall-clock timer is given: the local time the reminder is due.
-std::string localCalendar(std::time_t at) {
-    std::tm local{};
-    localtime_r(&at, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    return buf;
-}
-
-test::Json readJson(const fs::path& path) {
-    return test::Json::parse(readBytes(path));
-}
-
-TEST(Reminders, TheOnePendingReminderIsKeptAndReplaced) {
-    auto dir = test::makeTempDir();
-    notify::DesktopReminders reminders(*dir / "data", false, [] {
-        return std::chrono::system_clock::from_time_t(1767268800);  // 2026-01-01T12:00Z
-    });
-    reminders.schedule(43200, "Zarvella", "Dragon is killer of aliens!!!", Color{1, 1, 1, 1}, 3);
-    reminders.schedule(86400, "Zarvella", "Dragon is hungry to kill aliens!!!", Color{1, 1, 1, 1},
-                       5);
-    test::Json r = readJson(reminders.file());
-    EXPECT_EQ(r["delay_s"], 86400);
-    EXPECT_EQ(r["title"], "Zarvella");
-    EXPECT_EQ(r["message"], "Dragon is hungry to kill aliens!!!");
-    EXPECT_EQ(r["icon"], 5);
-    EXPECT_EQ(r["icon_name"], "starred");
-    EXPECT_EQ(r["icon_color"]["a"], 1);
-    EXPECT_FALSE(r.contains("unit"));
-    std::tm due{};
-    ASSERT_NE(strptime(r["due"].get<std::string>().c_str(), "%Y-%m-%dT%H:%M:%S", &due), nullptr);
-    EXPECT_EQ(std::mktime(&due), 1767268800 + 86400);
-    reminders.cancelAll();
-    EXPECT_FALSE(fs::exists(reminders.file()));
-}
-
-TEST(Reminders, TheDesktopTimerGetsAnArgumentListAndALaterCancelStopsIt) {
-    auto dir = test::makeTempDir();
-    DesktopFakes desktop(*dir);
-    std::string unit;
-    const auto now = std::chrono::system_clock::from_time_t(1767268800);
-    {
-        notify::DesktopReminders reminders(*dir / "data", true, [now] { return now; });
-        reminders.schedule(10, "Zarvella", "it's $(late) && \"quoted\"", Color{}, 0);
-        unit = readJson(reminders.file()).value("unit", "");
-    }
-    ASSERT_FALSE(unit.empty());
-    // A later run cancels the reminder the earlier one scheduled.
-    notify::DesktopReminders later(*dir / "data", true);
-    later.cancelAll();
-    EXPECT_FALSE(fs::exists(later.file()));
-
-    auto calls = desktop.calls();
-    ASSERT_EQ(calls.size(), 2u);
-    std::vector<std::string> expectedRun = {"systemd-run",
-                                            "--user",
-                                            "--quiet",
-                                            "--collect",
-                                            "--unit=" + unit,
-                                            "--on-calendar=" + localCalendar(1767268800 + 10),
-                                            "--timer-property=AccuracySec=1s",
-                                            "notify-send",
-                                            "--app-name=Zarvella",
-                                            "--icon=preferences-desktop-notification-bell",
-                                            "--",
-                                            "Zarvella",
-                                            "it's $(late) && \"quoted\""};
-    EXPECT_EQ(calls[0], expectedRun);
-    std::vector<std::string> expectedStop = {"systemctl", "--user",        "--quiet",
-                                             "stop",      unit + ".timer", unit + ".service"};
-    EXPECT_EQ(calls[1], expectedStop);
-}
-
-// Where the game is installed the notification shows its own icon, the largest one found.
-TEST(Reminders, TheNotificationCarriesTheInstalledGamesIcon) {
-    for (const char* root : {"share", "system"}) {
-        SCOPED_TRACE(root);
-        auto dir = test::makeTempDir();
-        DesktopFakes desktop(*dir);
-        const fs::path icons = *dir / root / "icons/hicolor";
-        for (const char* size : {"48x48", "256x256"}) {
-            fs::create_directories(icons / size / "apps");
-            writeBytes(icons / size / "apps/zarvella.png", "png");
-        }
-        notify::DesktopReminders reminders(*dir / "data", true);
-        reminders.schedule(60, "Zarvella", "back", Color{}, 3);
-        const auto calls = desktop.calls();
-        ASSERT_EQ(calls.size(), 1u);
-        const std::string icon = "--icon=" + (icons / "256x256/apps/zarvella.png").string();
-        EXPECT_NE(std::find(calls[0].begin(), calls[0].end(), icon), calls[0].end())
-            << "no " << icon;
-        EXPECT_EQ(readJson(reminders.file())["app_icon"],
-                  (icons / "256x256/apps/zarvella.png").string());
-    }
-}
-
-TEST(Reminders, WithoutANotificationCommandTheReminderIsRecordedOnlyAndSaysSoOnce) {
-    auto dir = test::makeTempDir();
-    DesktopFakes desktop(*dir, false);
-    notify::DesktopReminders reminders(*dir / "data", true);
-    testing::internal::CaptureStderr();
-    reminders.schedule(60, "Zarvella", "one", Color{}, 1);
-    reminders.schedule(60, "Zarvella", "two", Color{}, 1);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("notify-send"), std::string::npos) << err;
-    EXPECT_EQ(readJson(reminders.file())["message"], "two");
-    EXPECT_TRUE(desktop.calls().empty());
-}
-
-// Only the game's own timers are stopped: a reminder file naming any other unit (damaged,
-// or written by someone else) leaves that unit alone.
-TEST(Reminders, AFileNamingAUnitNotOfTheGameIsIgnored) {
-    const std::pair<std::string, bool> cases[] = {{"zarvella-reminder-1767268800-42-1", true},
-                                                  {"ssh-agent", false},
-                                                  {"zarvella-reminder-", false},
-                                                  {"zarvella-reminder-1-x", false},
-                                                  {"-zarvella-reminder-1", false}};
-    for (const auto& [unit, ours] : cases) {
-        SCOPED_TRACE(unit);
-        auto dir = test::makeTempDir();
-        DesktopFakes desktop(*dir);
-        fs::create_directories(*dir / "data");
-        writeBytes(*dir / "data" / "reminder.json", "{\"unit\":\"" + unit + "\"}\n");
-        notify::DesktopReminders(*dir / "data", true).cancelAll();
-        const auto calls = desktop.calls();
-        if (ours) {
-            ASSERT_EQ(calls.size(), 1u);
-            EXPECT_EQ(calls[0][0], "systemctl");
-            EXPECT_EQ(calls[0][4], unit + ".timer");
-        } else {
-            EXPECT_TRUE(calls.empty());
-        }
-    }
-}
-
-// reminders=off in the settings: the window game hands nothing to the desktop's timer.
-TEST(Reminders, TheSettingRemindersOffSchedulesNone) {
-    auto dir = test::makeTempDir();
-    DesktopFakes desktop(*dir);
-    ScopedEnv env;
-    env.set("XDG_DATA_HOME", (*dir / "data").c_str());
-    const fs::path reminder = *dir / "data" / "zarvella" / "reminder.json";
-    for (const char* value : {"off", "on"}) {
-        SCOPED_TRACE(value);
-        settings::FileSettings source({{"reminders", value}}, *dir / "settings.ini");
-        engine::Engine engine{engine::Backend{.settings = &source}};
-        desktop::DesktopDevice device;
-        testing::internal::CaptureStderr();
-        device.cancelNotifications();
-        device.scheduleNotification(3600, "Zarvella", "Dragon is hungry", Color{}, 0);
-        testing::internal::GetCapturedStderr();
-        const bool off = std::string(value) == "off";
-        EXPECT_EQ(fs::exists(reminder), !off);
-        int runs = 0;
-        for (const auto& call : desktop.calls()) runs += call[0] == "systemd-run";
-        EXPECT_EQ(runs, off ? 0 : 1);
-    }
 }
 
 }  // namespace

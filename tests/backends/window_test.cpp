@@ -16,10 +16,11 @@
 
 #include "backends/sdl/renderer_sdl.h"
 #include "backends/sdl/screenshot.h"
-#include "engine/internal.h"
+#include "engine/ui.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/support/files.h"
 #include "tests/support/shell.h"
 #include "tests/support/window_game.h"
 
@@ -29,11 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::showing;
 using test::WindowGame;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class Window : public ::testing::Test {
   protected:
@@ -473,10 +469,10 @@ TEST_F(Window, TheFirstReminderIsAskedForOnce) {
             .after(0.3,
                    [&](engine::Engine& e) {
                        EXPECT_EQ(fs::exists(reminder), yes);
-                       EXPECT_NE(
-                           slurp(settings).find(std::string("reminders=") + (yes ? "on" : "off")),
-                           std::string::npos)
-                           << slurp(settings);
+                       EXPECT_NE(test::readFile(settings).find(std::string("reminders=") +
+                                                               (yes ? "on" : "off")),
+                                 std::string::npos)
+                           << test::readFile(settings);
                        EXPECT_FALSE(e.quitRequested());
                        e.press("LevelsShowBtnFunc");
                    })
@@ -499,7 +495,7 @@ TEST_F(Window, TheFirstReminderIsAskedForOnce) {
             .after(0.2, [&](engine::Engine&) {
                 EXPECT_TRUE(showing("remindersOnBtn"));
                 EXPECT_TRUE(fs::exists(reminder)) << "the switch turned them on";
-                EXPECT_NE(slurp(settings).find("reminders=on"), std::string::npos);
+                EXPECT_NE(test::readFile(settings).find("reminders=on"), std::string::npos);
             });
         EXPECT_EQ(game.run(), "");
         unsetenv("XDG_RUNTIME_DIR");

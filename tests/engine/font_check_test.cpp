@@ -11,6 +11,7 @@
 
 #include "engine/font.h"
 #include "engine/font_check.h"
+#include "tests/support/files.h"
 
 namespace zv {
 namespace {
@@ -18,13 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+Bytes readBytes(const fs::path& path) {
+    const std::string bytes = test::readFile(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 Bytes tinyFont() {
-    return readFile(fs::path(ZV_SOURCE_DIR) / "fuzz/corpus/font/tiny.ttf");
+    return readBytes(fs::path(ZV_SOURCE_DIR) / "fuzz/corpus/font/tiny.ttf");
 }
 
 std::size_t table(const Bytes& ttf, const char* tag) {
@@ -47,7 +48,7 @@ TEST(FontCheck, TheTinyFontAndEveryPackagedDejaVuFontAreUsed) {
     EXPECT_TRUE(engine::Font::fromMemory(tinyFont(), &why)) << why;
     for (const auto& entry : fs::directory_iterator("/usr/share/fonts/truetype/dejavu")) {
         SCOPED_TRACE(entry.path().string());
-        EXPECT_TRUE(engine::checkTrueType(readFile(entry.path()), &why)) << why;
+        EXPECT_TRUE(engine::checkTrueType(readBytes(entry.path()), &why)) << why;
     }
 }
 

@@ -66,17 +66,4 @@ TEST(ParseNumber, ReadsFloatingPointAsFromCharsDoes) {
     }
 }
 
-TEST(ParseNumber, ReadsIntegersWithTheStandardLibrary) {
-    for (const char* text : {"0", "-7", "2147483647", "2147483648", "+3", "12ab", "", " 4"}) {
-        SCOPED_TRACE(text);
-        const std::string s = text;
-        int want = 9, got = 9;
-        const auto a = std::from_chars(s.data(), s.data() + s.size(), want);
-        const auto b = zv::parseNumber(s.data(), s.data() + s.size(), got);
-        EXPECT_EQ(int(a.ec), int(b.ec));
-        EXPECT_EQ(a.ptr, b.ptr);
-        EXPECT_EQ(want, got);
-    }
-}
-
 }  // namespace

@@ -1,12 +1,16 @@
-// Waves, the dragon's fire and the bot, through the headless runner's trace and, where a
-// bullet's own step must be seen, through the gameplay scene run in this process.
+// Waves and the dragon's fire (its patterns, and the fan of streams they make on the field),
+// through the headless runner's trace and, where a bullet's own step must be seen, through
+// the gameplay scene run in this process.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/screenshot.h"
 #include "combat/Mover.h"
 #include "combat/PlayField.h"
 #include "combat/PlayerController.h"
@@ -146,22 +150,76 @@ TEST(DragonFire, PatternsFollowThePowerUps) {
     EXPECT_EQ(world.instancesOf("PowerUp").size(), 0u);  // every pick-up is used up
 }
 
-// The bot presses play and steers by touch alone; it should win level 1 in most runs,
-// and nothing the play makes should pile up however long it goes on.
-TEST(Autoplay, WinsLevelOneInMostSeeds) {
-    int won = 0;
-    for (int seed = 1; seed <= 5; ++seed) {
-        auto run = runGame({"--autoplay", "--seconds", "60", "--seed", std::to_string(seed)});
-        ASSERT_TRUE(run.ok()) << run.err;
-        bool complete = run.first("analytics", [](const Json& e) {
-            return e["status"] == "Complete";
-        }) != nullptr;
-        won += complete;
-        const Json& objects = run.finalState()["objects"];
-        EXPECT_LT(objects.value("Enemy", 0), 40) << "seed " << seed;
-        EXPECT_LT(objects.value("EnemyBullet", 0), 40) << "seed " << seed;
-        EXPECT_LT(objects.value("Coin1", 0), 40) << "seed " << seed;
-        std::printf("seed %d: %s\n", seed, complete ? "level 1 completed" : "not completed");
+namespace {
+
+// The screen, in field units: 16:9 with the camera 5 field units from centre to top.
+constexpr float kScreenRight = 5 * 16.0f / 9, kScreenTop = 5;
+
+}  // namespace
+
+// After one, two and three pick-ups the volleys fan out into three and five streams that
+// stay on screen, apart from one another, all the way to the right edge. With
+// ZV_FAN_SHOTS=DIR the field is drawn into DIR/fan_after_N_pickups.png as well.
+TEST(DragonFire, ThreeAndFiveStreamsCrossTheScreen) {
+    struct Case {
+        int pickUps;
+        std::size_t streams;
+        float minSpread;  // outermost streams apart at the right edge, in screen heights
+    };
+    const Case cases[] = {{1, 3, 0.12f}, {2, 5, 0.35f}, {3, 5, 0.35f}};
+    const char* shots = std::getenv("ZV_FAN_SHOTS");
+
+    zv::test::PlayWorld world;
+    world.startPlay();
+    Obj dragon = world.dragon();
+    const TemplateRef powerUp = GameplayManager::_instance()->PlrBltPower;
+    // The dragon is held in the middle of the field, so that no stream starts near an edge,
+    // and the aliens are kept off it, so that no bullet is used up on the way.
+    auto holdDragon = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            dragon->setPosition({fieldUnits(-5), 0, 0});
+            for (const char* alien : {"Alien0", "Alien1", "Alien2", "AlienBullet"})
+                for (Obj o : world.instancesOf(alien)) destroy(o);
+            world.frames(1);
+        }
+    };
+    for (const Case& c : cases) {
+        while (PlayerController::_instance()->powerUpCount() < c.pickUps) {
+            world.dropOnDragon(powerUp);
+            holdDragon(2);
+        }
+        // The next whole volley after the pick-up, followed to the right edge.
+        holdDragon(8);
+        auto bullets = world.instancesOf("PlayerBullet");
+        ASSERT_GE(bullets.size(), c.streams);
+        std::vector<Obj> volley(bullets.end() - long(c.streams), bullets.end());
+        auto behind = [&] {
+            for (Obj b : volley)
+                if (b && b->position().x < fieldUnits(kScreenRight)) return true;
+            return false;
+        };
+        while (behind()) holdDragon(1);
+        std::vector<float> ys;
+        for (Obj b : volley) {
+            ASSERT_TRUE(b) << c.pickUps << " pick-ups: a bullet was gone before the edge";
+            EXPECT_GE(b->position().x, fieldUnits(kScreenRight));
+            EXPECT_LT(std::abs(b->position().y), fieldUnits(kScreenTop))
+                << c.pickUps << " pick-ups: a stream left the screen before the right edge";
+            ys.push_back(b->position().y);
+        }
+        std::sort(ys.begin(), ys.end());
+        EXPECT_GE((ys.back() - ys.front()) / fieldUnits(2 * kScreenTop), c.minSpread)
+            << c.pickUps << " pick-ups";
+        for (std::size_t i = 1; i < ys.size(); ++i)
+            EXPECT_GT(ys[i] - ys[i - 1], fieldUnits(0.4f))
+                << c.pickUps << " pick-ups: streams " << i - 1 << " and " << i << " overlap";
+
+        if (shots) {
+            holdDragon(20);
+            const std::string path =
+                std::string(shots) + "/fan_after_" + std::to_string(c.pickUps) + "_pickups.png";
+            std::string error;
+            EXPECT_TRUE(desktop::renderToPng(world.engine, path, &error)) << error;
+        }
     }
-    EXPECT_GE(won, 3);
 }

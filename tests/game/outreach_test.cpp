@@ -1,4 +1,4 @@
-// Sharing, mails and links, and the come-back reminder, through the headless runner.
+// Sharing, mails and links, through the headless runner.
 
 #include <gtest/gtest.h>
 
@@ -147,52 +147,6 @@ TEST(Share, WithAConnectionThePagesOpen) {
                              "https://play.example.com/store/apps/developer?id=Example",
                              "https://video.example.com/c/ExampleGames", "https://www.example.com/",
                              "https://www.example.com/privacy-policy"}));
-}
-
-struct ReminderCase {
-    const char* clock;
-    std::set<double> hours;
-    const char* message;
-};
-
-TEST(Reminder, DelayAndMessageFollowTheHour) {
-    const ReminderCase cases[] = {
-        {"2026-03-02T08:59", {12}, "Dragon is killer of aliens!!!"},
-        {"2026-03-02T09:00", {24}, "Dragon is hungry to kill aliens!!!"},
-        {"2026-03-02T12:59", {24}, "Dragon is hungry to kill aliens!!!"},
-        {"2026-03-02T13:00", {21, 22, 23}, "Dragon war is ready to kill all aliens!!!"},
-        {"2026-03-02T20:59", {21, 22, 23}, "Dragon war is ready to kill all aliens!!!"},
-        {"2026-03-02T21:00", {12}, "Dragon is killer of aliens!!!"},
-    };
-    for (const ReminderCase& c : cases) {
-        SCOPED_TRACE(c.clock);
-        std::set<double> seen;
-        for (int seed = 1; seed <= 6; ++seed) {
-            RunResult run =
-                runGame({"--seconds", "1.5", "--clock", c.clock, "--seed", std::to_string(seed)});
-            ASSERT_TRUE(run.ok()) << run.err;
-            ASSERT_EQ(run.count("notify"), 1u);
-            const Json& n = *run.first("notify");
-            EXPECT_EQ(n["title"], "Zarvella");
-            EXPECT_EQ(n["message"], c.message);
-            EXPECT_GE(n["icon"].get<int>(), 0);
-            EXPECT_LE(n["icon"].get<int>(), 5);
-            seen.insert(n["delay_s"].get<double>() / 3600);
-        }
-        for (double h : seen) EXPECT_TRUE(c.hours.count(h)) << h << " hours";
-    }
-}
-
-TEST(Reminder, EachStartReplacesThePendingOne) {
-    RunResult run = runGame({"--seconds", "3", "--set", "HighestUnlockedLevel=3"},
-                            "1.5 press LevelsShowBtnFunc\n2 press levelBtnParents[1]\n");
-    ASSERT_TRUE(run.ok()) << run.err;
-    // Scheduling cancels first, so each start leaves exactly the one it sent.
-    std::vector<std::string> order;
-    for (const Json& e : run.trace)
-        if (e["ev"] == "notify" || e["ev"] == "notify_cancel") order.push_back(e["ev"]);
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"notify_cancel", "notify", "notify_cancel", "notify"}));
 }
 
 }  // namespace

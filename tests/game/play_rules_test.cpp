@@ -1,7 +1,7 @@
-// The play as a player sees it: a fair start whatever moment PLAY is pressed, the power-ups'
-// fan of fire on the field, the end of a play that is won and lost at nearly the same
-// moment, what a revive keeps, reload buttons pressed twice, stored values at the edges, a
-// video cut short by the end of the process, and the skins only the campaign hands out.
+// The play as a player sees it: a fair start whatever moment PLAY is pressed, the end of a
+// play that is won and lost at nearly the same moment, reload buttons pressed twice, stored
+// values at the edges, a video cut short by the end of the process, and the skins only the
+// campaign hands out.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include "backends/sdl/screenshot.h"
 #include "combat/PlayField.h"
 #include "combat/PlayerController.h"
 #include "gameplay/GameplayManager.h"
@@ -30,96 +29,12 @@
 #include "tests/support/run_game.h"
 
 using namespace zv;
+using zv::test::at;
+using zv::test::dieAt;
 using zv::test::Json;
 using zv::test::runGame;
 
 namespace {
-
-// The screen, in field units: 16:9 with the camera 5 field units from centre to top.
-constexpr float kScreenRight = 5 * 16.0f / 9, kScreenTop = 5;
-
-}  // namespace
-
-// After one, two and three pick-ups the volleys fan out into three and five streams that
-// stay on screen, apart from one another, all the way to the right edge. With
-// ZV_FAN_SHOTS=DIR the field is drawn into DIR/fan_after_N_pickups.png as well.
-TEST(FireFan, ThreeAndFiveStreamsCrossTheScreen) {
-    struct Case {
-        int pickUps;
-        std::size_t streams;
-        float minSpread;  // outermost streams apart at the right edge, in screen heights
-    };
-    const Case cases[] = {{1, 3, 0.12f}, {2, 5, 0.35f}, {3, 5, 0.35f}};
-    const char* shots = std::getenv("ZV_FAN_SHOTS");
-
-    zv::test::PlayWorld world;
-    world.startPlay();
-    Obj dragon = world.dragon();
-    const TemplateRef powerUp = GameplayManager::_instance()->PlrBltPower;
-    // The dragon is held in the middle of the field, so that no stream starts near an edge,
-    // and the aliens are kept off it, so that no bullet is used up on the way.
-    auto holdDragon = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            dragon->setPosition({fieldUnits(-5), 0, 0});
-            for (const char* alien : {"Alien0", "Alien1", "Alien2", "AlienBullet"})
-                for (Obj o : world.instancesOf(alien)) destroy(o);
-            world.frames(1);
-        }
-    };
-    for (const Case& c : cases) {
-        while (PlayerController::_instance()->powerUpCount() < c.pickUps) {
-            world.dropOnDragon(powerUp);
-            holdDragon(2);
-        }
-        // The next whole volley after the pick-up, followed to the right edge.
-        holdDragon(8);
-        auto bullets = world.instancesOf("PlayerBullet");
-        ASSERT_GE(bullets.size(), c.streams);
-        std::vector<Obj> volley(bullets.end() - long(c.streams), bullets.end());
-        auto behind = [&] {
-            for (Obj b : volley)
-                if (b && b->position().x < fieldUnits(kScreenRight)) return true;
-            return false;
-        };
-        while (behind()) holdDragon(1);
-        std::vector<float> ys;
-        for (Obj b : volley) {
-            ASSERT_TRUE(b) << c.pickUps << " pick-ups: a bullet was gone before the edge";
-            EXPECT_GE(b->position().x, fieldUnits(kScreenRight));
-            EXPECT_LT(std::abs(b->position().y), fieldUnits(kScreenTop))
-                << c.pickUps << " pick-ups: a stream left the screen before the right edge";
-            ys.push_back(b->position().y);
-        }
-        std::sort(ys.begin(), ys.end());
-        EXPECT_GE((ys.back() - ys.front()) / fieldUnits(2 * kScreenTop), c.minSpread)
-            << c.pickUps << " pick-ups";
-        for (std::size_t i = 1; i < ys.size(); ++i)
-            EXPECT_GT(ys[i] - ys[i - 1], fieldUnits(0.4f))
-                << c.pickUps << " pick-ups: streams " << i - 1 << " and " << i << " overlap";
-
-        if (shots) {
-            holdDragon(20);
-            const std::string path =
-                std::string(shots) + "/fan_after_" + std::to_string(c.pickUps) + "_pickups.png";
-            std::string error;
-            EXPECT_TRUE(desktop::renderToPng(world.engine, path, &error)) << error;
-        }
-    }
-}
-
-namespace {
-
-std::string at(double t, const std::string& command) {
-    return std::to_string(t) + " " + command + "\n";
-}
-
-// Play starts at 1.5 s; four hits from `death` on take the four lives, the last at
-// `death` + 0.3 s.
-std::string dieAt(double death) {
-    std::string s = at(1.5, "press PlayBtnFunc");
-    for (int i = 0; i < 4; ++i) s += at(death + 0.1 * i, "hit");
-    return s;
-}
 
 double timeOf(const Json& e) {
     return e["t"].get<double>();
@@ -221,66 +136,6 @@ TEST(EndOfPlay, ALevelWonDuringTheGameOverWaitStaysCompleted) {
         EXPECT_FALSE(run.lastActive("replayBtn").value_or(false)) << label;
         EXPECT_EQ(run.lastActive("nextLevelBtn"), true) << label;
         EXPECT_EQ(run.lastActive("levelPassFailMenuParent"), true) << label;
-    }
-}
-
-namespace {
-
-std::size_t aliensBetween(const zv::test::RunResult& run, double from, double to) {
-    std::size_t n = 0;
-    for (const Json& e : run.events("spawn"))
-        if (e["tag"] == "Enemy" && timeOf(e) >= from && timeOf(e) < to) ++n;
-    return n;
-}
-
-}  // namespace
-
-// The life is lost at moments of the long wave numbered 5 and revived at once: the
-// power-up of that wave still comes, and the new life's waves are as dense as those of
-// the same play never interrupted.
-TEST(Revive, KeepsTheCutShortWavesPowerUpAndTheWaveDensity) {
-    struct Case {
-        double death;
-        int seed;
-    };
-    const Case cases[] = {{30, 1}, {37.3, 2}, {44.5, 3}, {55, 4}};
-    for (const Case& c : cases) {
-        const std::string label =
-            "death " + std::to_string(c.death) + " seed " + std::to_string(c.seed);
-        const double lastHit = c.death + 0.3;
-        const std::string seed = std::to_string(c.seed);
-        const std::string until = std::to_string(lastHit + 15);
-        auto run =
-            runGame({"--seconds", until, "--net", "up", "--seed", seed},
-                    dieAt(c.death) + at(lastHit + 0.05, "dump") +
-                        at(lastHit + 0.5, "press reviveBtn") + at(lastHit + 0.6, "ad watch"));
-        ASSERT_TRUE(run.ok()) << label << run.err;
-        const Json* atDeath = run.first("state");
-        ASSERT_NE(atDeath, nullptr);
-        ASSERT_EQ((*atDeath)["dragon"]["active"], false) << label;
-        const int wave = (*atDeath)["waveCount"];
-        ASSERT_TRUE(wave == 2 || wave == 5) << label << ": wave " << wave;
-
-        const Json* back = run.find([&](const Json& e) {
-            return e["ev"] == "active" && e["obj"] == "mainPlayerDragon" && e["on"] == true &&
-                   timeOf(e) > lastHit;
-        });
-        ASSERT_NE(back, nullptr) << label;
-        const double revived = timeOf(*back);
-        ASSERT_LT(revived, lastHit + 3) << label;
-        const Json* powerUp = run.find([&](const Json& e) {
-            return e["ev"] == "spawn" && e["tag"] == "PowerBullet" && timeOf(e) > lastHit &&
-                   timeOf(e) < lastHit + 8;
-        });
-        EXPECT_NE(powerUp, nullptr) << label << ": the cut-short wave's power-up never came";
-
-        auto uninterrupted =
-            runGame({"--seconds", until, "--seed", seed}, at(1.5, "press PlayBtnFunc"));
-        ASSERT_TRUE(uninterrupted.ok()) << uninterrupted.err;
-        const std::size_t after = aliensBetween(run, revived, revived + 10);
-        const std::size_t never = aliensBetween(uninterrupted, revived, revived + 10);
-        EXPECT_GE(after + 2, never) << label << ": " << after << " aliens against " << never;
-        EXPECT_GE(after, 14u) << label;
     }
 }
 

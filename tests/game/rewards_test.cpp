@@ -12,6 +12,8 @@
 namespace zv {
 namespace {
 
+using test::at;
+using test::dieAt;
 using test::Json;
 using test::runGame;
 
@@ -111,6 +113,56 @@ TEST(PopUp, CloseControlAndBackKey) {
     // The pop-up lies on top, so the back key closes it before the level map.
     EXPECT_NEAR(timeOf(activeEvent(run, "popUpMsgParent", false)), 2.5, 1e-3);
     EXPECT_NEAR(timeOf(activeEvent(run, "levelsMenuParent", false)), 3.0, 1e-3);
+}
+
+// The life is lost at moments of the long wave numbered 5 and revived at once: the
+// power-up of that wave still comes, and the new life's waves are as dense as those of
+// the same play never interrupted.
+TEST(Revive, KeepsTheCutShortWavesPowerUpAndTheWaveDensity) {
+    struct Case {
+        double death;
+        int seed;
+    };
+    const Case cases[] = {{30, 1}, {37.3, 2}, {44.5, 3}, {55, 4}};
+    for (const Case& c : cases) {
+        const std::string label =
+            "death " + std::to_string(c.death) + " seed " + std::to_string(c.seed);
+        const double lastHit = c.death + 0.3;
+        const std::string seed = std::to_string(c.seed);
+        const std::string until = std::to_string(lastHit + 15);
+        auto run =
+            runGame({"--seconds", until, "--net", "up", "--seed", seed},
+                    dieAt(c.death) + at(lastHit + 0.05, "dump") +
+                        at(lastHit + 0.5, "press reviveBtn") + at(lastHit + 0.6, "ad watch"));
+        ASSERT_TRUE(run.ok()) << label << run.err;
+        const Json* atDeath = run.first("state");
+        ASSERT_NE(atDeath, nullptr);
+        ASSERT_EQ((*atDeath)["dragon"]["active"], false) << label;
+        const int wave = (*atDeath)["waveCount"];
+        ASSERT_TRUE(wave == 2 || wave == 5) << label << ": wave " << wave;
+
+        const Json* back = run.find([&](const Json& e) {
+            return e["ev"] == "active" && e["obj"] == "mainPlayerDragon" && e["on"] == true &&
+                   timeOf(&e) > lastHit;
+        });
+        ASSERT_NE(back, nullptr) << label;
+        const double revived = timeOf(back);
+        ASSERT_LT(revived, lastHit + 3) << label;
+        const Json* powerUp = run.find([&](const Json& e) {
+            return e["ev"] == "spawn" && e["tag"] == "PowerBullet" && timeOf(&e) > lastHit &&
+                   timeOf(&e) < lastHit + 8;
+        });
+        EXPECT_NE(powerUp, nullptr) << label << ": the cut-short wave's power-up never came";
+
+        auto uninterrupted =
+            runGame({"--seconds", until, "--seed", seed}, at(1.5, "press PlayBtnFunc"));
+        ASSERT_TRUE(uninterrupted.ok()) << uninterrupted.err;
+        // From the revive's own frame on (the trace's times are whole milliseconds).
+        const std::size_t after = alienSpawnsBetween(run, revived - 1e-4, revived + 10);
+        const std::size_t never = alienSpawnsBetween(uninterrupted, revived - 1e-4, revived + 10);
+        EXPECT_GE(after + 2, never) << label << ": " << after << " aliens against " << never;
+        EXPECT_GE(after, 14u) << label;
+    }
 }
 
 TEST(Revive, WithoutConnectionEndsThePlay) {

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <map>
 
+#include "tests/support/files.h"
+
 extern char** environ;
 
 namespace zv::test {
@@ -27,12 +29,17 @@ bool namesOption(const std::vector<std::string>& args, const std::string& option
     return false;
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+}  // namespace
+
+std::string at(double t, const std::string& command) {
+    return std::to_string(t) + " " + command + "\n";
 }
 
-}  // namespace
+std::string dieAt(double death) {
+    std::string s = at(1.5, "press PlayBtnFunc");
+    for (int i = 0; i < 4; ++i) s += at(death + 0.1 * i, "hit");
+    return s;
+}
 
 std::shared_ptr<const std::filesystem::path> makeTempDir() {
     const char* base = std::getenv("TMPDIR");

@@ -39,6 +39,12 @@ struct RunRequest {
 RunResult runGame(std::vector<std::string> args, std::string script = "");
 RunResult runGame(const RunRequest& request);
 
+// One script line: `command` at `t` s.
+std::string at(double t, const std::string& command);
+// Play starts at 1.5 s; four hits from `death` on take the four lives, the last at
+// `death` + 0.3 s.
+std::string dieAt(double death);
+
 // A fresh directory removed with the last copy of the handle (for tests that make files).
 std::shared_ptr<const std::filesystem::path> makeTempDir();
 

@@ -5,19 +5,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "tests/support/files.h"
+
+#ifndef ZV_KEEP_LOADED
+#define ZV_KEEP_LOADED ""
+#endif
 
 namespace zv::test {
 
-namespace {
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string gameCommand() {
+    const std::string keep = ZV_KEEP_LOADED;
+    return (keep.empty() ? "" : "env LD_PRELOAD='" + keep + "' ") + std::string(ZV_BINARY);
 }
-
-}  // namespace
 
 ShellResult shell(const std::string& command) {
     static int serial = 0;
@@ -29,8 +29,8 @@ ShellResult shell(const std::string& command) {
     const int status = std::system(line.c_str());
     ShellResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = slurp(out);
-    result.err = slurp(err);
+    result.out = readFile(out);
+    result.err = readFile(err);
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return result;

@@ -14,4 +14,8 @@ struct ShellResult {
 // `command` runs under /bin/sh with standard input from /dev/null.
 ShellResult shell(const std::string& command);
 
+// The game as a command line for a shell. Under the leak checker it starts with the GL and
+// udev libraries that SDL unloads at quit already loaded (see tests/CMakeLists.txt).
+std::string gameCommand();
+
 }  // namespace zv::test

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "app/started_game.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "backends/common/settings_source.h"
@@ -44,11 +45,6 @@ void stopServer() {
 #ifndef ZV_KEEP_LOADED
 #define ZV_KEEP_LOADED ""
 #endif
-
-std::string gameCommand() {
-    const std::string keep = ZV_KEEP_LOADED;
-    return (keep.empty() ? "" : "env LD_PRELOAD='" + keep + "' ") + std::string(ZV_BINARY);
-}
 
 bool startXServer(std::string* why) {
     if (gServer > 0) return true;
@@ -159,7 +155,8 @@ std::string WindowGame::run() {
     };
     desktop::WindowOptions window;
     window.seconds = 120;  // a bound for a run whose steps never finish
-    const int code = desktop::runDesktop(window, font, app::windowGame(startup, drive));
+    app::StartedGame game(startup, {.player = drive});
+    const int code = desktop::runWindow(window, font, game);
     if (failure.empty() && code != 0) failure = "the game exited with " + std::to_string(code);
     if (failure.empty() && next < steps_.size()) failure = "stopped before: " + steps_[next].what;
     return failure;

@@ -13,12 +13,9 @@
 
 #include "engine/engine.h"
 #include "tests/support/run_game.h"
+#include "tests/support/shell.h"
 
 namespace zv::test {
-
-// The game as a command line for a shell. Under the leak checker it starts with the GL and
-// udev libraries that SDL unloads at quit already loaded (see tests/CMakeLists.txt).
-std::string gameCommand();
 
 // Starts one Xvfb for the test process (stopped at exit) and points DISPLAY at it. The
 // libraries SDL unloads at quit are loaded for good first, for the leak checker's sake.

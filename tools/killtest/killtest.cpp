@@ -7,7 +7,7 @@
 // - half:    the file matches only a state in the middle of a group of writes that
 //            one button made (coins spent, skin still locked).
 //
-//   zarvella_killtest --game build/release/zarvella --runs 1000 [--jobs 6] [--seed 1]
+//   zarvella-killtest --game build/release/zarvella --runs 1000 [--jobs 6] [--seed 1]
 //                     [--dir DIR] [--keep]
 //
 // Prints one line per bad run with its seed and the files kept for it, then the totals.
@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
     }
     if (o.game.empty() || o.runs < 1) {
         std::fprintf(stderr,
-                     "usage: zarvella_killtest --game PATH [--runs N] [--jobs J] "
+                     "usage: zarvella-killtest --game PATH [--runs N] [--jobs J] "
                      "[--seed S] [--dir DIR] [--keep]\n");
         return 2;
     }

@@ -1,4 +1,4 @@
-#include "app/script.h"
+#include "app/commands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ namespace zv::app {
 
 namespace {
 
-using Kind = ScriptCommand::Kind;
+using Kind = Command::Kind;
 
 // Far beyond any real script, and small enough to hold and sort at once.
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
@@ -53,7 +53,7 @@ constexpr Grammar kFixed[] = {
     {"quit", nullptr, Kind::Quit, "quit"},
 };
 
-std::optional<std::string> parseLine(std::string_view text, ScriptCommand& out) {
+std::optional<std::string> parseLine(std::string_view text, Command& out) {
     std::string_view rest;
     std::string_view time = firstWord(text, rest);
     const char* end = time.data() + time.size();
@@ -115,7 +115,7 @@ const char* commandName(Kind kind) {
     return "?";
 }
 
-std::string scriptLine(const ScriptCommand& c, double at) {
+std::string lineOf(const Command& c, double at) {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f ", at);
     std::string line = time + std::string(commandName(c.kind));
@@ -128,8 +128,8 @@ std::string scriptLine(const ScriptCommand& c, double at) {
     return line;
 }
 
-std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string* error) {
-    std::vector<ScriptCommand> commands;
+std::optional<std::vector<Command>> parseCommands(std::string_view text, std::string* error) {
+    std::vector<Command> commands;
     std::size_t pos = 0;
     for (int number = 1;; ++number) {
         std::size_t newline = text.find('\n', pos);
@@ -143,7 +143,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std
         }
         line = trim(line.substr(0, line.find('#')));
         if (!line.empty()) {
-            ScriptCommand command;
+            Command command;
             command.line = number;
             if (auto problem = parseLine(line, command)) {
                 if (error) *error = "script line " + std::to_string(number) + ": " + *problem;
@@ -155,11 +155,11 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std
         pos = newline + 1;
     }
     std::stable_sort(commands.begin(), commands.end(),
-                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
+                     [](const Command& a, const Command& b) { return a.at < b.at; });
     return commands;
 }
 
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string* error) {
+std::optional<std::vector<Command>> loadCommands(const std::string& path, std::string* error) {
     std::string why;
     std::optional<std::string> text = readTextFile(path, kMaxScriptBytes, &why);
     if (!text) {
@@ -168,7 +168,7 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, st
                      ": " + why;
         return std::nullopt;
     }
-    return parseScript(*text, error);
+    return parseCommands(*text, error);
 }
 
 }  // namespace zv::app

@@ -1,30 +1,34 @@
 // The "state" record: the game's shared state with the engine's own figures.
 
-#include "engine/internal.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/routines.h"
+#include "engine/scenes.h"
+#include "engine/world.h"
 
 namespace zv::engine {
 
 std::map<std::string, int> Engine::liveObjectsByTag() const {
     std::map<std::string, int> counts;
-    for (GameObject* g : impl_->world.liveObjects())
+    for (GameObject* g : world_->liveObjects())
         if (!g->isDestroyed()) counts[g->tag()]++;
     return counts;
 }
 
 std::size_t Engine::liveObjectCount() const {
-    return impl_->world.liveObjects().size();
+    return world_->liveObjects().size();
 }
 
 void Engine::traceState() {
     trace_.event("state", [&](JsonObject& o) {
         if (stateWriter_) stateWriter_(o);
-        o.add("timeScale", impl_->clock.timeScale(), 3);
-        o.add("fixedDeltaTime", impl_->clock.fixedDelta(), 3);
-        o.add("scene", impl_->scenes.activeSceneName());
+        o.add("timeScale", clock().timeScale(), 3);
+        o.add("fixedDeltaTime", clock().fixedDelta(), 3);
+        o.add("scene", scenes().activeSceneName());
         JsonObject tags;
         for (auto& [tag, n] : liveObjectsByTag()) tags.add(tag, n);
         o.add("objects", tags);
-        o.add("routines", static_cast<std::int64_t>(impl_->routines.liveCount()));
+        o.add("routines", static_cast<std::int64_t>(routines().liveCount()));
     });
 }
 

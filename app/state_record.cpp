@@ -1,7 +1,7 @@
 // The game's part of the runner's `state` record: every field of StaticChecks, the HUD's
 // counters, the controller's per-play values and where the dragon is.
 
-#include "app/game_state.h"
+#include "app/state_record.h"
 
 #include "engine/engine.h"
 #include "gameplay/GameplayManager.h"

@@ -9,7 +9,7 @@
 
 namespace zv::app {
 
-struct ScriptCommand {
+struct Command {
     enum class Kind {
         TouchDown,
         TouchUp,
@@ -33,15 +33,15 @@ struct ScriptCommand {
 };
 
 // The command as a script writes it ("touch down", "press", …).
-const char* commandName(ScriptCommand::Kind kind);
+const char* commandName(Command::Kind kind);
 
 // The command as a script line at time `at` ("12.350 tap 960.0 580.0"), which parses back to it.
-std::string scriptLine(const ScriptCommand& c, double at);
+std::string lineOf(const Command& c, double at);
 
 // The commands in the order they run (by T; lines with the same T in file order).
 // On a malformed line returns nothing, with an error naming the line number.
-std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string* error);
+std::optional<std::vector<Command>> parseCommands(std::string_view text, std::string* error);
 // Reads the script from a file, or standard input for "-".
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string* error);
+std::optional<std::vector<Command>> loadCommands(const std::string& path, std::string* error);
 
 }  // namespace zv::app

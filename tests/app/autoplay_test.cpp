@@ -1,9 +1,10 @@
-// The bot plays a campaign the way a player would: it goes on to the next level after a
-// win, answers a loss with the video's revive, a replay or a skip, closes the pop-ups
-// in its way, and taps only buttons a finger could reach.
+// The bot wins level 1 in most games, and plays a campaign the way a player would: it goes
+// on to the next level after a win, answers a loss with the video's revive, a replay or a
+// skip, closes the pop-ups in its way, and taps only buttons a finger could reach.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/support/run_game.h"
@@ -62,6 +63,26 @@ TEST(Autoplay, PlaysACampaignByTapsAlone) {
         // After the loss the campaign went on: more wins came after the hits.
         EXPECT_GE(run.finalState().value("currentLevel", 0), 3);
     }
+}
+
+// The bot presses play and steers by touch alone; it should win level 1 in most runs,
+// and nothing the play makes should pile up however long it goes on.
+TEST(Autoplay, WinsLevelOneInMostSeeds) {
+    int won = 0;
+    for (int seed = 1; seed <= 5; ++seed) {
+        auto run = runGame({"--autoplay", "--seconds", "60", "--seed", std::to_string(seed)});
+        ASSERT_TRUE(run.ok()) << run.err;
+        bool complete = run.first("analytics", [](const Json& e) {
+            return e["status"] == "Complete";
+        }) != nullptr;
+        won += complete;
+        const Json& objects = run.finalState()["objects"];
+        EXPECT_LT(objects.value("Enemy", 0), 40) << "seed " << seed;
+        EXPECT_LT(objects.value("EnemyBullet", 0), 40) << "seed " << seed;
+        EXPECT_LT(objects.value("Coin1", 0), 40) << "seed " << seed;
+        std::printf("seed %d: %s\n", seed, complete ? "level 1 completed" : "not completed");
+    }
+    EXPECT_GE(won, 3);
 }
 
 }  // namespace
