@@ -93,7 +93,7 @@ TEST(RendererFrames, EachFrameComesOutAsOnAFreshOutput) {
         app::RunOptions options;
         options.headless = true;
         options.seed = 5;
-        options.script = file.string();
+        options.commandFile = file.string();
         options.store = (*dir / "progress.db").string();
         options.seconds = 6.5;
         for (double t : moments) options.screenshots.push_back({t, "frame"});
