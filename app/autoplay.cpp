@@ -9,11 +9,15 @@
 // row it wants (the nearest alien's row, or a pick-up's) costs a little, and any height at
 // which an alien or an alien bullet would meet the dragon on the way costs a lot, the more
 // the sooner. Then it touches to rise toward the best height, or lets go to sink.
+//
+// A bot modelled on a person (--bot) does the same with what it saw a reaction time ago,
+// weighs a shorter stretch of danger ahead, and its finger follows each choice a little late.
 
 #include "app/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -45,7 +49,6 @@ constexpr float kHalfWidth = 0.6f, kHalfHeight = 0.4f, kBodyOffsetY = -0.05f;
 constexpr float kMuzzleY = 0.12f;      // the single shot leaves this far above the dragon's centre
 constexpr float kFieldRight = 8.9f;    // the right edge of the screen
 constexpr float kSafetyMargin = 0.2f;  // keeps a little air between the dragon and danger
-constexpr float kLookAhead = 1.2f;     // seconds of danger worth dodging now
 constexpr double kReactionTime = 1.0;  // seconds from a button showing to its press
 
 struct Seen {
@@ -120,18 +123,19 @@ struct Threat {
     float travel[5] = {};
 };
 
-void threats(const std::vector<Seen>& seen, Vec3 dragon, std::vector<Threat>& out) {
+void threats(const std::vector<Seen>& seen, Vec3 dragon, float lookAhead,
+             std::vector<Threat>& out) {
     out.clear();
     const float fireLine = dragon.y + kMuzzleY;
     for (const Seen& s : seen) {
         if (s.kind != Seen::Alien && s.kind != Seen::AlienBullet) continue;
         const float reach = kHalfWidth + s.halfWidth;
         const float dx = s.at.x - dragon.x;
-        float enter = 0, leave = kLookAhead;
+        float enter = 0, leave = lookAhead;
         if (std::fabs(s.vx) > 1e-3f) {
             float a = (dx - reach) / -s.vx, b = (dx + reach) / -s.vx;
             enter = std::max(0.0f, std::min(a, b));
-            leave = std::min(kLookAhead, std::max(a, b));
+            leave = std::min(lookAhead, std::max(a, b));
         } else if (std::fabs(dx) > reach) {
             continue;
         }
@@ -275,15 +279,41 @@ constexpr double kReviveChance = 0.75;
 constexpr double kSkipChance = 0.2;
 constexpr int kLossesBeforeSkip = 3;
 
-struct Bot {
-    explicit Bot(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ULL + 1) {}
-
-    // The bot's own dice, so that its choices vary by seed without touching the game's.
+// The bot's own dice, so that its choices vary by seed without touching the game's.
+struct Dice {
+    explicit Dice(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ULL + 1) {}
     std::uint64_t state;
     double roll() {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return double(state >> 11) / double(1ULL << 53);
     }
+};
+
+// What the bot saw on the field at one moment.
+struct Glimpse {
+    double at = 0;
+    std::vector<Seen> seen;
+};
+
+// A person's reaction to something seen is 0.2-0.3 s, a finger's timing off by some tens of
+// milliseconds. Acting on what it saw late, a bot that weighs danger far ahead dodges
+// hazards where they no longer are, and one that weighs less than its reaction ahead sees
+// them too late: half a second suits these bots best, a little less the slowest.
+constexpr BotModel kModels[] = {
+    {kPerfectBot, 0, 0, 1.2f},
+    {"quick", 0.20, 0.03, 0.5f},
+    {"typical", 0.25, 0.05, 0.5f},
+    {"slow", 0.30, 0.08, 0.4f},
+};
+
+struct Bot {
+    Bot(std::uint64_t seed, const BotModel& model)
+        : model(model), dice(seed), hand(seed ^ 0x5DEECE66DULL) {}
+
+    const BotModel model;
+    Dice dice;  // the choices between buttons
+    Dice hand;  // how late the finger follows; the perfect bot never rolls it
+    double roll() { return dice.roll(); }
 
     Obj buttons[kButtons];
     int lookedUp[kButtons] = {};
@@ -299,6 +329,13 @@ struct Bot {
     int lossesLevel = -1, losses = 0;
     std::vector<GameObject*> bodies;
     std::vector<Seen> seen;
+    // What it saw over the last reaction time, oldest first, and what it has in mind.
+    std::deque<Glimpse> memory;
+    std::vector<Glimpse> spare;  // glimpses forgotten, kept for their room
+    // Whether the finger is on the screen, and when it is to follow the bot's last change
+    // of mind (-1: it already does).
+    bool touching = false;
+    double fingerDue = -1;
     std::vector<Threat> threatList;
     const std::vector<float> heights = scoredHeights();
     std::vector<float> costs;  // of heading for each of the heights
@@ -395,12 +432,14 @@ struct Bot {
         GameObject* d = dragon.get();
         if (!d || !d->activeInHierarchy()) {
             touches(engine, 0);
+            forget();
             return;
         }
         const Vec3 at = d->position() / kFieldUnit;
         look(engine, bodies, seen);
-        threats(seen, at, threatList);
-        const float goal = std::clamp(wanted(seen, at), kLowest, kHighest);
+        const std::vector<Seen>& known = recall(now);
+        threats(known, at, model.lookAhead, threatList);
+        const float goal = std::clamp(wanted(known, at), kLowest, kHighest);
         danger(threatList, at, heights, costs, chargedBy);
         float bestHeight = at.y, bestCost = std::numeric_limits<float>::max();
         for (std::size_t i = 0; i < heights.size(); ++i) {
@@ -410,7 +449,53 @@ struct Bot {
                 bestHeight = heights[i];
             }
         }
-        touches(engine, bestHeight > at.y + 0.02f ? 1 : 0);
+        touches(engine, finger(bestHeight > at.y + 0.02f, now) ? 1 : 0);
+    }
+
+    // What the bot knows of the field now: what it saw a reaction time ago (the first it saw
+    // while it has not yet watched that long).
+    const std::vector<Seen>& recall(double now) {
+        if (model.reaction <= 0) return seen;
+        Glimpse glimpse;
+        if (!spare.empty()) {
+            glimpse = std::move(spare.back());
+            spare.pop_back();
+        }
+        glimpse.at = now;
+        glimpse.seen.assign(seen.begin(), seen.end());
+        memory.push_back(std::move(glimpse));
+        while (memory.size() > 1 && memory[1].at <= now - model.reaction + 1e-9) {
+            spare.push_back(std::move(memory.front()));
+            memory.pop_front();
+        }
+        return memory.front().seen;
+    }
+
+    // Between plays: the next play is seen afresh, the finger off the screen.
+    void forget() {
+        while (!memory.empty()) {
+            spare.push_back(std::move(memory.front()));
+            memory.pop_front();
+        }
+        touching = false;
+        fingerDue = -1;
+    }
+
+    // Whether the finger is on the screen, given whether the bot wants it there: a person's
+    // finger follows each change of mind a little late, and a mind changed back in the
+    // meantime leaves it where it was.
+    bool finger(bool wanted, double now) {
+        if (model.noise <= 0 || wanted == touching) {
+            touching = wanted;
+            fingerDue = -1;
+            return touching;
+        }
+        if (fingerDue < 0) fingerDue = now + 2 * model.noise * hand.roll();
+        if (now + 1e-9 >= fingerDue) {
+            touching = wanted;
+            fingerDue = -1;
+        }
+        return touching;
     }
 
     // The bot holds the screen as a player's finger does, through the window's own input.
@@ -436,13 +521,26 @@ bool hitDragon(std::string* error) {
     return true;
 }
 
+std::span<const BotModel> botModels() {
+    return kModels;
+}
+
+const BotModel* botModel(std::string_view name) {
+    for (const BotModel& m : kModels)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
 void installGameHooks() {
     GameHooks& hooks = gameHooks();
     hooks.hit = hitDragon;
     // A fresh bot for every run that installs the hooks, its dice seeded by the run's seed.
     std::shared_ptr<Bot> bot;
-    hooks.autoplay = [bot](engine::Engine& engine) mutable {
-        if (!bot) bot = std::make_shared<Bot>(engine.seed());
+    hooks.autoplay = [bot](engine::Engine& engine, std::string_view model) mutable {
+        if (!bot) {
+            const BotModel* chosen = botModel(model);
+            bot = std::make_shared<Bot>(engine.seed(), chosen ? *chosen : kModels[0]);
+        }
         bot->frame(engine);
     };
 }

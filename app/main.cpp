@@ -39,9 +39,13 @@ int runWindow(const zv::app::RunOptions& options) {
     }
     // Every play in the window is recorded, so that whatever befell it can be played again.
     std::unique_ptr<app::Recording> recording = app::recordWindowPlay(options, startup);
-    app::StartedGame game(startup,
-                          {.player = options.autoplay ? app::gameHooks().autoplay : nullptr,
-                           .recording = recording.get()});
+    app::StartedGame game(
+        startup,
+        {.player = options.autoplay
+                       ? [bot = options.bot](
+                             engine::Engine& engine) { app::gameHooks().autoplay(engine, bot); }
+                       : std::function<void(engine::Engine&)>(),
+         .recording = recording.get()});
     desktop::WindowOptions window = app::windowOptions(options);
     window.icon = assets::appIcon(64);
     return desktop::runWindow(window, font, game);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 
+#include "app/autoplay.h"
 #include "backends/common/paths.h"
 #include "backends/common/settings_source.h"
 #include "platform/parse.h"
@@ -64,6 +65,17 @@ std::string secondsText(double seconds) {
 
 std::string shotName(const Screenshot& shot) {
     return secondsText(shot.atSeconds) + "=" + shot.path;
+}
+
+// "perfect, quick, typical or slow"
+std::string botChoices() {
+    std::string text;
+    const auto models = botModels();
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (i) text += i + 1 == models.size() ? " or " : ", ";
+        text += models[i].name;
+    }
+    return text;
 }
 
 // What is wrong with a value, as the option's message goes on after its name.
@@ -225,6 +237,16 @@ const OptionSpec kOptions[] = {
          o.autoplay = true;
          return std::string();
      }},
+    {"--bot", "", "MODEL", OptionGroup::Headless,
+     "how it plays: perfect (the default; it reads the game at\n"
+     "once and exactly), or as a person who sees late, lays a\n"
+     "finger down late and looks less far ahead: quick,\n"
+     "typical or slow",
+     [](RunOptions& o, const std::string& value) {
+         if (!botModel(value)) return notA(value, botChoices().c_str());
+         o.bot = value;
+         return std::string();
+     }},
     {"--monkey", "", "", OptionGroup::Headless,
      "random play: taps on what shows, touches, hits, keys, videos\n"
      "and the network at random moments, from the seed (traced as\n"
@@ -342,6 +364,8 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
         if (std::string wrong = spec->read(o, value); !wrong.empty())
             return fail(name + ": " + wrong);
     }
+    if (given.count("--bot") && !o.autoplay)
+        return fail("--bot says how the bot of --autoplay plays: add --autoplay");
     // A screenshot after the run's end would never be taken.
     for (const Screenshot& shot : o.screenshots)
         if (o.seconds && shot.atSeconds > *o.seconds + 1e-9)
@@ -366,6 +390,7 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
                                                       {o.record.has_value(), "--record"},
                                                       {o.autoplay, "--autoplay"},
                                                       {o.monkey, "--monkey"},
+                                                      {given.count("--bot") > 0, "--bot"},
                                                       {!o.sets.empty(), "--set"},
                                                       {o.store.has_value(), "--store"},
                                                       {!o.settings.empty(), "--option"},

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/autoplay.h"
+
 namespace zv::app {
 
 // How many recordings of the window's plays are kept in the replays folder.
@@ -36,7 +38,8 @@ struct RunOptions {
     bool netUp = false;
     bool adsReady = true;
     bool autoplay = false;
-    bool monkey = false;  // random play, for soak and fault tests
+    std::string bot = std::string(kPerfectBot);  // how the bot of --autoplay plays (app/autoplay.h)
+    bool monkey = false;                         // random play, for soak and fault tests
     std::vector<Screenshot> screenshots;
     std::vector<std::pair<std::string, std::string>> settings;  // --option KEY=VALUE
     bool fullscreen = false;

@@ -81,6 +81,7 @@ std::unique_ptr<Recording> recordWindowPlay(const RunOptions& options, Startup& 
     start.seed = options.seed;
     start.adsReady = options.adsReady;
     start.autoplay = options.autoplay;
+    start.bot = options.bot;
     auto recording = std::make_unique<Recording>(path, start, startup.trace());
     recording->startWith(startup.storedValues());
     if (!recording->ok()) {
@@ -330,6 +331,7 @@ class AudioPassThrough : public engine::AudioDevice {
     void setAway(bool away) override { inner_.setAway(away); }
     void advance(double seconds) override { inner_.advance(seconds); }
     void prepare(ClipId clip, bool loop) override { inner_.prepare(clip, loop); }
+    bool heard() const override { return inner_.heard(); }
 
   protected:
     engine::AudioDevice& inner_;

@@ -182,6 +182,10 @@ std::optional<std::string> parseStartLine(std::string_view line, ReplayStart& st
         auto on = w.number<int>();
         if (!on || (*on != 0 && *on != 1)) return "autoplay must be 0 or 1";
         start.autoplay = *on == 1;
+    } else if (*word == "bot") {
+        auto name = w.bare();
+        if (!name || !botModel(*name)) return "bot must name one of the bots of --bot";
+        start.bot = std::string(*name);
     } else if (*word == "fps") {
         auto fps = w.number<int>();
         if (!fps || *fps < 0 || *fps > 1000) return "fps must be 0 (the window's) to 1000";
@@ -408,6 +412,8 @@ std::vector<std::string> replayStartLines(const ReplayStart& start) {
     lines.push_back("seed " + std::to_string(start.seed));
     lines.push_back(start.adsReady ? "ads ready" : "ads none");
     lines.push_back(start.autoplay ? "autoplay 1" : "autoplay 0");
+    // Recordings of the perfect bot, the one there was before any other, keep their lines.
+    if (start.bot != kPerfectBot) lines.push_back("bot " + start.bot);
     lines.push_back("fps " + std::to_string(start.fps));
     for (auto& [key, value] : start.store)
         lines.push_back("store " + engine::jsonQuote(key) + " " + std::to_string(value));

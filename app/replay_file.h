@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/commands.h"
 #include "backends/common/window_input.h"
 #include "engine/backend.h"
@@ -47,6 +48,7 @@ struct ReplayStart {
     std::uint64_t seed = 1;
     bool adsReady = true;
     bool autoplay = false;
+    std::string bot = std::string(kPerfectBot);  // how the bot played (app/autoplay.h)
     int fps = 0;  // of a headless run's virtual clock; 0 for the window's own frame times
     std::vector<std::pair<std::string, std::int32_t>> store;  // every stored value at start
 };

@@ -267,7 +267,7 @@ class Run {
                 break;
         }
         if (e.input.kind == WindowInput::Kind::Bot) {
-            if (auto& hook = gameHooks().autoplay) hook(engine_);
+            if (auto& hook = gameHooks().autoplay) hook(engine_, options_.bot);
         } else {
             applyInput(e);
         }
@@ -370,7 +370,7 @@ class Run {
         auto& hook = gameHooks().autoplay;
         if (hook) {
             if (recording_) recording_->input(WindowInput::of(WindowInput::Kind::Bot), true);
-            hook(engine_);
+            hook(engine_, options_.bot);
         } else if (!autoplayRefused_) {
             autoplayRefused_ = true;
             engine_.trace().event("refused", [](engine::JsonObject& o) {
@@ -520,6 +520,7 @@ int replayHeadless(const RunOptions& asked, const DrawToPng& drawToPng) {
     options.seed = replay->start.seed;
     options.adsReady = replay->start.adsReady;
     options.autoplay = replay->start.autoplay;
+    options.bot = replay->start.bot;
     if (replay->start.fps > 0) options.fps = replay->start.fps;
     options.sets.clear();
     const char* file = asked.replay->c_str();
@@ -608,6 +609,7 @@ int runHeadless(const RunOptions& options, const DrawToPng& drawToPng) {
         start.seed = options.seed;
         start.adsReady = options.adsReady;
         start.autoplay = options.autoplay;
+        start.bot = options.bot;
         start.fps = options.fps;
         recording.emplace(*options.record, start, startup.trace());
         if (!recording->ok())

@@ -138,6 +138,11 @@ void Startup::boot(Art art) {
 }
 
 void Startup::makeSoundsAhead(assets::MadeAhead::Threads threads) {
+    // Without a device nothing is ever played: the clips would be made for nobody. (A clip is
+    // still made on its first use, should anything ask for one.)
+    if (engine::AudioDevice* audio = engine_ ? engine_->backend().audio : nullptr;
+        audio && !audio->heard())
+        return;
     ahead_.startSounds(threads);
 }
 

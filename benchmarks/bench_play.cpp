@@ -42,10 +42,10 @@ void BM_PlayAtWave20(benchmark::State& state) {
     auto step = [&] {
         if (withBot && timing) {
             auto t0 = std::chrono::steady_clock::now();
-            bot(engine);
+            bot(engine, app::kPerfectBot);
             botTime += std::chrono::steady_clock::now() - t0;
         } else if (withBot) {
-            bot(engine);
+            bot(engine, app::kPerfectBot);
         }
         engine.frame(kPlayFrame);
         // The dragon does not die in this play: its lives are topped up every frame.

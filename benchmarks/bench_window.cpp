@@ -1,13 +1,13 @@
-// What a frame of the window costs SDL's software renderer, which draws the window where
-// OpenGL would run on the processor: the real game on the virtual clock, taken to one of
-// its screens, and each frame of the second that follows drawn into a 1920×1080 or
-// 1280×720 output as the window draws it (still art kept), presenting aside.
+// What a frame of the window costs SDL's software renderer in processor time, which draws the
+// window where OpenGL would run on the processor: the real game on the virtual clock, taken to one
+// of its screens, and each frame of the second that follows drawn into a 1920×1080 or 1280×720
+// output as the window draws it (still art kept), presenting aside.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +34,13 @@ const Screen kScreens[] = {
     {"map", "1.5 press LevelsShowBtnFunc\n", 3},
     {"skins", "1.5 press skinBtn\n", 3},
 };
+
+// The processor time this thread has taken: what drawing costs, however busy the machine.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void BM_SoftwareWindowFrame(benchmark::State& state) {
     const Screen& screen = kScreens[state.range(0)];
@@ -73,10 +80,9 @@ void BM_SoftwareWindowFrame(benchmark::State& state) {
         app::runHeadless(options, [&](engine::Engine& engine, const std::string&, std::string*) {
             list.clear();
             engine.buildDrawList(list);
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             renderer.draw(list, engine.font());
-            drawn +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            drawn += threadSeconds() - start;
             ++frames;
             return true;
         });

@@ -48,6 +48,8 @@ class AudioDevice {
     // A clip that will be played soon, made ready ahead of its first play (a device that
     // uploads its sounds does so here, not in the frame that starts it).
     virtual void prepare(ClipId /*clip*/, bool /*loop*/) {}
+    // Whether anything played is heard: a game without a sound device makes no clips for it.
+    virtual bool heard() const { return true; }
 };
 
 class DeviceServices {

@@ -15,7 +15,7 @@ tests=(
   xvfb xauth xdotool xfonts-base desktop-file-utils appstream clang-format zbar-tools
   clang libclang-rt-14-dev
 )
-bench=(libbenchmark-dev)
+bench=(libbenchmark-dev jq)
 
 packages=("${game[@]}")
 for group in "$@"; do

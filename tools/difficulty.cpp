@@ -1,8 +1,9 @@
 // The difficulty table: the bot of --autoplay plays each level on many seeds, every game a
-// headless run of the real game started on that level, several at a time over the cores.
-// For each level it writes how often the bot won its first play there, the lives it lost
-// and how long the play took, as a CSV file of every game, a Markdown table by level and a
-// PNG chart, into one folder.
+// headless run of the real game started on that level, several at a time over the cores,
+// as the perfect bot or as the bots that play like a person (--bot). For each bot and level
+// it writes how often the bot won its first play there, the lives it lost and how long the
+// play took, as a CSV file of every game, a Markdown table by level and a PNG chart, into
+// one folder.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/startup.h"
 #include "engine/font.h"
 #include "tools/difficulty_chart.h"
@@ -38,12 +41,15 @@ namespace {
 constexpr const char* kUsage = R"(Usage: zarvella-difficulty [options]
 
 Plays levels with the bot of --autoplay on several seeds and writes, into a folder,
-games.csv (one line a game), difficulty.md (a table by level) and difficulty.png (win
-rate, lives lost and seconds per level). Each game is a headless run started on its
-level with the network up, so that a revive through the video works; the bot's first
-play of that level counts: won, lost (the replay button shows) or unfinished (the game's
-time ran out first).
+games.csv (one line a game), difficulty.md (a table by level for each bot) and
+difficulty.png (win rate, lives lost and seconds per level, a line for each bot). Each
+game is a headless run started on its level with the network up, so that a revive
+through the video works; the bot's first play of that level counts: won, lost (the
+replay button shows) or unfinished (the game's time ran out first).
 
+  --bots A,B,...   the bots that play, as the game's --bot names them: perfect (it
+                   reads the game at once and exactly), quick, typical, slow (a
+                   person's reaction, finger and look-ahead); default perfect
   --levels A-B     the levels to play (default 1-50)
   --seeds N        games per level, on seeds 1..N (default 10)
   --first-seed K   the first seed (default 1)
@@ -56,8 +62,22 @@ time ran out first).
 
 struct Options {
     int firstLevel = 1, lastLevel = 50, seeds = 10, firstSeed = 1, seconds = 300, jobs = 0;
+    std::vector<std::string> bots = {"perfect"};
     fs::path out = "difficulty", game;
 };
+
+// A comma-separated list of bots, each known and named once.
+bool botList(std::string_view text, std::vector<std::string>& bots) {
+    bots.clear();
+    while (true) {
+        const std::string_view name = text.substr(0, text.find(','));
+        if (!zv::app::botModel(name) || std::find(bots.begin(), bots.end(), name) != bots.end())
+            return false;
+        bots.emplace_back(name);
+        if (name.size() == text.size()) return true;
+        text.remove_prefix(name.size() + 1);
+    }
+}
 
 bool wholeNumber(std::string_view text, int& value, int lowest) {
     const char* end = text.data() + text.size();
@@ -81,6 +101,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
                  wholeNumber(value.substr(0, dash), o.firstLevel, 1) &&
                  wholeNumber(value.substr(dash + 1), o.lastLevel, o.firstLevel) &&
                  o.lastLevel <= 100;
+        } else if (arg == "--bots") {
+            ok = botList(value, o.bots);
         } else if (arg == "--seeds") {
             ok = wholeNumber(value, o.seeds, 1);
         } else if (arg == "--first-seed") {
@@ -106,6 +128,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
 }
 
 struct Game {
+    std::string bot;
     int level = 0, seed = 0;
     Play play;
     std::string failure;  // the game could not be run or ended badly
@@ -117,9 +140,10 @@ void runGame(const Options& o, Game& g) {
     const std::string seed = std::to_string(g.seed), seconds = std::to_string(o.seconds);
     const std::string level = "HighestUnlockedLevel=" + std::to_string(g.level);
     const std::string game = o.game.string();
-    const char* args[] = {game.c_str(),  "--headless", "--autoplay", "--net",         "up",
-                          "--seed",      seed.c_str(), "--seconds",  seconds.c_str(), "--set",
-                          level.c_str(), "--trace",    "-",          nullptr};
+    const char* args[] = {game.c_str(),    "--headless", "--autoplay",  "--bot",      g.bot.c_str(),
+                          "--net",         "up",         "--seed",      seed.c_str(), "--seconds",
+                          seconds.c_str(), "--set",      level.c_str(), "--trace",    "-",
+                          nullptr};
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
         g.failure = std::string("no pipe: ") + std::strerror(errno);
@@ -153,15 +177,16 @@ void runGame(const Options& o, Game& g) {
     waitpid(pid, &status, 0);
     g.play = reader.play();
     if (!reader.decided() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        g.failure = "the game failed (seed " + seed + ", level " + std::to_string(g.level) + ")";
+        g.failure = "the game failed (" + g.bot + " bot, seed " + seed + ", level " +
+                    std::to_string(g.level) + ")";
 }
 
-LevelRow summarise(int level, const std::vector<Game>& games) {
+LevelRow summarise(const std::string& bot, int level, const std::vector<Game>& games) {
     LevelRow row;
     row.level = level;
     int decided = 0;
     for (const Game& g : games) {
-        if (g.level != level || !g.failure.empty()) continue;
+        if (g.bot != bot || g.level != level || !g.failure.empty()) continue;
         row.games++;
         if (g.play.outcome == Play::Unfinished) {
             row.unfinished++;
@@ -185,27 +210,31 @@ const char* outcomeName(Play::Outcome o) {
     return o == Play::Won ? "won" : o == Play::Lost ? "lost" : "unfinished";
 }
 
-bool writeFiles(const Options& o, const std::vector<Game>& games, const std::vector<LevelRow>& rows,
+bool writeFiles(const Options& o, const std::vector<Game>& games, const std::vector<BotRows>& bots,
                 std::string& error) {
     std::ofstream csv(o.out / "games.csv");
-    csv << "level,seed,outcome,seconds,lives_lost,revives\n";
+    csv << "level,seed,outcome,seconds,lives_lost,revives,bot\n";
     char number[32];
     for (const Game& g : games) {
         if (!g.failure.empty()) continue;
         std::snprintf(number, sizeof number, "%.2f", g.play.seconds);
         csv << g.level << ',' << g.seed << ',' << outcomeName(g.play.outcome) << ',' << number
-            << ',' << g.play.livesLost << ',' << g.play.revives << '\n';
+            << ',' << g.play.livesLost << ',' << g.play.revives << ',' << g.bot << '\n';
     }
     std::ofstream md(o.out / "difficulty.md");
-    md << "| level | games | won | lost | unfinished | win rate | lives lost | revives | seconds "
-          "|\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-    for (const LevelRow& r : rows) {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "| %d | %d | %d | %d | %d | %.0f %% | %.2f | %.2f | %.1f |\n", r.level,
-                      r.games, r.won, r.lost, r.unfinished, 100 * r.winRate(), r.livesLost,
-                      r.revives, r.seconds);
-        md << line;
+    for (const BotRows& bot : bots) {
+        if (&bot != &bots.front()) md << "\n";
+        md << "### The " << bot.name << " bot\n\n";
+        md << "| level | games | won | lost | unfinished | win rate | lives lost | revives | "
+              "seconds |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        for (const LevelRow& r : bot.rows) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "| %d | %d | %d | %d | %d | %.0f %% | %.2f | %.2f | %.1f |\n", r.level,
+                          r.games, r.won, r.lost, r.unfinished, 100 * r.winRate(), r.livesLost,
+                          r.revives, r.seconds);
+            md << line;
+        }
     }
     csv.flush();
     md.flush();
@@ -219,8 +248,8 @@ bool writeFiles(const Options& o, const std::vector<Game>& games, const std::vec
     if (!font) std::cerr << "zarvella-difficulty: the chart has no text: " << fontError << "\n";
     const std::string title = "Levels " + std::to_string(o.firstLevel) + "-" +
                               std::to_string(o.lastLevel) + ", " + std::to_string(o.seeds) +
-                              " seeds each: the bot's first play of every level";
-    return writeChart(rows, title, font.get(), (o.out / "difficulty.png").string(), &error);
+                              " seeds each: each bot's first play of every level";
+    return writeChart(bots, title, font.get(), (o.out / "difficulty.png").string(), &error);
 }
 
 }  // namespace
@@ -251,8 +280,10 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Game> games;
-    for (int level = o.firstLevel; level <= o.lastLevel; ++level)
-        for (int s = 0; s < o.seeds; ++s) games.push_back({level, o.firstSeed + s, {}, {}});
+    for (const std::string& bot : o.bots)
+        for (int level = o.firstLevel; level <= o.lastLevel; ++level)
+            for (int s = 0; s < o.seeds; ++s)
+                games.push_back({bot, level, o.firstSeed + s, {}, {}});
     std::atomic<std::size_t> next{0};
     std::mutex printing;
     std::size_t done = 0;
@@ -271,10 +302,13 @@ int main(int argc, char** argv) {
         });
     for (std::thread& w : workers) w.join();
 
-    std::vector<LevelRow> rows;
-    for (int level = o.firstLevel; level <= o.lastLevel; ++level)
-        rows.push_back(summarise(level, games));
-    if (!writeFiles(o, games, rows, error)) {
+    std::vector<BotRows> bots;
+    for (const std::string& bot : o.bots) {
+        BotRows& b = bots.emplace_back(BotRows{bot, {}});
+        for (int level = o.firstLevel; level <= o.lastLevel; ++level)
+            b.rows.push_back(summarise(bot, level, games));
+    }
+    if (!writeFiles(o, games, bots, error)) {
         std::cerr << "zarvella-difficulty: " << error << "\n";
         return 1;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The difficulty table as a picture: win rate, lives lost and time per level, one bar
-// chart above the other, drawn by the game's own renderer into a PNG.
+// The difficulty table as a picture: win rate, lives lost and time per level, one chart
+// above the other with a line for each bot, drawn by the game's own renderer into a PNG.
 
 #include <string>
 #include <vector>
@@ -20,8 +20,14 @@ struct LevelRow {
     double winRate() const { return games ? double(won) / games : 0; }
 };
 
-// Writes the chart of `rows` to `path` (1920×1080); `font` may be null (bars without text).
-bool writeChart(const std::vector<LevelRow>& rows, const std::string& title,
+// One bot's rows, a row for each level played, in the same levels for every bot.
+struct BotRows {
+    std::string name;
+    std::vector<LevelRow> rows;
+};
+
+// Writes the chart of `bots` to `path` (1920×1080); `font` may be null (lines without text).
+bool writeChart(const std::vector<BotRows>& bots, const std::string& title,
                 const engine::Font* font, const std::string& path, std::string* error);
 
 }  // namespace zv::difficulty

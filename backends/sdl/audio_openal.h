@@ -26,6 +26,7 @@ class OpenALAudio final : public engine::AudioDevice, private backends::Voices::
     OpenALAudio& operator=(const OpenALAudio&) = delete;
 
     bool available() const { return context_ != nullptr; }
+    bool heard() const override { return available(); }
     const std::string& silentReason() const { return silentReason_; }
 
     // Moves the fades of stopped sounds on; called once a frame.

@@ -192,14 +192,28 @@ Renderer::Renderer(SDL_Renderer* renderer)
     if (sdlSoftware_) artFormat_ = SDL_PIXELFORMAT_ARGB8888;
 }
 
-void Renderer::fill(SDL_Texture* texture, const engine::TextureData& data) {
-    if (artFormat_ == SDL_PIXELFORMAT_RGBA32) {
+// Opaque art copied into pixels of its own layout is a copy of rows; into any other, even one
+// that differs only by an alpha byte, SDL converts it pixel by pixel.
+Uint32 Renderer::formatFor(bool opaque) const {
+    if (!sdlSoftware_ || !opaque) return artFormat_;
+    Uint32 output = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Surface* surface = drawsInto_ ? drawsInto_() : nullptr)
+        output = surface->format->format;
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        output = SDL_GetWindowPixelFormat(window);
+    const bool plain = output != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(output) == 4 &&
+                       !SDL_ISPIXELFORMAT_ALPHA(output) && !SDL_ISPIXELFORMAT_INDEXED(output);
+    return plain ? output : artFormat_;
+}
+
+void Renderer::fill(SDL_Texture* texture, Uint32 format, const engine::TextureData& data) {
+    if (format == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(texture, nullptr, data.rgba.data(), data.width * 4);
         return;
     }
     converted_.resize(data.rgba.size());
     SDL_ConvertPixels(data.width, data.height, SDL_PIXELFORMAT_RGBA32, data.rgba.data(),
-                      data.width * 4, artFormat_, converted_.data(), data.width * 4);
+                      data.width * 4, format, converted_.data(), data.width * 4);
     SDL_UpdateTexture(texture, nullptr, converted_.data(), data.width * 4);
 }
 
@@ -226,23 +240,28 @@ SDL_Rect Renderer::viewport() const {
 Renderer::Uploaded* Renderer::upload(Uploaded& slot, const engine::TextureData& data) {
     if (slot.texture && slot.pixels == data.rgba.data() && slot.width == data.width &&
         slot.height == data.height) {
-        if (slot.revision != data.revision) {
-            fill(slot.texture, data);
+        if (slot.revision == data.revision) return &slot;
+        // New pixels in the same place keep their texture while they keep its layout.
+        const bool opaque = allOpaque(data);
+        if (formatFor(opaque) == slot.format) {
+            fill(slot.texture, slot.format, data);
             slot.revision = data.revision;
             slot.upload = ++uploads_;
-            slot.opaque = allOpaque(data);
+            slot.opaque = opaque;
+            return &slot;
         }
-        return &slot;
     }
     if (slot.texture) SDL_DestroyTexture(slot.texture);
     slot = {};
     if (data.width <= 0 || data.height <= 0 ||
         data.rgba.size() < std::size_t(data.width) * data.height * 4)
         return nullptr;
+    const bool opaque = allOpaque(data);
+    const Uint32 format = formatFor(opaque);
     SDL_Texture* t =
-        SDL_CreateTexture(renderer_, artFormat_, SDL_TEXTUREACCESS_STATIC, data.width, data.height);
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, data.width, data.height);
     if (!t) return nullptr;
-    fill(t, data);
+    fill(t, format, data);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, data.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     slot.texture = t;
@@ -251,7 +270,8 @@ Renderer::Uploaded* Renderer::upload(Uploaded& slot, const engine::TextureData& 
     slot.height = data.height;
     slot.revision = data.revision;
     slot.upload = ++uploads_;
-    slot.opaque = allOpaque(data);
+    slot.opaque = opaque;
+    slot.format = format;
     slot.smooth = data.smooth;
     return &slot;
 }
@@ -311,15 +331,21 @@ bool Renderer::unchanged(const engine::DrawList& list, const engine::Font* font)
 // One clear a frame. A first batch that is opaque and covers what is shown of the canvas
 // (the backdrop) hides it, so then only the bars need it; else it is the canvas's clear
 // colour, and the bars of an output wider or taller than the canvas shows are filled apart.
+// Where SDL's software renderer writes every pixel itself, a covered frame clears the bars
+// alone; a GPU clears a whole frame for next to nothing, and one that draws in tiles would
+// otherwise read the last frame back in first.
 void Renderer::clearFrame(const engine::DrawList& list, const SDL_Rect& view, bool covered) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const SDL_Color clear = covered ? SDL_Color{0, 0, 0, 255} : toSDL(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
-    if (covered || contains(view, {0, 0, w, h})) return;
+    if (!covered || !sdlSoftware_) {
+        const SDL_Color clear = covered ? SDL_Color{0, 0, 0, 255} : toSDL(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+        if (covered) return;
+    }
+    if (contains(view, {0, 0, w, h})) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     const SDL_Rect bars[4] = {{0, 0, w, view.y},
                               {0, view.y + view.h, w, h - view.y - view.h},
@@ -442,13 +468,14 @@ Renderer::Kept* Renderer::keep(std::uint64_t key, const Uploaded& art, const SDL
     SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, art.texture, k.corners, 6, nullptr, 0);
     SDL_SetTextureBlendMode(art.texture, art.blend);
+    const Uint32 format = formatFor(solid);
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
     const bool read =
-        SDL_RenderReadPixels(renderer_, nullptr, artFormat_, pixels.data(), width * 4) == 0;
+        SDL_RenderReadPixels(renderer_, nullptr, format, pixels.data(), width * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(easel);
     if (!read) return &k;
-    k.texture = SDL_CreateTexture(renderer_, artFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
+    k.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!k.texture) return &k;
     SDL_UpdateTexture(k.texture, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(k.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -65,7 +65,8 @@ class Renderer {
         std::uint32_t revision = 0;
         std::uint64_t upload = 0;  // which upload put the pixels there, to tell art apart
         bool opaque = false;       // every texel fully opaque
-        bool smooth = false;       // filtered when scaled
+        Uint32 format = SDL_PIXELFORMAT_UNKNOWN;  // how its texture holds the pixels
+        bool smooth = false;                      // filtered when scaled
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     };
     struct Batch {
@@ -103,7 +104,8 @@ class Renderer {
     };
     static ArtState artState(TextureId id, const engine::Font* font);
     Uploaded* upload(Uploaded& slot, const engine::TextureData& data);
-    void fill(SDL_Texture* texture, const engine::TextureData& data);
+    Uint32 formatFor(bool opaque) const;
+    void fill(SDL_Texture* texture, Uint32 format, const engine::TextureData& data);
     void clearFrame(const engine::DrawList& list, const SDL_Rect& view, bool covered);
     bool opaque(const Uploaded* art, int start, int count) const;
     bool covers(const Uploaded* art, int start, int count, const SDL_Rect& clip,

@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
     }
 
     std::function<void(engine::Engine&)> bot;
-    if (options->autoplay) bot = app::gameHooks().autoplay;
+    if (options->autoplay)
+        bot = [](engine::Engine& engine) { app::gameHooks().autoplay(engine, app::kPerfectBot); };
     double nextDump = dumpEvery;
     auto beforeFrame = [bot, dumpEvery, nextDump](engine::Engine& engine) mutable {
         if (bot) bot(engine);

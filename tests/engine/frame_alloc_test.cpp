@@ -39,7 +39,7 @@ TEST(FrameAllocations, AFiveWayPlayDeepInItsWavesAllocatesNothingPerFrame) {
         auto& bot = app::gameHooks().autoplay;
         engine::DrawList list;
         auto step = [&] {
-            if (withBot) bot(engine);
+            if (withBot) bot(engine, app::kPerfectBot);
             engine.frame(kPlayFrame);
             engine.buildDrawList(list);
             hud.ResetPlayerLivesFunc();

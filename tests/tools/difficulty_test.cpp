@@ -129,7 +129,7 @@ TEST(DifficultyTool, PlaysEveryLevelOnEverySeedAndDrawsTheChart) {
     // One line a game, each level on each seed, each play decided within its time.
     std::vector<std::string> games = lines(out / "games.csv");
     ASSERT_EQ(games.size(), 5u);
-    EXPECT_EQ(games[0], "level,seed,outcome,seconds,lives_lost,revives");
+    EXPECT_EQ(games[0], "level,seed,outcome,seconds,lives_lost,revives,bot");
     std::vector<std::string> seen;
     for (std::size_t i = 1; i < games.size(); ++i) {
         std::istringstream row(games[i]);
@@ -146,9 +146,10 @@ TEST(DifficultyTool, PlaysEveryLevelOnEverySeedAndDrawsTheChart) {
     EXPECT_EQ(seen, (std::vector<std::string>{"2/4", "2/5", "3/4", "3/5"}));
 
     std::vector<std::string> table = lines(out / "difficulty.md");
-    ASSERT_EQ(table.size(), 4u);
-    EXPECT_EQ(table[2].rfind("| 2 | 2 |", 0), 0u) << table[2];
-    EXPECT_EQ(table[3].rfind("| 3 | 2 |", 0), 0u) << table[3];
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_EQ(table[0], "### The perfect bot");
+    EXPECT_EQ(table[4].rfind("| 2 | 2 |", 0), 0u) << table[4];
+    EXPECT_EQ(table[5].rfind("| 3 | 2 |", 0), 0u) << table[5];
 
     int w = 0, h = 0, channels = 0;
     unsigned char* png = stbi_load((out / "difficulty.png").c_str(), &w, &h, &channels, 3);
@@ -175,7 +176,10 @@ TEST(DifficultyTool, ABadCommandLineSaysWhatIsWrong) {
          {Case{"--levels 5-2", "bad value for --levels"},
           Case{"--levels 1-101", "bad value for --levels"},
           Case{"--seeds 0", "bad value for --seeds"}, Case{"--jobs many", "bad value for --jobs"},
-          Case{"--seeds", "missing value"}, Case{"--fast 1", "unknown option"}}) {
+          Case{"--seeds", "missing value"}, Case{"--fast 1", "unknown option"},
+          Case{"--bots lazy", "bad value for --bots"},
+          Case{"--bots perfect,,slow", "bad value for --bots"},
+          Case{"--bots slow,slow", "bad value for --bots"}, Case{"--bots ''", "bad value"}}) {
         ShellResult run = shell(tool(c.args));
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
