@@ -66,8 +66,8 @@ TEST(FrameAllocations, TheRunnersOwnLoopAllocatesNothingPerFrameOfPlay) {
         int frames = 0;
         long counted = -1;
         bool played = false;
-        app::gameHooks().autoplay = [&](engine::Engine& engine) {
-            bot(engine);
+        app::gameHooks().autoplay = [&](engine::Engine& engine, std::string_view model) {
+            bot(engine, model);
             GameplayManager* gm = GameplayManager::_instance();
             if (!played) {
                 // The bot has pressed PLAY: the level is made one without end.
