@@ -185,17 +185,20 @@ Startup::~Startup() {
 StartedGame::StartedGame(Startup& startup, Ways ways)
     : startup_(startup),
       ways_(std::move(ways)),
-      progress_(ways_.store ? ways_.store : &startup.storeBackend()) {}
+      progress_(ways_.store ? ways_.store : &startup.storeBackend()),
+      settings_(ways_.recording  ? ways_.recording->settings(&startup.settings())
+                : ways_.settings ? ways_.settings
+                                 : &startup.settings()) {}
 
 engine::Engine& StartedGame::make(const Devices& devices) {
     Recording* recording = ways_.recording;
     if (!recording) {
-        engine_ = &startup_.makeEngine(devices, ways_.settings, ways_.store);
+        engine_ = &startup_.makeEngine(devices, settings_, ways_.store);
         return *engine_;
     }
     engine_ = &startup_.makeEngine(
         {recording->audio(devices.audio), recording->device(devices.device), devices.ads},
-        recording->settings(&startup_.settings()), recording->store(progress_));
+        settings_, recording->store(progress_));
     recording->attach(*engine_);
     return *engine_;
 }

@@ -147,11 +147,13 @@ class StartedGame final : public Game {
     void end() override;
     PlayRecorder* recorder() override;
     const engine::StoreBackend* progress() const override { return progress_; }
+    engine::SettingsSource* settings() override { return settings_; }
 
   private:
     Startup& startup_;
     Ways ways_;
     engine::StoreBackend* progress_;
+    engine::SettingsSource* settings_;
     engine::Engine* engine_ = nullptr;
 };
 

@@ -39,6 +39,9 @@ class Game {
     virtual PlayRecorder* recorder() { return nullptr; }
     // The saved progress, whose troubles the place tells the player (null: none to tell).
     virtual const engine::StoreBackend* progress() const { return nullptr; }
+    // The settings the game reads, and the place's own devices with it (the window's
+    // reminders answer), so that a recorded play records their reads too (null: defaults).
+    virtual engine::SettingsSource* settings() { return nullptr; }
 };
 
 }  // namespace zv

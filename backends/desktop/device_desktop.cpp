@@ -16,7 +16,6 @@
 #include "backends/common/report.h"
 #include "engine/engine.h"
 #include "platform/log.h"
-#include "platform/settings.h"
 #include "platform/text.h"
 
 namespace zv::desktop {
@@ -172,7 +171,8 @@ void DesktopDevice::cancelNotifications() {
 }
 
 std::string DesktopDevice::reminders() {
-    return answered_ ? *answered_ : Settings::text("reminders", "");
+    if (answered_) return *answered_;
+    return settings_ ? settings_->text("reminders", "") : std::string();
 }
 
 // A reminder reaches the desktop only with the player's yes (reminders=on). With a no
@@ -194,8 +194,8 @@ bool DesktopDevice::remindersAllowed() {
 
 void DesktopDevice::keepReminders(bool allowed) {
     answered_ = allowed ? "on" : "off";
-    std::string why;
-    if (!Settings::keep("reminders", *answered_, &why))
+    std::string why = "no settings";
+    if (!settings_ || !settings_->keep("reminders", *answered_, &why))
         backend::report("the reminders answer is kept for this run only: " + why);
 }
 

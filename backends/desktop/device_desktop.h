@@ -27,7 +27,9 @@ class DesktopDevice : public engine::DeviceServices {
     static constexpr double kNoticeSeconds = 3.0;
     static constexpr std::int64_t kStandardVibrationMs = 400;
 
-    DesktopDevice() = default;
+    // The device reads and keeps the player's reminders answer in `settings` (none: nothing
+    // is kept, every read gives the default).
+    explicit DesktopDevice(engine::SettingsSource* settings = nullptr) : settings_(settings) {}
     ~DesktopDevice() override;
     DesktopDevice(const DesktopDevice&) = delete;
     DesktopDevice& operator=(const DesktopDevice&) = delete;
@@ -109,6 +111,7 @@ class DesktopDevice : public engine::DeviceServices {
     }
 
   private:
+    engine::SettingsSource* settings_;
     engine::Engine* engine_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::vector<SDL_GameController*> controllers_;

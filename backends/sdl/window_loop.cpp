@@ -668,7 +668,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options,
     }
 
     OpenALAudio& audio = parts->audio.emplace();
-    parts->device = device ? std::move(device) : std::make_unique<DesktopDevice>();
+    parts->device = device ? std::move(device) : std::make_unique<DesktopDevice>(game.settings());
     DesktopDevice& faceDevice = *parts->device;
     SimulatedAds& ads = parts->ads.emplace(options.adsReady);
     parts->overlay.emplace(ads);

@@ -82,7 +82,8 @@ std::string taken(char* text) {
 
 }  // namespace
 
-WebDevice::WebDevice(engine::StoreBackend& store) : store_(store) {
+WebDevice::WebDevice(engine::StoreBackend& store, engine::SettingsSource* settings)
+    : DesktopDevice(settings), store_(store) {
     current = this;
 }
 

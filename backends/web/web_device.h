@@ -11,7 +11,7 @@ namespace zv::web {
 class WebDevice final : public desktop::DesktopDevice {
   public:
     // The reminder's due time is kept in `store`, so that a reload still knows it.
-    explicit WebDevice(engine::StoreBackend& store);
+    WebDevice(engine::StoreBackend& store, engine::SettingsSource* settings);
     ~WebDevice() override;
 
     std::string model() override;

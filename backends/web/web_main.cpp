@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
     static desktop::WindowOptions window = app::windowOptions(run);
     window.canvas = true;
     window.startsWithTouch = web::zvTouchFirst() == 1;
-    web::page().window =
-        desktop::Window::open(window, font, game, std::make_unique<web::WebDevice>(pageStore));
+    web::page().window = desktop::Window::open(
+        window, font, game, std::make_unique<web::WebDevice>(pageStore, game.settings()));
     if (!web::page().window) return desktop::kRefusedStart;
     // The browser draws at its own pace: one game frame per animation frame, no busy loop.
     emscripten_set_main_loop(web::frame, 0, 1);

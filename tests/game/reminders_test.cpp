@@ -269,8 +269,7 @@ TEST(Reminders, TheSettingRemindersOffSchedulesNone) {
     for (const char* value : {"off", "on"}) {
         SCOPED_TRACE(value);
         settings::FileSettings source({{"reminders", value}}, *dir / "settings.ini");
-        engine::Engine engine{engine::Backend{.settings = &source}};
-        desktop::DesktopDevice device;
+        desktop::DesktopDevice device(&source);
         testing::internal::CaptureStderr();
         device.cancelNotifications();
         device.scheduleNotification(3600, "Zarvella", "Dragon is hungry", Color{}, 0);
