@@ -214,8 +214,19 @@ void zoomSubtree(GameObject& o, float zoom, bool root) {
         t->fontSize *= zoom;
         t->minFontSize *= zoom;
     }
-    for (int i = 0; i < o.childCount(); ++i)
-        if (Obj c = o.child(i)) zoomSubtree(*c, zoom, false);
+    const Vec2 own = o.rect() ? o.rect()->sizeDelta * (1 / zoom) : Vec2{};
+    for (int i = 0; i < o.childCount(); ++i) {
+        Obj c = o.child(i);
+        if (!c) continue;
+        // A word beneath a button (its caption outside it) moves with the button but keeps
+        // its size: it shares the row beneath with its neighbours' words.
+        RectTransform* r = c->rect();
+        if (c->text() && r && pointAnchored(*r) && !within(localRect(*r, own, 1), own)) {
+            r->anchoredPosition = r->anchoredPosition * zoom;
+            continue;
+        }
+        zoomSubtree(*c, zoom, false);
+    }
 }
 
 // Grows the buttons and texts among `parent`'s children, all together in small steps; one
