@@ -32,11 +32,10 @@ int loadInterfaceScale() {
     const int stored = Store::getInt(SavedKeys::interfaceScale, kUnchosen);
     const bool chosen = stored != kUnchosen;
     const int percent =
-        chosen ? stored
-               : static_cast<int>(Settings::number(SavedKeys::interfaceScale, 100));
+        chosen ? stored : static_cast<int>(Settings::number(SavedKeys::interfaceScale, 100));
     if (!offered(percent)) {
         Debug::log(std::string("comfort: interfaceScale ") + std::to_string(percent) +
-                        " is not 100, 125 or 150; using 100");
+                   " is not 100, 125 or 150; using 100");
         return 100;
     }
     if (percent != 100)

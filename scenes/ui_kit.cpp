@@ -179,10 +179,10 @@ namespace {
 Rect localRect(const RectTransform& r, Vec2 parentSize, float zoom) {
     const Vec2 size{r.sizeDelta.x * zoom, r.sizeDelta.y * zoom};
     // Grown about its centre: the centre stays where it was.
-    const float cx = r.anchorMin.x * parentSize.x + r.anchoredPosition.x +
-                     (0.5f - r.pivot.x) * r.sizeDelta.x;
-    const float cy = r.anchorMin.y * parentSize.y + r.anchoredPosition.y +
-                     (0.5f - r.pivot.y) * r.sizeDelta.y;
+    const float cx =
+        r.anchorMin.x * parentSize.x + r.anchoredPosition.x + (0.5f - r.pivot.x) * r.sizeDelta.x;
+    const float cy =
+        r.anchorMin.y * parentSize.y + r.anchoredPosition.y + (0.5f - r.pivot.y) * r.sizeDelta.y;
     return {cx - size.x / 2, cy - size.y / 2, size.x, size.y};
 }
 
@@ -235,9 +235,9 @@ void zoomSubtree(GameObject& o, float zoom, bool root) {
 void growChildren(GameObject& parent, Vec2 parentSize, float zoom, GameObject* only = nullptr) {
     struct Child {
         GameObject* object;
-        Rect placed;        // at the layout's own size
-        bool grows;         // a button or a text
-        bool inside;        // within the parent at the layout's own size
+        Rect placed;  // at the layout's own size
+        bool grows;   // a button or a text
+        bool inside;  // within the parent at the layout's own size
         float scale = 1;
         bool stopped = false;
     };
