@@ -438,7 +438,8 @@ Files:
   settings      )" +
            settingsFile + R"(
                 KEY=VALUE lines; font, probeUrl, probeTimeout, reminders=on|off,
-                reducedMotion, noFlashing, toggleFlying, shapedShots (=1), ...
+                reducedMotion, noFlashing, toggleFlying, shapedShots (=1),
+                interfaceScale (=100, 125 or 150), ...
   progress      )" +
            progressFile + R"(
   replays       )" +

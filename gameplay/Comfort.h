@@ -22,6 +22,14 @@ struct Comfort {
     static inline bool toggleFlying = false;
     // Aliens fire spiked stars, told from the dragon's round flames by shape as well as colour.
     static inline bool shapedShots = false;
+    // Buttons and texts drawn larger, in per cent: 100 (as designed), 125 or 150.
+    static inline int interfaceScale = 100;
+    static constexpr int kInterfaceScales[] = {100, 125, 150};
+    // The next size after `percent`, round again after the largest.
+    static int nextInterfaceScale(int percent);
+    // The player's choice of size, kept with the progress; a size the game does not offer
+    // is taken as 100.
+    static void setInterfaceScale(int percent);
 
     // Each setting by its store key, for the panel and for boot.
     struct Entry {
@@ -34,7 +42,7 @@ struct Comfort {
     static void load();
     // The player's choice, kept with the progress.
     static void set(std::string_view key, bool on);
-    // Everything off, as a fresh installation has it.
+    // Everything off, and the interface at 100 %, as a fresh installation has it.
     static void reset();
 };
 

@@ -1,7 +1,10 @@
 #include "gameplay/ComfortPanel.h"
 
+#include <string>
+
 #include "audio/SoundsAndSfxHandler.h"
 #include "gameplay/Comfort.h"
+#include "platform/scenes.h"
 
 namespace zv {
 
@@ -28,6 +31,23 @@ void ComfortPanel::ComfortOnBtnFunc(int row) {
     choose(row, true);
 }
 
+void ComfortPanel::InterfaceScaleBtnFunc() {
+    SoundsAndSfxHandler::ButtonClickSFXPlay();
+    Comfort::setInterfaceScale(Comfort::nextInterfaceScale(Comfort::interfaceScale));
+    // Every screen is laid out anew at the new size, as at a launch.
+    reopen_ = true;
+    SceneManager::loadScene(SceneManager::activeSceneName());
+}
+
+void ComfortPanel::start() {
+    if (!reopen_) return;
+    reopen_ = false;
+    show();
+    settingsPanel->setActive(false);
+    settingsCloseBtn->setActive(false);
+    comfortMenuParent->setActive(true);
+}
+
 void ComfortPanel::choose(int row, bool on) {
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     std::size_t count = 0;
@@ -43,6 +63,8 @@ void ComfortPanel::show() {
         switches[i].onBtn->setActive(*entries[i].value);
         switches[i].offBtn->setActive(!*entries[i].value);
     }
+    if (UIText* t = interfaceScaleText.get())
+        t->setText(std::to_string(Comfort::interfaceScale) + " %");
 }
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 
 #include "platform/scene.h"
 #include "platform/script.h"
+#include "platform/ui.h"
 
 namespace zv {
 
@@ -20,16 +21,26 @@ class ComfortPanel : public Script {
         Obj onBtn, offBtn;
     };
     std::vector<Switch> switches;
+    // The interface size's button, its words the size in per cent.
+    Obj interfaceScaleBtn;
+    TextRef interfaceScaleText;
 
     void ComfortMenuOnBtnFunc();
     void ComfortMenuOffBtnFunc();
     // The ON face passes the row to switch off, the OFF face the row to switch on.
     void ComfortOffBtnFunc(int row);
     void ComfortOnBtnFunc(int row);
+    // The next interface size. The scene is built again at it, and the panel open again
+    // where the player left it.
+    void InterfaceScaleBtnFunc();
+
+    void start() override;
 
   private:
     void choose(int row, bool on);
     void show();
+    // Set while the scene is built again at a new interface size.
+    static inline bool reopen_ = false;
 };
 
 }  // namespace zv

@@ -36,8 +36,10 @@ void buildComfortPanel(Level1Layout& layout, Obj settings) {
     };
     std::size_t count = 0;
     const Comfort::Entry* entries = Comfort::entries(count);
-    float y = 745;
-    for (std::size_t i = 0; i < count && i < std::size(rows); ++i, y -= 160) {
+    // Five rows down the panel, under its title: the four switches, then the interface size.
+    constexpr float kRowStep = 150;
+    float y = 770;
+    for (std::size_t i = 0; i < count && i < std::size(rows); ++i, y -= kRowStep) {
         const std::string key = entries[i].key;
         label(key + "Label", frame.panel, kBottom, {-190, y + 28}, {1000, 66}, rows[i].title, 52,
               kGold, TextAlign::MiddleLeft);
@@ -50,6 +52,17 @@ void buildComfortPanel(Level1Layout& layout, Obj settings) {
                                      {550, y - 62}, {240, 124}, nullptr, nullptr);
         comfort.switches.push_back({on, off});
     }
+    // The interface size: one button stepping through the sizes, saying the one in use.
+    label("interfaceScaleLabel", frame.panel, kBottom, {-190, y + 28}, {1000, 66},
+          "LARGER INTERFACE", 52, kGold, TextAlign::MiddleLeft);
+    label("interfaceScaleLine", frame.panel, kBottom, {-190, y - 32}, {1000, 50},
+          "Buttons and texts at 100, 125 or 150 %", 36, kSoft, TextAlign::MiddleLeft);
+    comfort.interfaceScaleBtn =
+        button("InterfaceScaleBtnFunc", frame.panel, kBottom, {550, y - 62}, {240, 124},
+               "ui_button", call(&comfort, &ComfortPanel::InterfaceScaleBtnFunc));
+    comfort.interfaceScaleText =
+        caption("InterfaceScaleBtnFuncLabel", comfort.interfaceScaleBtn,
+                std::to_string(Comfort::interfaceScale) + " %", 124 * 0.4f, {0, 4}, {200, 90});
 
     // The way in: the settings panel's top left corner, clear of its title.
     textButton("ComfortMenuOnBtnFunc", settings, {-520, 292}, {280, 124}, "ui_button", "COMFORT",

@@ -21,8 +21,11 @@ namespace {
 void buildLanguageScreen(LanguageMenu& menu, Obj settings, Obj canvas) {
     // The entry at the settings panel's top right, clear of its title, as tall as a thumb on
     // a phone and clear of the switch beneath it.
-    textButton("LanguageShowBtnFunc", settings, {520, 292}, {320, 130}, "ui_button",
-               Languages::chosen().name, call(&menu, &LanguageMenu::LanguageShowBtnFunc));
+    Obj entry =
+        textButton("LanguageShowBtnFunc", settings, {520, 292}, {320, 130}, "ui_button",
+                   Languages::chosen().name, call(&menu, &LanguageMenu::LanguageShowBtnFunc));
+    // The rest of the scene grew at its load: this entry and screen grow as it did.
+    growAmongNeighbours(entry, interfaceZoom());
 
     Obj screen = ZV_FIELD(&menu, languageMenuParent, modal, canvas);
     screen->rect()->layer = CanvasLayer::Screens;
@@ -47,6 +50,7 @@ void buildLanguageScreen(LanguageMenu& menu, Obj settings, Obj canvas) {
     row(0, Languages::kFollowDevice, tr("AS THE DEVICE"));
     int index = 1;
     for (const Languages::Language& l : Languages::kAll) row(index++, l.stored, l.name);
+    growInterface(screen, interfaceZoom());
     screen->setActive(false);
 }
 

@@ -67,6 +67,8 @@ void buildLevel1() {
     // On top of all.
     buildPopUp(layout);
     createObject("InputHints")->addScript<InputHints>().hints = layout.hints;
+    // Last, once every neighbour stands where the layout puts it.
+    kit::growInterface(layout.canvas, kit::interfaceZoom());
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ void buildMenuScene() {
                call(&menu, &MainMenuButtonController::OnBackMenu))
         ->button()
         ->backButton = true;
+    growInterface(canvas, interfaceZoom());
 }
 
 }  // namespace zv

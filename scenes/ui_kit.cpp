@@ -1,7 +1,10 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "gameplay/Comfort.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
 
@@ -168,6 +171,133 @@ Obj gameName(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, floa
     Obj o = element(std::move(name), parent, anchor, at, size);
     words(o, "ZARVELLA", fontSize, tint).gradient = gameNameGradient();
     return o;
+}
+
+namespace {
+
+// An element's rectangle in its parent's, the parent being `parentSize` large.
+Rect localRect(const RectTransform& r, Vec2 parentSize, float zoom) {
+    const Vec2 size{r.sizeDelta.x * zoom, r.sizeDelta.y * zoom};
+    // Grown about its centre: the centre stays where it was.
+    const float cx =
+        r.anchorMin.x * parentSize.x + r.anchoredPosition.x + (0.5f - r.pivot.x) * r.sizeDelta.x;
+    const float cy =
+        r.anchorMin.y * parentSize.y + r.anchoredPosition.y + (0.5f - r.pivot.y) * r.sizeDelta.y;
+    return {cx - size.x / 2, cy - size.y / 2, size.x, size.y};
+}
+
+bool apart(const Rect& a, const Rect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+}
+
+bool within(const Rect& inner, Vec2 size) {
+    return inner.x >= 0 && inner.y >= 0 && inner.x + inner.w <= size.x &&
+           inner.y + inner.h <= size.y;
+}
+
+bool pointAnchored(const RectTransform& r) {
+    return r.anchorMin.x == r.anchorMax.x && r.anchorMin.y == r.anchorMax.y;
+}
+
+// Scales an element and everything on it by `zoom`, about the element's centre.
+void zoomSubtree(GameObject& o, float zoom, bool root) {
+    if (RectTransform* r = o.rect()) {
+        if (root)
+            r->anchoredPosition = r->anchoredPosition + Vec2{(r->pivot.x - 0.5f) * r->sizeDelta.x,
+                                                             (r->pivot.y - 0.5f) * r->sizeDelta.y} *
+                                                            (zoom - 1);
+        else
+            r->anchoredPosition = r->anchoredPosition * zoom;
+        r->sizeDelta = r->sizeDelta * zoom;
+    }
+    if (UIText* t = o.text()) {
+        t->fontSize *= zoom;
+        t->minFontSize *= zoom;
+    }
+    const Vec2 own = o.rect() ? o.rect()->sizeDelta * (1 / zoom) : Vec2{};
+    for (int i = 0; i < o.childCount(); ++i) {
+        Obj c = o.child(i);
+        if (!c) continue;
+        // A word beneath a button (its caption outside it) moves with the button but keeps
+        // its size: it shares the row beneath with its neighbours' words.
+        RectTransform* r = c->rect();
+        if (c->text() && r && pointAnchored(*r) && !within(localRect(*r, own, 1), own)) {
+            r->anchoredPosition = r->anchoredPosition * zoom;
+            continue;
+        }
+        zoomSubtree(*c, zoom, false);
+    }
+}
+
+// Grows the buttons and texts among `parent`'s children, all together in small steps; one
+// stops where its next step would meet a neighbour or cross its parent's edge. Children
+// that are neither (panels, groups) keep their size and have their own children grown.
+void growChildren(GameObject& parent, Vec2 parentSize, float zoom, GameObject* only = nullptr) {
+    struct Child {
+        GameObject* object;
+        Rect placed;  // at the layout's own size
+        bool grows;   // a button or a text
+        bool inside;  // within the parent at the layout's own size
+        float scale = 1;
+        bool stopped = false;
+    };
+    std::vector<Child> children;
+    for (int i = 0; i < parent.childCount(); ++i) {
+        Obj c = parent.child(i);
+        if (!c || !c->rect()) continue;
+        RectTransform& r = *c->rect();
+        if (!pointAnchored(r)) {
+            // A cover is its parent's size: its own children grow within it.
+            if (!only) growChildren(*c, parentSize, zoom);
+            continue;
+        }
+        const bool grows = only ? c.get() == only : c->button() || c->text();
+        const Rect placed = localRect(r, parentSize, 1);
+        children.push_back({c.get(), placed, grows, within(placed, parentSize)});
+        if (!grows && !only) growChildren(*c, r.sizeDelta, zoom);
+    }
+    constexpr float kStep = 0.05f;
+    for (float step = 1 + kStep; step < zoom + kStep / 2; step += kStep) {
+        const float to = std::min(step, zoom);
+        for (Child& c : children) {
+            if (!c.grows || c.stopped) continue;
+            const Rect grown = localRect(*c.object->rect(), parentSize, to);
+            bool clear = !c.inside || within(grown, parentSize);
+            for (const Child& other : children) {
+                if (&other == &c || !clear) continue;
+                if (!apart(c.placed, other.placed)) continue;  // they overlapped by design
+                clear = apart(grown, localRect(*other.object->rect(), parentSize, other.scale));
+            }
+            if (clear)
+                c.scale = to;
+            else
+                c.stopped = true;
+        }
+    }
+    for (const Child& c : children)
+        if (c.grows && c.scale > 1) zoomSubtree(*c.object, c.scale, true);
+}
+
+}  // namespace
+
+void growInterface(Obj root, float zoom) {
+    if (!root || zoom <= 1) return;
+    RectTransform* r = root->rect();
+    const Vec2 size = r && pointAnchored(*r) ? r->sizeDelta : Vec2{kCanvasWidth, kCanvasHeight};
+    growChildren(*root, size, zoom);
+}
+
+float interfaceZoom() {
+    return float(Comfort::interfaceScale) / 100;
+}
+
+void growAmongNeighbours(Obj element, float zoom) {
+    if (!element || zoom <= 1) return;
+    Obj parent = element->parent();
+    if (!parent) return;
+    RectTransform* r = parent->rect();
+    const Vec2 size = r && pointAnchored(*r) ? r->sizeDelta : Vec2{kCanvasWidth, kCanvasHeight};
+    growChildren(*parent, size, zoom, element.get());
 }
 
 std::string indexed(const std::string& name, int i) {

@@ -88,6 +88,15 @@ Gradient4 gameNameGradient();
 // The game's name as a title, in its title colours under `tint`.
 Obj gameName(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size, float fontSize,
              Color tint = kWhite);
+// Grows the buttons and texts under `root` towards `zoom` (1.25: a quarter larger), each about
+// its own centre and as far as the room around it allows: an element never grows over a
+// neighbour it stood clear of, nor out of a parent it stood inside. A button grows with
+// its glyph and label; a panel keeps its size and its buttons and texts grow within it.
+void growInterface(Obj root, float zoom);
+// Grows one element added later among neighbours that have already grown.
+void growAmongNeighbours(Obj element, float zoom);
+// The zoom the player's comfort setting asks for: 1, 1.25 or 1.5.
+float interfaceZoom();
 // "name[i]", the layout's name for an element of an array field.
 std::string indexed(const std::string& name, int i);
 

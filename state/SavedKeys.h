@@ -36,6 +36,8 @@ inline constexpr const char* reducedMotion = "reducedMotion";
 inline constexpr const char* noFlashing = "noFlashing";
 inline constexpr const char* toggleFlying = "toggleFlying";
 inline constexpr const char* shapedShots = "shapedShots";
+// The size of the buttons and texts the player chose, in per cent (100, 125 or 150).
+inline constexpr const char* interfaceScale = "interfaceScale";
 
 // Whether `name` is one the game saves: a store holding any other has had bytes changed.
 // The numbered names take any index below 1000, so that a later version's extra skins or
@@ -44,7 +46,7 @@ inline bool isSavedKey(std::string_view name) {
     for (const char* fixed :
          {musicOnOrOff, vibrateOnOrOff, HighestUnlockedLevel, totalCoins, currentSelectedSkin,
           isAllSkinsUnlocked, highScore, maxCoins, soundOffForVideo, webReminderDue, language,
-          reducedMotion, noFlashing, toggleFlying, shapedShots})
+          reducedMotion, noFlashing, toggleFlying, shapedShots, interfaceScale})
         if (name == fixed) return true;
     for (std::string_view family : {"isSkinsUnlocked", "isLevelUnlocked"}) {
         if (name.substr(0, family.size()) != family) continue;

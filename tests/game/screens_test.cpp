@@ -22,6 +22,7 @@
 #include "combat/Tags.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "gameplay/Comfort.h"
 #include "gameplay/GameplayManager.h"
 #include "hud/FloatingTextSpawner.h"
 #include "platform/scene.h"
@@ -485,6 +486,21 @@ INSTANTIATE_TEST_SUITE_P(Languages, ScreensIn,
                          [](const testing::TestParamInfo<ScreensIn::ParamType>& info) {
                              return std::string(std::get<0>(info.param)) + "_" +
                                     kOutputs[std::get<1>(info.param)].name;
+                         });
+
+// Every screen on every output with the interface grown to each larger size: what grows
+// stays inside its box and the view, and clear of what it stood clear of.
+class ScreensAtScale : public testing::TestWithParam<int> {};
+TEST_P(ScreensAtScale, EveryScreenReadsAtAGlance) {
+    Comfort::interfaceScale = GetParam();
+    struct Restore {
+        ~Restore() { Comfort::interfaceScale = 100; }
+    } restore;
+    everyScreenReadsAtAGlance("en", {std::begin(kOutputs), std::end(kOutputs)});
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensAtScale, testing::Values(125, 150),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "at" + std::to_string(info.param);
                          });
 
 // A thumb's reach on the sideways phone: CSS pixels per canvas unit there.
