@@ -2,7 +2,7 @@
 # the page the sizes of the files its loading bar counts (a compressing server sends no
 # length of its own) and its words in every language, the worker its version and the hash
 # of every file it keeps.
-#   cmake -DWEB_DIR=… -DSITE_DIR=… -DPAGE_TEXTS=… -P stamp_site.cmake
+#   cmake -DWEB_DIR=… -DSITE_DIR=… -DPAGE_TEXTS_FILE=… -P stamp_site.cmake
 
 set(counted zarvella-web.wasm DejaVuSans-Bold.ttf VL-PGothic-Regular.ttf)
 set(sizes "")
@@ -14,7 +14,7 @@ endforeach()
 file(READ "${WEB_DIR}/page/index.html" page)
 string(REPLACE "{/*@BUILT_SIZES@*/}" "{${sizes}}" page "${page}")
 # The page's own words in every language (page_texts.py).
-file(READ "${PAGE_TEXTS}" texts)
+file(READ "${PAGE_TEXTS_FILE}" texts)
 string(REPLACE "{/*@PAGE_TEXTS@*/}" "${texts}" page "${page}")
 file(WRITE "${SITE_DIR}/index.html" "${page}")
 
