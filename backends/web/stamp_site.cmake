@@ -1,7 +1,8 @@
 # Writes the site's page and service worker with what they must know of this build:
 # the page the sizes of the files its loading bar counts (a compressing server sends no
-# length of its own), the worker its version and the hash of every file it keeps.
-#   cmake -DWEB_DIR=… -DSITE_DIR=… -P stamp_site.cmake
+# length of its own) and its words in every language, the worker its version and the hash
+# of every file it keeps.
+#   cmake -DWEB_DIR=… -DSITE_DIR=… -DPAGE_TEXTS_FILE=… -P stamp_site.cmake
 
 set(counted zarvella-web.wasm DejaVuSans-Bold.ttf VL-PGothic-Regular.ttf)
 set(sizes "")
@@ -12,6 +13,9 @@ foreach(name IN LISTS counted)
 endforeach()
 file(READ "${WEB_DIR}/page/index.html" page)
 string(REPLACE "{/*@BUILT_SIZES@*/}" "{${sizes}}" page "${page}")
+# The page's own words in every language (page_texts.py).
+file(READ "${PAGE_TEXTS_FILE}" texts)
+string(REPLACE "{/*@PAGE_TEXTS@*/}" "${texts}" page "${page}")
 file(WRITE "${SITE_DIR}/index.html" "${page}")
 
 # The page itself is kept under "./", the address it is opened at.

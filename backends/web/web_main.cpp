@@ -24,6 +24,7 @@
 #include "backends/web/web_device.h"
 #include "engine/ui.h"
 #include "platform/scenes.h"
+#include "platform/text.h"
 
 namespace zv::web {
 namespace {
@@ -41,6 +42,7 @@ struct Page {
     bool drawn = false;
     bool menuDrawn = false;
     std::string bootScene;
+    std::string spoken;  // the language the page was last told the game speaks
 };
 
 Page& page() {
@@ -71,6 +73,11 @@ EM_JS(void, zvSafeInsets, (float* out), {
 EM_JS(void, zvButtonSeen, (const char* name, float x, float y, float w, float h), {
     (Module.zvButtons = Module.zvButtons || []).push({name : UTF8ToString(name), x, y, w, h});
 });
+// The game speaks another language (code as in po/LINGUAS, "en" for English): the page's
+// own words follow it.
+EM_JS(void, zvPageSpeaks, (const char* code), {
+    if (Module.zvPageSpeaks) Module.zvPageSpeaks(UTF8ToString(code));
+});
 // A finger is the main pointer: a phone or a tablet.
 EM_JS(int, zvTouchFirst, (),
       { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
@@ -97,6 +104,10 @@ void frame() {
         emscripten_cancel_main_loop();
         zvGameOver();
         return;
+    }
+    if (Text::speaking() != p.spoken) {
+        p.spoken = std::string(Text::speaking());
+        zvPageSpeaks(p.spoken.c_str());
     }
     if (!p.drawn) {
         p.drawn = true;
