@@ -141,8 +141,8 @@ void buildMainMenuDecorations(Level1Layout& layout) {
         ZV_FIELD(&tutorial, tutorialobj, image, menu, kCentre, {480, -40}, {460, 250}, "ui_panel");
     Obj touchWords =
         caption("touchToFlyTxt", touchHint, tr("TOUCH TO FLY"), 52, {0, 62}, {420, 80}, kGold);
-    layout.hints.push_back(
-        {touchWords, tr("TOUCH TO FLY"), tr("CLICK OR SPACE TO FLY"), tr("TAP TO FLY"), tr("CLICK TO FLY")});
+    layout.hints.push_back({touchWords, tr("TOUCH TO FLY"), tr("CLICK OR SPACE TO FLY"),
+                            tr("TAP TO FLY"), tr("CLICK TO FLY")});
     Obj handStop = element("tutorialHandDestination", touchHint, kCentre, {-90, -40}, {10, 10});
     icon("tutorialHand", touchHint, "ui_hand", {90, -40}, {110, 110})
         ->addScript<tutorial_hand>()
@@ -153,8 +153,8 @@ void buildMainMenuDecorations(Level1Layout& layout) {
         ZV_FIELD(&tutorial, titltingobj, image, menu, kCentre, {480, -40}, {460, 250}, "ui_panel");
     Obj sinkWords =
         caption("letGoToSinkTxt", sinkHint, tr("LET GO TO SINK"), 52, {0, 62}, {420, 80}, kGold);
-    layout.hints.push_back(
-        {sinkWords, tr("LET GO TO SINK"), tr("LET GO TO SINK"), tr("TAP AGAIN TO SINK"), tr("AGAIN TO SINK")});
+    layout.hints.push_back({sinkWords, tr("LET GO TO SINK"), tr("LET GO TO SINK"),
+                            tr("TAP AGAIN TO SINK"), tr("AGAIN TO SINK")});
     icon("liftedHand", sinkHint, "ui_hand", {0, -40}, {110, 110}, Color{1, 1, 1, 0.7f})
         ->addScript<MoveTween>();
     sinkHint->setActive(false);

@@ -565,8 +565,9 @@ TEST_F(Window, TheWindowKeepsDrawingWhileTheProbeWaits) {
     ASSERT_EQ(probes.size(), 1u);
     EXPECT_EQ(probes[0]["reachable"], true);
     EXPECT_GE(probes[0]["waited_s"].get<double>(), 1.1);
-    // A frozen window shows none; a live one some (how many depends on the machine's load).
-    EXPECT_GE(probes[0]["frames"].get<int>(), 5) << probes[0];
+    // A frozen window shows none; a live one some (how many depends on the machine's load: a
+    // loaded 2-core machine may draw only a few in the 1.2 s).
+    EXPECT_GE(probes[0]["frames"].get<int>(), 2) << probes[0];
 }
 
 // While the probe waits, Escape gives the wait up (no answer: the check did not succeed) and
