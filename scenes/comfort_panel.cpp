@@ -15,11 +15,13 @@ namespace zv {
 
 using namespace kit;
 
-void buildComfortPanel(Level1Layout& layout, Obj settings) {
+void buildComfortPanel(const Level1Layout& layout, Obj settings) {
     ComfortPanel& comfort = createObject("ComfortPanel")->addScript<ComfortPanel>();
     comfort.settingsPanel = settings;
     comfort.settingsCloseBtn = layout.gm->settingOffBtn;
     Obj screen = ZV_FIELD(&comfort, comfortMenuParent, modal, layout.canvas);
+    // Built when the settings first open, after the menus it must cover.
+    screen->rect()->layer = CanvasLayer::Screens;
     const ScreenFrame frame = screenFrame(screen, "COMFORT", "ComfortMenuOffBtnFunc",
                                           call(&comfort, &ComfortPanel::ComfortMenuOffBtnFunc));
 
@@ -64,9 +66,9 @@ void buildComfortPanel(Level1Layout& layout, Obj settings) {
         caption("InterfaceScaleBtnFuncLabel", comfort.interfaceScaleBtn,
                 std::to_string(Comfort::interfaceScale) + " %", 124 * 0.4f, {0, 4}, {200, 90});
 
-    // The way in: the settings panel's top left corner, clear of its title.
-    textButton("ComfortMenuOnBtnFunc", settings, {-520, 292}, {280, 124}, "ui_button", "COMFORT",
-               call(&comfort, &ComfortPanel::ComfortMenuOnBtnFunc));
+    // The way in: the first of the settings panel's entries.
+    textButton("ComfortMenuOnBtnFunc", settings, kSettingsEntries[0], kSettingsEntrySize,
+               "ui_button", "COMFORT", call(&comfort, &ComfortPanel::ComfortMenuOnBtnFunc));
 }
 
 }  // namespace zv

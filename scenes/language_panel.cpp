@@ -19,11 +19,10 @@ using namespace kit;
 namespace {
 
 void buildLanguageScreen(LanguageMenu& menu, Obj settings, Obj canvas) {
-    // The entry at the settings panel's top right, clear of its title, as tall as a thumb on
-    // a phone and clear of the switch beneath it.
-    Obj entry =
-        textButton("LanguageShowBtnFunc", settings, {520, 292}, {320, 130}, "ui_button",
-                   Languages::chosen().name, call(&menu, &LanguageMenu::LanguageShowBtnFunc));
+    // The middle one of the settings panel's entries.
+    Obj entry = textButton("LanguageShowBtnFunc", settings, kSettingsEntries[1], kSettingsEntrySize,
+                           "ui_button", Languages::chosen().name,
+                           call(&menu, &LanguageMenu::LanguageShowBtnFunc));
     // The rest of the scene grew at its load: this entry and screen grow as it did.
     growAmongNeighbours(entry, interfaceZoom());
 

@@ -51,7 +51,7 @@ void buildLevel1() {
     buildProgressBar(layout);
     buildSkinsScreen(layout);
     buildLevelMapGrid(layout);
-    buildTransferScreen(layout);
+    buildTransferScreenForOfferedCode(layout);
 
     Share& share = createObject("Share")->addScript<Share>();
     buildMainMenuShareColumn(layout, share);

@@ -46,8 +46,13 @@ void buildMainMenuShareColumn(Level1Layout& layout, Share& share);
 void buildMainMenuDecorations(Level1Layout& layout);
 // settings_panel.cpp
 void buildSettingsPanel(Level1Layout& layout);
+// The row of entries along the settings panel's top, each opening a screen of its own:
+// comfort, the language, moving progress. As tall as a thumb on a phone, clear of the
+// switches beneath and of one another.
+inline constexpr Vec2 kSettingsEntries[] = {{-450, 292}, {0, 292}, {450, 292}};
+inline constexpr Vec2 kSettingsEntrySize{400, 124};
 // comfort_panel.cpp: the comfort screen, and its button on the settings panel
-void buildComfortPanel(Level1Layout& layout, Obj settings);
+void buildComfortPanel(const Level1Layout& layout, Obj settings);
 // language_panel.cpp: the settings panel's language entry and the screen it opens, built
 // the first time the panel opens.
 void buildLanguagePanel(Level1Layout& layout);
@@ -71,8 +76,10 @@ void buildSkinsScreen(Level1Layout& layout);
 void buildPauseMenu(Level1Layout& layout);
 // pop_up.cpp
 void buildPopUp(Level1Layout& layout);
-// transfer_screen.cpp: "Move progress", opened from the settings panel.
-void buildTransferScreen(Level1Layout& layout);
+// transfer_screen.cpp: "Move progress" and its entry on the settings panel, built the first
+// time the panel opens; at the scene's load only when the game came with a code to offer.
+void buildTransferEntry(const Level1Layout& layout);
+void buildTransferScreenForOfferedCode(const Level1Layout& layout);
 
 // Registers "Level1" at build index 1.
 void registerLevel1();

@@ -14,7 +14,6 @@
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
-#include "state/ProgressTransfer.h"
 
 namespace zv {
 
@@ -27,7 +26,8 @@ void buildSettingsPanel(Level1Layout& layout) {
     Obj panel = ZV_FIELD(gm, settingMenuParent, centredPanel, layout.canvas, {1400, 730}, {0, -15});
     layout.settingMenuParent = panel;
 
-    label("settingsTitle", panel, kBottom, {0, 655}, {640, 90}, tr("SETTINGS"), 74, kGold);
+    // Over the panel's top edge, above the row of entries.
+    label("settingsTitle", panel, kBottom, {0, 740}, {640, 90}, tr("SETTINGS"), 74, kGold);
 
     // One switch a row: the ON face passes 0 (a tap switches it off), the OFF face 1. The
     // menu places the sound and vibration faces at (∓150, 500) on every opening; their
@@ -107,13 +107,12 @@ void buildSettingsPanel(Level1Layout& layout) {
                     call(&reminders, &ReminderSwitch::RemindersOnAndOffBtnFunc, 1), remindersAt,
                     {240, 130}, nullptr, nullptr);
 
-    buildComfortPanel(layout, panel);
-    // The way to this device's progress code, beside the title.
-    textButton("MoveProgressBtnFunc", panel, {505, 288}, {330, 124}, "ui_button", "MOVE PROGRESS",
-               [] {
-                   if (ProgressTransfer* t = ProgressTransfer::_instance())
-                       t->MoveProgressBtnFunc();
-               });
+    // The entries that lead to screens of their own (the language's rides on the panel
+    // too, see language_panel.cpp) are built the first time the panel opens.
+    onFirstOpen(panel, [layout] {
+        buildComfortPanel(layout, layout.settingMenuParent);
+        buildTransferEntry(layout);
+    });
 
     panel->setActive(false);
 }

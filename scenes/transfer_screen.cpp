@@ -2,6 +2,7 @@
 // for typing another device's code, and the question of whether to take what it brings.
 
 #include "platform/scene.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
@@ -11,9 +12,13 @@ namespace zv {
 
 using namespace kit;
 
-void buildTransferScreen(Level1Layout& layout) {
+namespace {
+
+ProgressTransfer& buildTransferScreen(const Level1Layout& layout) {
+    if (ProgressTransfer* built = ProgressTransfer::_instance()) return *built;
     ProgressTransfer* t = &createObject("ProgressTransfer")->addScript<ProgressTransfer>();
     Obj screen = ZV_FIELD(t, transferMenuParent, modal, layout.canvas);
+    screen->rect()->layer = CanvasLayer::Screens;
     const ScreenFrame frame = screenFrame(screen, "MOVE PROGRESS", "CloseTransferBtnFunc",
                                           call(t, &ProgressTransfer::CloseTransferBtnFunc));
     const Color problem = Color::rgb(255, 140, 120);
@@ -60,6 +65,22 @@ void buildTransferScreen(Level1Layout& layout) {
 
     enterView->setActive(false);
     askView->setActive(false);
+    return *t;
+}
+
+}  // namespace
+
+void buildTransferEntry(const Level1Layout& layout) {
+    ProgressTransfer& t = buildTransferScreen(layout);
+    textButton("MoveProgressBtnFunc", layout.settingMenuParent, kSettingsEntries[2],
+               kSettingsEntrySize, "ui_button", "MOVE PROGRESS",
+               call(&t, &ProgressTransfer::MoveProgressBtnFunc));
+}
+
+// A code that came with the page's address is asked about as the game starts, before the
+// settings have ever opened.
+void buildTransferScreenForOfferedCode(const Level1Layout& layout) {
+    if (!Settings::text("offeredProgress", "").empty()) buildTransferScreen(layout);
 }
 
 }  // namespace zv

@@ -5,10 +5,27 @@
 #include <vector>
 
 #include "gameplay/Comfort.h"
+#include "platform/script.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
 
 namespace zv::kit {
+
+namespace {
+
+class FirstOpenBuild : public Script {
+  public:
+    std::function<void()> build;
+    void onEnable() override {
+        if (build) std::exchange(build, {})();
+    }
+};
+
+}  // namespace
+
+void onFirstOpen(Obj panel, std::function<void()> build) {
+    panel->addScript<FirstOpenBuild>().build = std::move(build);
+}
 
 Obj element(std::string name, Obj parent, Vec2 anchor, Vec2 at, Vec2 size) {
     Obj o = createObject(std::move(name), parent);

@@ -34,6 +34,10 @@ Obj cover(std::string name, Obj parent);
 // A cover of one colour behind a screen; one that catches presses takes every press
 // beneath the screen.
 Obj backing(std::string name, Obj parent, Color colour, bool catchesPresses = false);
+// Runs `build` the first time `panel` opens: what only that panel leads to is built when a
+// player first looks for it, so that a game that never opens the panel holds none of it.
+void onFirstOpen(Obj panel, std::function<void()> build);
+
 // A modal screen's cover: it dims what lies beneath and takes its presses.
 Obj modal(std::string name, Obj parent, Color colour = kCover);
 // A panel of the given size at the centre of its parent, taking the presses that land on it.

@@ -98,6 +98,12 @@ const std::vector<CarriedSetting>& carriedSettings() {
     static const std::vector<CarriedSetting> table = {
         {32, SavedKeys::musicOnOrOff, 1, 0, 1},
         {33, SavedKeys::vibrateOnOrOff, 1, 0, 1},
+        // Numbers a later version may add read as the device's language here.
+        {34, SavedKeys::language, 0, 0, 255, true},
+        {35, SavedKeys::reducedMotion, 0, 0, 1, true},
+        {36, SavedKeys::noFlashing, 0, 0, 1, true},
+        {37, SavedKeys::toggleFlying, 0, 0, 1, true},
+        {38, SavedKeys::shapedShots, 0, 0, 1, true},
     };
     return table;
 }
@@ -109,8 +115,11 @@ Progress read(const Getter& get) {
     for (int skin = 1; skin < kSkinCount; ++skin)
         if (get(SavedKeys::isSkinsUnlocked(skin), 0) == 1) p.skins |= 1u << skin;
     p.worn = get(SavedKeys::currentSelectedSkin, 0);
-    for (const CarriedSetting& s : carriedSettings())
+    constexpr std::int32_t kNotChosen = -1;
+    for (const CarriedSetting& s : carriedSettings()) {
+        if (s.onlyWhenChosen && get(s.key, kNotChosen) == kNotChosen) continue;
         p.settings.emplace_back(s.key, get(s.key, s.defaultValue));
+    }
     return p;
 }
 

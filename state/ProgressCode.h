@@ -40,6 +40,9 @@ struct CarriedSetting {
     const char* key;
     std::int32_t defaultValue;
     std::int32_t least, most;
+    // Carried only once the player has chosen it: a device where it was never chosen (it
+    // follows the device or settings.ini there) must not undo a choice made on this one.
+    bool onlyWhenChosen = false;
 };
 const std::vector<CarriedSetting>& carriedSettings();
 
