@@ -40,8 +40,8 @@ void buildComfortPanel(Level1Layout& layout, Obj settings) {
     float y = 745;
     for (std::size_t i = 0; i < count && i < std::size(rows); ++i, y -= 160) {
         const std::string key = entries[i].key;
-        label(key + "Label", frame.panel, kBottom, {-190, y + 28}, {1000, 66}, tr(rows[i].title), 52,
-              kGold, TextAlign::MiddleLeft);
+        label(key + "Label", frame.panel, kBottom, {-190, y + 28}, {1000, 66}, tr(rows[i].title),
+              52, kGold, TextAlign::MiddleLeft);
         label(key + "Line", frame.panel, kBottom, {-190, y - 32}, {1000, 50}, tr(rows[i].line), 36,
               kSoft, TextAlign::MiddleLeft);
         const int row = static_cast<int>(i);
@@ -53,8 +53,8 @@ void buildComfortPanel(Level1Layout& layout, Obj settings) {
     }
 
     // The way in: the settings panel's top left corner, clear of its title.
-    textButton("ComfortMenuOnBtnFunc", settings, {-520, 292}, {280, 124}, "ui_button", tr("COMFORT"),
-               call(&comfort, &ComfortPanel::ComfortMenuOnBtnFunc));
+    textButton("ComfortMenuOnBtnFunc", settings, {-520, 292}, {280, 124}, "ui_button",
+               tr("COMFORT"), call(&comfort, &ComfortPanel::ComfortMenuOnBtnFunc));
 }
 
 }  // namespace zv

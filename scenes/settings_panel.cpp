@@ -109,8 +109,8 @@ void buildSettingsPanel(Level1Layout& layout) {
 
     buildComfortPanel(layout, panel);
     // The way to this device's progress code, beside the title.
-    textButton("MoveProgressBtnFunc", panel, {505, 288}, {330, 124}, "ui_button", tr("MOVE PROGRESS"),
-               [] {
+    textButton("MoveProgressBtnFunc", panel, {505, 288}, {330, 124}, "ui_button",
+               tr("MOVE PROGRESS"), [] {
                    if (ProgressTransfer* t = ProgressTransfer::_instance())
                        t->MoveProgressBtnFunc();
                });

@@ -44,16 +44,16 @@ void buildTransferScreen(Level1Layout& layout) {
              problem);
     textButton("ShowCodeBtnFunc", enterView, {-320, -230}, {520, 130}, "ui_button", tr("MY CODE"),
                call(t, &ProgressTransfer::ShowCodeBtnFunc));
-    textButton("CheckCodeBtnFunc", enterView, {320, -230}, {520, 130}, "ui_button_green", tr("CHECK"),
-               call(t, &ProgressTransfer::CheckCodeBtnFunc));
+    textButton("CheckCodeBtnFunc", enterView, {320, -230}, {520, 130}, "ui_button_green",
+               tr("CHECK"), call(t, &ProgressTransfer::CheckCodeBtnFunc));
 
     // What the code brings, and the question.
     Obj askView = ZV_FIELD(t, askParent, cover, frame.panel);
     label("bringsLabel", askView, kCentre, {0, 270}, {1200, 70}, tr("THIS CODE BRINGS"), 46, kSoft);
     ZV_FIELD(t, bringsText, label, askView, kCentre, Vec2{0, 110}, Vec2{1000, 230}, "", 58, kGold);
     label("mergeHint", askView, kCentre, {0, -60}, {1300, 90},
-          tr("Kept with this device's own: the higher level, the larger coin count, every skin."), 32,
-          kSoft);
+          tr("Kept with this device's own: the higher level, the larger coin count, every skin."),
+          32, kSoft);
     textButton("NotNowBtnFunc", askView, {-320, -230}, {520, 130}, "ui_button_red", tr("NOT NOW"),
                call(t, &ProgressTransfer::EnterCodeBtnFunc));
     ZV_FIELD(t, takeCodeBtn, textButton, askView, Vec2{320, -230}, Vec2{520, 130},
