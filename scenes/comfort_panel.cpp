@@ -7,6 +7,7 @@
 #include "gameplay/ComfortPanel.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "scenes/level1.h"
 #include "scenes/ui_kit.h"
@@ -22,7 +23,7 @@ void buildComfortPanel(const Level1Layout& layout, Obj settings) {
     Obj screen = ZV_FIELD(&comfort, comfortMenuParent, modal, layout.canvas);
     // Built when the settings first open, after the menus it must cover.
     screen->rect()->layer = CanvasLayer::Screens;
-    const ScreenFrame frame = screenFrame(screen, "COMFORT", "ComfortMenuOffBtnFunc",
+    const ScreenFrame frame = screenFrame(screen, tr("COMFORT"), "ComfortMenuOffBtnFunc",
                                           call(&comfort, &ComfortPanel::ComfortMenuOffBtnFunc));
 
     // In the order of Comfort::entries.
@@ -31,10 +32,10 @@ void buildComfortPanel(const Level1Layout& layout, Obj settings) {
         const char* line;
     };
     const Row rows[] = {
-        {"REDUCED MOTION", "No shaking, no pulsing buttons, calmer confetti"},
-        {"NO FLASHING", "Nothing flashes more than three times a second"},
-        {"TAP TO FLY", "A tap starts rising, the next tap stops"},
-        {"SHAPED SHOTS", "Alien shots are spiked stars, yours are round"},
+        {N_("REDUCED MOTION"), N_("No shaking, no pulsing buttons, calmer confetti")},
+        {N_("NO FLASHING"), N_("Nothing flashes more than three times a second")},
+        {N_("TAP TO FLY"), N_("A tap starts rising, the next tap stops")},
+        {N_("SHAPED SHOTS"), N_("Alien shots are spiked stars, yours are round")},
     };
     std::size_t count = 0;
     const Comfort::Entry* entries = Comfort::entries(count);
@@ -43,9 +44,9 @@ void buildComfortPanel(const Level1Layout& layout, Obj settings) {
     float y = 770;
     for (std::size_t i = 0; i < count && i < std::size(rows); ++i, y -= kRowStep) {
         const std::string key = entries[i].key;
-        label(key + "Label", frame.panel, kBottom, {-190, y + 28}, {1000, 66}, rows[i].title, 52,
-              kGold, TextAlign::MiddleLeft);
-        label(key + "Line", frame.panel, kBottom, {-190, y - 32}, {1000, 50}, rows[i].line, 36,
+        label(key + "Label", frame.panel, kBottom, {-190, y + 28}, {1000, 66}, tr(rows[i].title),
+              52, kGold, TextAlign::MiddleLeft);
+        label(key + "Line", frame.panel, kBottom, {-190, y - 32}, {1000, 50}, tr(rows[i].line), 36,
               kSoft, TextAlign::MiddleLeft);
         const int row = static_cast<int>(i);
         auto [on, off] = switchFaces(frame.panel, key + "OnBtn", key + "OffBtn",
@@ -56,9 +57,9 @@ void buildComfortPanel(const Level1Layout& layout, Obj settings) {
     }
     // The interface size: one button stepping through the sizes, saying the one in use.
     label("interfaceScaleLabel", frame.panel, kBottom, {-190, y + 28}, {1000, 66},
-          "LARGER INTERFACE", 52, kGold, TextAlign::MiddleLeft);
+          tr("LARGER INTERFACE"), 52, kGold, TextAlign::MiddleLeft);
     label("interfaceScaleLine", frame.panel, kBottom, {-190, y - 32}, {1000, 50},
-          "Buttons and texts at 100, 125 or 150 %", 36, kSoft, TextAlign::MiddleLeft);
+          tr("Buttons and texts at 100, 125 or 150 %"), 36, kSoft, TextAlign::MiddleLeft);
     comfort.interfaceScaleBtn =
         button("InterfaceScaleBtnFunc", frame.panel, kBottom, {550, y - 62}, {240, 124},
                "ui_button", call(&comfort, &ComfortPanel::InterfaceScaleBtnFunc));
@@ -68,7 +69,7 @@ void buildComfortPanel(const Level1Layout& layout, Obj settings) {
 
     // The way in: the first of the settings panel's entries.
     textButton("ComfortMenuOnBtnFunc", settings, kSettingsEntries[0], kSettingsEntrySize,
-               "ui_button", "COMFORT", call(&comfort, &ComfortPanel::ComfortMenuOnBtnFunc));
+               "ui_button", tr("COMFORT"), call(&comfort, &ComfortPanel::ComfortMenuOnBtnFunc));
 }
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "platform/scenes.h"
 #include "platform/settings.h"
 #include "platform/store.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "state/SavedKeys.h"
 #include "state/StaticChecks.h"
@@ -44,8 +45,8 @@ std::string brings(const ProgressCode::Progress& p) {
     std::string skins;
     for (int skin = 0; skin < ProgressCode::kSkinCount; ++skin)
         if (p.skins >> skin & 1) skins += (skins.empty() ? "" : ", ") + std::to_string(skin + 1);
-    return "LEVEL " + std::to_string(p.level) + "\n" + std::to_string(p.coins) + " COINS\n" +
-           "SKINS No. " + skins;
+    return trf("LEVEL %d\n%d COINS\nSKINS No. %s", static_cast<int>(p.level),
+               static_cast<int>(p.coins), skins.c_str());
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ void ProgressTransfer::ShowCodeBtnFunc() {
     if (auto why = ProgressCode::invalid(mine)) {
         // A store changed by hand holds what no game would save: it gives no code rather
         // than one that the other device would refuse.
-        setText(codeText, "NO CODE: " + *why);
+        setText(codeText, trf("NO CODE: %s", why->c_str()));
         drawQrCode("");
         return;
     }
@@ -166,7 +167,7 @@ void ProgressTransfer::show(Obj view) {
 
 void ProgressTransfer::setTyped(std::string typed) {
     typed_ = std::move(typed);
-    setText(typedCodeText, typed_.empty() ? "TYPE THE CODE" : grouped(typed_));
+    setText(typedCodeText, typed_.empty() ? tr("TYPE THE CODE") : grouped(typed_));
     setText(codeProblemText, "");
 }
 
