@@ -18,6 +18,14 @@ void registerScene(std::string name, int buildIndex, SceneLayout layout) {
     scenes().add(std::move(name), buildIndex, std::move(layout));
 }
 
+void buildLayoutPart(const SceneLayout& part) {
+    engine::World& world = engine::Engine::current().world();
+    const bool wasLayout = world.layoutBuilding();
+    world.beginBuild(true);
+    part();
+    world.endBuild(wasLayout);
+}
+
 namespace SceneManager {
 std::shared_ptr<const AsyncLoad> loadSceneAsync(std::string_view name, LoadMode mode) {
     return scenes().request(std::string(name), -1, mode, true);

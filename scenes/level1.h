@@ -49,7 +49,7 @@ void buildSettingsPanel(Level1Layout& layout);
 // The row of entries along the settings panel's top, each opening a screen of its own:
 // comfort, the language, moving progress. As tall as a thumb on a phone, clear of the
 // switches beneath and of one another.
-inline constexpr Vec2 kSettingsEntries[] = {{-450, 292}, {0, 292}, {450, 292}};
+inline constexpr Vec2 kSettingsEntries[] = {{-450, 332}, {0, 332}, {450, 332}};
 inline constexpr Vec2 kSettingsEntrySize{400, 124};
 // comfort_panel.cpp: the comfort screen, and its button on the settings panel
 void buildComfortPanel(const Level1Layout& layout, Obj settings);

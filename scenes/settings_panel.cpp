@@ -27,7 +27,7 @@ void buildSettingsPanel(Level1Layout& layout) {
     layout.settingMenuParent = panel;
 
     // Over the panel's top edge, above the row of entries.
-    label("settingsTitle", panel, kBottom, {0, 740}, {640, 90}, tr("SETTINGS"), 74, kGold);
+    label("settingsTitle", panel, kBottom, {0, 775}, {640, 90}, tr("SETTINGS"), 74, kGold);
 
     // One switch a row: the ON face passes 0 (a tap switches it off), the OFF face 1. The
     // menu places the sound and vibration faces at (∓150, 500) on every opening; their

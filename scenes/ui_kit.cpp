@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gameplay/Comfort.h"
+#include "platform/scenes.h"
 #include "platform/script.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
@@ -17,7 +18,7 @@ class FirstOpenBuild : public Script {
   public:
     std::function<void()> build;
     void onEnable() override {
-        if (build) std::exchange(build, {})();
+        if (build) buildLayoutPart(std::exchange(build, {}));
     }
 };
 
