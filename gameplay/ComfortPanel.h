@@ -36,6 +36,9 @@ class ComfortPanel : public Script {
 
     void start() override;
 
+    // Whether the scene being built must show the panel again at once (a new interface size).
+    static bool reopensAtLoad() { return reopen_; }
+
   private:
     void choose(int row, bool on);
     void show();

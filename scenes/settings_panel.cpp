@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "gameplay/ComfortPanel.h"
 #include "gameplay/GameplayManager.h"
 #include "outreach/ReminderSwitch.h"
 #include "outreach/Share.h"
@@ -109,10 +110,15 @@ void buildSettingsPanel(Level1Layout& layout) {
 
     // The entries that lead to screens of their own (the language's rides on the panel
     // too, see language_panel.cpp) are built the first time the panel opens.
-    onFirstOpen(panel, [layout] {
+    // A scene built anew at a new interface size shows the comfort screen again at once.
+    auto entries = [layout] {
         buildComfortPanel(layout, layout.settingMenuParent);
         buildTransferEntry(layout);
-    });
+    };
+    if (ComfortPanel::reopensAtLoad())
+        entries();
+    else
+        onFirstOpen(panel, entries);
 
     panel->setActive(false);
 }
