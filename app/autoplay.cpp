@@ -295,17 +295,6 @@ struct Glimpse {
     std::vector<Seen> seen;
 };
 
-// A person's reaction to something seen is 0.2-0.3 s, a finger's timing off by some tens of
-// milliseconds. Acting on what it saw late, a bot that weighs danger far ahead dodges
-// hazards where they no longer are, and one that weighs less than its reaction ahead sees
-// them too late: half a second suits these bots best, a little less the slowest.
-constexpr BotModel kModels[] = {
-    {kPerfectBot, 0, 0, 1.2f},
-    {"quick", 0.20, 0.03, 0.5f},
-    {"typical", 0.25, 0.05, 0.5f},
-    {"slow", 0.30, 0.08, 0.4f},
-};
-
 struct Bot {
     Bot(std::uint64_t seed, const BotModel& model)
         : model(model), dice(seed), hand(seed ^ 0x5DEECE66DULL) {}
@@ -521,16 +510,6 @@ bool hitDragon(std::string* error) {
     return true;
 }
 
-std::span<const BotModel> botModels() {
-    return kModels;
-}
-
-const BotModel* botModel(std::string_view name) {
-    for (const BotModel& m : kModels)
-        if (m.name == name) return &m;
-    return nullptr;
-}
-
 void installGameHooks() {
     GameHooks& hooks = gameHooks();
     hooks.hit = hitDragon;
@@ -539,7 +518,7 @@ void installGameHooks() {
     hooks.autoplay = [bot](engine::Engine& engine, std::string_view model) mutable {
         if (!bot) {
             const BotModel* chosen = botModel(model);
-            bot = std::make_shared<Bot>(engine.seed(), chosen ? *chosen : kModels[0]);
+            bot = std::make_shared<Bot>(engine.seed(), chosen ? *chosen : botModels().front());
         }
         bot->frame(engine);
     };
