@@ -94,7 +94,7 @@ std::string readPath(std::optional<std::string>& target, const std::string& valu
 // table and --help is written from it; the README's option list and the man page's OPTIONS
 // are checked against it by the command-line tests. A new option is one entry here (and its
 // field in RunOptions), then a line in each of those two.
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"--headless", "", "", OptionGroup::Any, "run without window or sound, driven by a script",
      [](RunOptions& o, const std::string&) {
          o.headless = true;
@@ -283,7 +283,7 @@ const OptionSpec kOptions[] = {
 std::string optionLines(OptionGroup group) {
     constexpr std::size_t kColumn = 25;
     std::string lines;
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionEntry& option : kOptions) {
         if (option.group != group) continue;
         std::string left = "  ";
         if (!option.shortName.empty()) left += std::string(option.shortName) + ", ";
@@ -303,7 +303,7 @@ std::string optionLines(OptionGroup group) {
 
 }  // namespace
 
-std::span<const OptionSpec> optionTable() {
+std::span<const OptionEntry> optionTable() {
     return kOptions;
 }
 
@@ -328,11 +328,11 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& known : kOptions)
-            if (!known.shortName.empty() && arg == known.shortName) spec = &known;
-        if (spec) {
-            spec->read(o, "");
+        const OptionEntry* entry = nullptr;
+        for (const OptionEntry& known : kOptions)
+            if (!known.shortName.empty() && arg == known.shortName) entry = &known;
+        if (entry) {
+            entry->read(o, "");
             continue;
         }
         if (arg.size() < 3 || arg.substr(0, 2) != "--")
@@ -343,13 +343,13 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        for (const OptionSpec& known : kOptions)
-            if (name == known.name) spec = &known;
+        for (const OptionEntry& known : kOptions)
+            if (name == known.name) entry = &known;
         // An option nobody knows is named as such, not as one that lacks its value.
-        if (!spec) return fail("unknown option " + name);
+        if (!entry) return fail("unknown option " + name);
 
         std::string value;
-        if (spec->value.empty()) {
+        if (entry->value.empty()) {
             if (inlineValue) return fail(name + " takes no value");
         } else {
             given.insert(name);
@@ -361,7 +361,7 @@ std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error
                 return fail(name + " needs a value");
             }
         }
-        if (std::string wrong = spec->read(o, value); !wrong.empty())
+        if (std::string wrong = entry->read(o, value); !wrong.empty())
             return fail(name + ": " + wrong);
     }
     if (given.count("--bot") && !o.autoplay)

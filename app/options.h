@@ -53,7 +53,7 @@ struct RunOptions {
 enum class OptionGroup { Any, Headless };
 
 // One command-line option as the parser reads it and --help tells of it.
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;       // "--seed"
     std::string_view shortName;  // "-h", or empty
     std::string_view value;      // what it takes, as --help writes it ("N"); empty for a flag
@@ -64,7 +64,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help lists them.
-std::span<const OptionSpec> optionTable();
+std::span<const OptionEntry> optionTable();
 // Parses argv; on a malformed option returns nothing and puts the message in `error`.
 std::optional<RunOptions> parseOptions(int argc, char** argv, std::string* error);
 // The first --screenshot whose folder does not exist, said as the start's refusal; asked

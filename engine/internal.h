@@ -1,5 +1,5 @@
 #pragma once
-// The engine's construction: Engine::Impl makes the modules that each own a part of the
+// The engine's construction: Engine::Impl makes the modules that each own a share of the
 // engine's state, each given the few others it uses. Only engine/engine.cpp includes this.
 
 #include "engine/ads.h"

@@ -18,11 +18,11 @@ void registerScene(std::string name, int buildIndex, SceneLayout layout) {
     scenes().add(std::move(name), buildIndex, std::move(layout));
 }
 
-void buildLayoutPart(const SceneLayout& part) {
+void buildLayoutLater(const SceneLayout& more) {
     engine::World& world = engine::Engine::current().world();
     const bool wasLayout = world.layoutBuilding();
     world.beginBuild(true);
-    part();
+    more();
     world.endBuild(wasLayout);
 }
 

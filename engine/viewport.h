@@ -21,7 +21,7 @@ class Viewport {
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     // In canvas units (y up, the view at 0..1920 × 0..1080): what the output shows, and the
-    // part of it the interface keeps to.
+    // area within it the interface keeps to.
     Rect screenArea() const { return screenArea_; }
     Rect safeArea() const { return safeArea_; }
     // Changes whenever the two areas do.

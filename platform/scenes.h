@@ -26,9 +26,9 @@ class AsyncLoad {
 // A scene layout builds the objects of its scene and fills their scripts' fields.
 using SceneLayout = std::function<void()>;
 void registerScene(std::string name, int buildIndex, SceneLayout layout);
-// A part of the active scene's layout that is built later (the first time a panel opens):
+// More of the active scene's layout, built after its load (the first time a panel opens):
 // its objects are the layout's, traced as those built at the load are.
-void buildLayoutPart(const SceneLayout& part);
+void buildLayoutLater(const SceneLayout& more);
 
 namespace SceneManager {
 // Asynchronous loads complete after at least one frame.

@@ -18,7 +18,7 @@ class FirstOpenBuild : public Script {
   public:
     std::function<void()> build;
     void onEnable() override {
-        if (build) buildLayoutPart(std::exchange(build, {}));
+        if (build) buildLayoutLater(std::exchange(build, {}));
     }
 };
 

@@ -37,14 +37,14 @@ SdlLibrary::SdlLibrary() {
     // the mouse as fingers, or one press would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    constexpr Uint32 parts = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
-    ok_ = SDL_Init(parts) == 0;
+    constexpr Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+    ok_ = SDL_Init(subsystems) == 0;
     // A bare X server (Xvfb, say) starts afresh each time its last client leaves, as the
     // display check and the renderer's question did a moment ago, and refuses whoever
     // comes meanwhile: a display that has just answered is asked again for a little while.
     for (int tries = 0; !ok_ && tries < 30; ++tries) {
         SDL_Delay(100);
-        ok_ = SDL_Init(parts) == 0;
+        ok_ = SDL_Init(subsystems) == 0;
     }
 }
 
@@ -107,7 +107,7 @@ bool displayReady(bool canvas) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     // Reaching the display is the check: a DISPLAY that names no server fails here. The video
-    // part is let go again at once (the hints stay), so that no connection to the display is
+    // subsystem is let go again at once (the hints stay), so that no connection to the display is
     // open when the renderer's question is asked of a child process.
     const bool reached = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     const std::string why = reached ? "" : SDL_GetError();

@@ -624,8 +624,8 @@ void setWindowIcon(SDL_Window* window, const engine::TextureData& icon) {
 }  // namespace
 
 // Everything of an open window, in the order it is made (and the reverse of the order it goes).
-struct Window::Parts {
-    explicit Parts(const WindowOptions& asked) : options(asked) {}
+struct Window::Pieces {
+    explicit Pieces(const WindowOptions& asked) : options(asked) {}
     WindowOptions options;
     SdlLibrary sdl;
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
@@ -645,37 +645,37 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options,
                                      std::unique_ptr<DesktopDevice> device) {
     if (!displayReady(options.canvas)) return nullptr;
     const bool software = drawWithSoftwareRenderer();
-    auto parts = std::make_unique<Parts>(options);
-    if (!parts->sdl.ok()) {
+    auto pieces = std::make_unique<Pieces>(options);
+    if (!pieces->sdl.ok()) {
         refuseStart(SDL_GetError());
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    parts->window.reset(SDL_CreateWindow("Zarvella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         1280, 720, flags));
-    if (!parts->window) {
+    pieces->window.reset(SDL_CreateWindow("Zarvella", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 1280, 720, flags));
+    if (!pieces->window) {
         refuseStart(SDL_GetError());
         return nullptr;
     }
-    SDL_Window* window = parts->window.get();
+    SDL_Window* window = pieces->window.get();
     SDL_SetWindowMinimumSize(window, 320, 180);
     setWindowIcon(window, options.icon);
-    parts->renderer.reset(makeRenderer(window, software));
-    if (!parts->renderer) {
+    pieces->renderer.reset(makeRenderer(window, software));
+    if (!pieces->renderer) {
         refuseStart(std::string("no way to draw in it: ") + SDL_GetError());
         return nullptr;
     }
 
-    OpenALAudio& audio = parts->audio.emplace();
-    parts->device = device ? std::move(device) : std::make_unique<DesktopDevice>(game.settings());
-    DesktopDevice& faceDevice = *parts->device;
-    SimulatedAds& ads = parts->ads.emplace(options.adsReady);
-    parts->overlay.emplace(ads);
+    OpenALAudio& audio = pieces->audio.emplace();
+    pieces->device = device ? std::move(device) : std::make_unique<DesktopDevice>(game.settings());
+    DesktopDevice& faceDevice = *pieces->device;
+    SimulatedAds& ads = pieces->ads.emplace(options.adsReady);
+    pieces->overlay.emplace(ads);
     engine::Engine& engine = game.make({&audio, &faceDevice, &ads});
-    parts->game = &game;
+    pieces->game = &game;
     faceDevice.attach(engine);
-    faceDevice.setRenderer(parts->renderer.get());
+    faceDevice.setRenderer(pieces->renderer.get());
     ads.attach(engine);
     engine.setFont(font);
     // A window is played with the mouse and keyboard until a finger touches the screen.
@@ -686,43 +686,43 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options,
     if (!audio.available()) Debug::log(audio.silentReason());
 
     game.boot();
-    DesktopLoop& loop = parts->loop.emplace(parts->options, window, parts->renderer.get(), game,
-                                            engine, faceDevice, *parts->overlay);
+    DesktopLoop& loop = pieces->loop.emplace(pieces->options, window, pieces->renderer.get(), game,
+                                             engine, faceDevice, *pieces->overlay);
     loop.keepDrawingWhileWaiting();
-    return std::unique_ptr<Window>(new Window(std::move(parts)));
+    return std::unique_ptr<Window>(new Window(std::move(pieces)));
 }
 
-Window::Window(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+Window::Window(std::unique_ptr<Pieces> pieces) : pieces_(std::move(pieces)) {}
 
 Window::~Window() {
     close();
 }
 
 bool Window::step(double dt) {
-    return parts_->loop->step(dt);
+    return pieces_->loop->step(dt);
 }
 
 void Window::run() {
-    parts_->loop->run();
+    pieces_->loop->run();
 }
 
 void Window::back(std::function<void()> taken) {
-    parts_->loop->back(std::move(taken));
+    pieces_->loop->back(std::move(taken));
 }
 
 void Window::typed(const std::string& name) {
-    parts_->loop->typed(name);
+    pieces_->loop->typed(name);
 }
 
 void Window::safeInsets(Insets insets) {
-    parts_->loop->safeInsets(insets);
+    pieces_->loop->safeInsets(insets);
 }
 
 int Window::close() {
-    if (std::exchange(parts_->closed, true)) return 0;
-    const bool shotsTaken = parts_->loop->shotsTaken();
-    parts_->loop.reset();
-    parts_->game->end();
+    if (std::exchange(pieces_->closed, true)) return 0;
+    const bool shotsTaken = pieces_->loop->shotsTaken();
+    pieces_->loop.reset();
+    pieces_->game->end();
     return shotsTaken ? 0 : kRefusedStart;
 }
 

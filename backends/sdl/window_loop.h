@@ -68,9 +68,9 @@ class Window {
     int close();
 
   private:
-    struct Parts;
-    explicit Window(std::unique_ptr<Parts> parts);
-    std::unique_ptr<Parts> parts_;
+    struct Pieces;
+    explicit Window(std::unique_ptr<Pieces> pieces);
+    std::unique_ptr<Pieces> pieces_;
 };
 
 // Runs the game in a desktop window until the window closes, the game quits or

@@ -34,9 +34,9 @@ TEST(CommandLine, HelpNamesTheKeysTheFilesAndTheScriptCommands) {
     EXPECT_EQ(longForm.exitCode, 0);
     EXPECT_EQ(shortForm.exitCode, 0);
     EXPECT_EQ(longForm.out, shortForm.out);
-    for (const char* part : {"Usage: zarvella", "--version", "Escape", "F11", "Space",
-                             "settings.ini", "progress.db", "press NAME", "touch down|up"})
-        EXPECT_NE(longForm.out.find(part), std::string::npos) << part;
+    for (const char* words : {"Usage: zarvella", "--version", "Escape", "F11", "Space",
+                              "settings.ini", "progress.db", "press NAME", "touch down|up"})
+        EXPECT_NE(longForm.out.find(words), std::string::npos) << words;
 }
 
 TEST(CommandLine, AnUnknownOptionIsNamedAsUnknown) {

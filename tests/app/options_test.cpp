@@ -149,7 +149,7 @@ TEST(Options, TheGameRefusesABadCommandLineBeforeTouchingTheStore) {
 }
 
 // How an option is written where it is listed: "--seed N", "-h, --help".
-std::string written(const app::OptionSpec& option) {
+std::string written(const app::OptionEntry& option) {
     std::string form;
     if (!option.shortName.empty()) form = std::string(option.shortName) + ", ";
     form += option.name;
@@ -208,7 +208,7 @@ std::string listed(const std::vector<std::string>& forms) {
 TEST(Options, TheReadmeAndTheManPageListTheOptionsOfTheTable) {
     std::vector<std::string> table;
     std::set<std::string_view> names;
-    for (const app::OptionSpec& option : app::optionTable()) {
+    for (const app::OptionEntry& option : app::optionTable()) {
         table.push_back(written(option));
         EXPECT_TRUE(names.insert(option.name).second) << option.name << " is in the table twice";
         EXPECT_EQ(option.name.rfind("--", 0), 0u) << option.name;

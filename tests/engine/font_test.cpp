@@ -221,9 +221,9 @@ TEST(Font, UnusableFilesGiveAMessage) {
 
 TEST(Font, MissingFontMessageNamesThePackageAndTheSetting) {
     const std::string m = app::missingFontMessage("/nowhere/font.ttf", "cannot read it");
-    for (const char* part :
+    for (const char* words :
          {"fonts-dejavu-core", "--option font=", "settings.ini", "/nowhere/font.ttf"})
-        EXPECT_NE(m.find(part), std::string::npos) << part;
+        EXPECT_NE(m.find(words), std::string::npos) << words;
 }
 
 }  // namespace

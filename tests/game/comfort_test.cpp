@@ -141,7 +141,7 @@ double mostFlashes(std::uint64_t seed, double firstHit, double hitEvery, double 
     return most;
 }
 
-TEST_F(ComfortTest, NoFlashingKeepsEveryPartOfTheScreenUnderThreeFlashesASecond) {
+TEST_F(ComfortTest, NoFlashingKeepsEveryTileOfTheScreenUnderThreeFlashesASecond) {
     struct Case {
         std::uint64_t seed;
         double firstHit, hitEvery;
